@@ -1,0 +1,34 @@
+#ifndef ENGINE_ENGINE_H
+#define ENGINE_ENGINE_H
+
+#include "engine/Frustum.h"         // view-frustum culling
+#include "engine/IoUtility.h"       // images and text files
+#include "engine/Logger.h"          // every log line
+#include "engine/MathUtility.h"     // triangle normals
+#include "engine/Renderer.h"        // window, GL state and the render queue
+#include "engine/SettingManager.h"  // data/settings.ini
+#include "engine/StringUtility.h"   // tokenizer and transform text
+#include "engine/Timer.h"           // frame time
+
+// The engine singleton: owns every engine service by value for the whole
+// run. Everything else reaches the services through the global `engine`.
+class Engine {
+public:
+    Timer timer;
+    IoUtility ioUtility;
+    StringUtility stringUtility;
+    SettingManager settingManager;
+    Renderer renderer;
+    Logger logger;
+    MathUtility mathUtility;
+    Frustum frustum;
+
+    // Brings the services up in their fixed order; a failing step is logged
+    // and start-up goes on. Resources, GL objects and platform engines are
+    // never released: they live until the process ends.
+    void init();
+};
+
+extern Engine engine;
+
+#endif

@@ -1,0 +1,36 @@
+#ifndef ENGINE_IOUTILITY_H
+#define ENGINE_IOUTILITY_H
+
+#include <string>  // paths and lines
+#include <vector>  // the lines of a text file
+
+#include "engine/Image.h"  // decoded images
+
+// Image decoding and the small text-file operations every data reader uses.
+// Paths may name folders with a backslash; they open as written.
+class IoUtility {
+public:
+    // Starts the image library and makes every later image bottom row first.
+    void init();
+
+    // Decodes an image file; null (and no log line) when it cannot be read.
+    // The caller owns the record and releases it with freeImage.
+    Image* loadImage(std::string path);
+    void freeImage(Image* image);
+
+    // The file cut at every line feed (a carriage return before it belongs to
+    // the line end). The piece after the last line feed is the last entry,
+    // so "a\n" gives {"a", ""} and an empty file {""}. A file that cannot be
+    // opened gives an empty list and one log line.
+    std::vector<std::string> readLines(std::string path);
+
+    // Appends text and a line end, creating the file; failures are silent.
+    void appendLine(std::string path, std::string text);
+    // Empties the file, creating it when missing.
+    void clearFile(std::string path);
+
+    // readLines over text already in memory.
+    static std::vector<std::string> splitLines(const std::string& content);
+};
+
+#endif

@@ -1,0 +1,41 @@
+#include <GL/freeglut.h>  // the window, the main loop and its callbacks
+
+#include <cstdio>   // the message without a display
+#include <cstdlib>  // getenv
+
+#include "engine/Engine.h"  // the engine singleton
+
+namespace {
+
+// Display and idle: one frame.
+void displayCallback() {
+    engine.timer.update();
+    engine.renderer.beginFrame();
+    engine.renderer.swapBuffers();
+}
+
+// GLUT ends the process with a cryptic line when there is no display; say
+// plainly what is missing instead.
+bool displayAvailable() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!displayAvailable()) {
+        std::fprintf(stderr,
+                     "No display: DISPLAY is not set. Start the game from a desktop session, "
+                     "or under Xvfb with: xvfb-run -a %s\n",
+                     argv[0]);
+        return 1;
+    }
+    glutInit(&argc, argv);
+    engine.init();
+    glutDisplayFunc(displayCallback);
+    glutIdleFunc(displayCallback);
+    glutSetCursor(GLUT_CURSOR_NONE);
+    glutMainLoop();
+    return 0;
+}

@@ -1,0 +1,117 @@
+// The real executable started in a temporary data folder, watched from the
+// outside: its console, its log file and its window.
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <regex>   // log line formats
+#include <string>  // settings and output
+
+#include "ChildProcess.h"  // the game as a child process
+#include "TempDataDir.h"   // its data folder
+#include "X11Screen.h"     // its window
+
+namespace {
+
+const char kCompleted[] = "Initiating Engine: Completed";
+
+std::string settingsFile(const std::string& title, bool consoleLogging, bool fileLogging,
+                         bool fullscreen) {
+    return std::string("# test settings\n") +
+           "console_logging\t" + (consoleLogging ? "1" : "0") + "\n" +
+           "file_logging\t" + (fileLogging ? "1" : "0") + "\n" +
+           "window_width\t320\n"
+           "window_height\t240\n"
+           "color_depth\t32\n"
+           "hertz\t60\n"
+           "fullscreen\t" + (fullscreen ? "1" : "0") + "\n" +
+           "title\t" + title + "\n"
+           "view_angle\t45\n"
+           "farplane\t1000\n";
+}
+
+std::vector<std::string> gameCommand() {
+    return {ROLLCITY_BINARY};
+}
+
+}  // namespace
+
+TEST(StartupTest, ConsoleLoggingShowsBannersAndOpensTheWindow) {
+    TempDataDir dir;
+    const std::string title = "startup console " + dir.path();
+    dir.writeFile("data/settings.ini", settingsFile(title, true, false, false));
+    dir.writeFile("data/logfile.txt", "an old run\n");
+
+    ChildProcess game(gameCommand(), dir.path());
+    ASSERT_TRUE(game.waitForOutput(kCompleted, 30)) << game.output();
+    const std::string& out = game.output();
+    EXPECT_NE(out.find(std::string(55, '=') + "\nInitiating Engine\n" + std::string(56, '-') + "\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find(std::string(56, '-') + "\n" + kCompleted), std::string::npos) << out;
+    EXPECT_EQ(out.find("Initiating Setting Manager"), std::string::npos);
+    EXPECT_EQ(out.rfind(std::string(56, '#'), 0), 0u) << "the run header comes first";
+
+    X11Screen screen;
+    ASSERT_TRUE(screen.connected()) << "the tests need a display (run them under xvfb-run)";
+    const unsigned long window = screen.waitForWindow(title, 10);
+    ASSERT_NE(window, 0u);
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(screen.size(window, width, height));
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    const Screenshot shot = screen.capture(window);
+    ASSERT_EQ(shot.width, 320);
+    for (const auto& [x, y] : {std::pair{160, 120}, std::pair{1, 1}, std::pair{318, 238}}) {
+        const uint8_t* pixel = shot.pixel(x, y);
+        EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0) << "clear colour is black at " << x << "," << y;
+    }
+    EXPECT_TRUE(game.running());
+    EXPECT_EQ(dir.readFile("data/logfile.txt"), "an old run\n");
+}
+
+TEST(StartupTest, FileLoggingStartsWithTheRunHeader) {
+    TempDataDir dir;
+    dir.writeFile("data/settings.ini", settingsFile("startup file " + dir.path(), false, true, false));
+    dir.writeFile("data/logfile.txt", "an old run\n");
+
+    ChildProcess game(gameCommand(), dir.path());
+    std::string log;
+    for (int attempt = 0; attempt < 300 && log.find(kCompleted) == std::string::npos; ++attempt) {
+        game.waitForOutput("never printed", 0.1);
+        log = dir.readFile("data/logfile.txt");
+    }
+    EXPECT_EQ(game.output().find("Initiating"), std::string::npos) << "console logging is off";
+    const std::string time = "\\d\\d:\\d\\d:\\d\\d";
+    const std::regex header(time + ": #{56}\n" + time + ": New Game: \\d\\d/\\d\\d/\\d\\d, " + time +
+                            "\n" + time + ": #{56}\n" + time + ": ={55}\n" + time +
+                            ": Initiating Engine\n[^]*");
+    EXPECT_TRUE(std::regex_match(log, header)) << log;
+    EXPECT_EQ(log.find("an old run"), std::string::npos);
+    EXPECT_EQ(log.find("Setting Manager"), std::string::npos);
+}
+
+TEST(StartupTest, FullscreenWithoutGameModeFallsBackToAWindow) {
+    TempDataDir dir;
+    const std::string title = "startup fullscreen " + dir.path();
+    dir.writeFile("data/settings.ini", settingsFile(title, true, false, true));
+
+    ChildProcess game(gameCommand(), dir.path());
+    ASSERT_TRUE(game.waitForOutput(kCompleted, 30)) << game.output();
+    EXPECT_NE(game.output().find("Game mode 320x240:32@60 not available, opening a 320x240 "
+                                 "window instead"),
+              std::string::npos)
+        << game.output();
+    X11Screen screen;
+    EXPECT_NE(screen.waitForWindow(title, 10), 0u);
+    EXPECT_TRUE(game.running()) << game.output();
+}
+
+TEST(StartupTest, MissingDisplayIsReportedPlainly) {
+    TempDataDir dir;
+    dir.writeFile("data/settings.ini", settingsFile("no display", true, false, false));
+    ChildProcess game({"/usr/bin/env", "-u", "DISPLAY", ROLLCITY_BINARY}, dir.path());
+    int exitCode = -1;
+    ASSERT_TRUE(game.waitForExit(10, exitCode));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_NE(game.output().find("DISPLAY is not set"), std::string::npos) << game.output();
+}

@@ -1,0 +1,124 @@
+#include "X11Screen.h"
+
+#include <X11/Xlib.h>   // display connection, window tree, images
+#include <X11/Xutil.h>  // XGetPixel
+
+#include <chrono>   // deadlines
+#include <cstdio>   // PPM output
+#include <set>      // distinct colours
+#include <thread>   // polling pause
+
+const uint8_t* Screenshot::pixel(int x, int y) const {
+    return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+}
+
+size_t Screenshot::distinctColours() const {
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        colours.insert(static_cast<uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]));
+    }
+    return colours.size();
+}
+
+void Screenshot::savePpm(const std::string& path) const {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return;
+    }
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    std::fwrite(rgb.data(), 1, rgb.size(), file);
+    std::fclose(file);
+}
+
+X11Screen::X11Screen() : display(XOpenDisplay(nullptr)) {}
+
+X11Screen::~X11Screen() {
+    if (display != nullptr) {
+        XCloseDisplay(display);
+    }
+}
+
+bool X11Screen::connected() const {
+    return display != nullptr;
+}
+
+unsigned long X11Screen::findWindow(unsigned long parent, const std::string& title) {
+    char* name = nullptr;
+    if (XFetchName(display, parent, &name) && name != nullptr) {
+        const bool match = title == name;
+        XFree(name);
+        XWindowAttributes attributes;
+        if (match && XGetWindowAttributes(display, parent, &attributes) &&
+            attributes.map_state == IsViewable) {
+            return parent;
+        }
+    }
+    Window root = 0;
+    Window parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOfParent, &children, &count)) {
+        return 0;
+    }
+    unsigned long found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        found = findWindow(children[i], title);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+unsigned long X11Screen::waitForWindow(const std::string& title, double timeoutSeconds) {
+    if (display == nullptr) {
+        return 0;
+    }
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(timeoutSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const unsigned long window = findWindow(DefaultRootWindow(display), title);
+        if (window != 0) {
+            return window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+bool X11Screen::size(unsigned long window, int& width, int& height) {
+    XWindowAttributes attributes;
+    if (display == nullptr || !XGetWindowAttributes(display, window, &attributes)) {
+        return false;
+    }
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+Screenshot X11Screen::capture(unsigned long window) {
+    Screenshot shot;
+    int width = 0;
+    int height = 0;
+    if (!size(window, width, height)) {
+        return shot;
+    }
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return shot;
+    }
+    shot.width = width;
+    shot.height = height;
+    shot.rgb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long value = XGetPixel(image, x, y);
+            shot.rgb.push_back(static_cast<uint8_t>((value & image->red_mask) >> 16));
+            shot.rgb.push_back(static_cast<uint8_t>((value & image->green_mask) >> 8));
+            shot.rgb.push_back(static_cast<uint8_t>(value & image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return shot;
+}

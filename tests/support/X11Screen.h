@@ -1,0 +1,45 @@
+#ifndef TESTS_X11SCREEN_H
+#define TESTS_X11SCREEN_H
+
+#include <cstdint>  // pixel bytes
+#include <string>   // window titles
+#include <vector>   // pixel rows
+
+// Red, green and blue bytes of a window's content, top row first.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    // The pixel at column x, row y (from the top).
+    const uint8_t* pixel(int x, int y) const;
+    // Number of distinct colours, a cheap test for "more than a blank frame".
+    size_t distinctColours() const;
+    // Writes a binary PPM, for looking at a failing frame.
+    void savePpm(const std::string& path) const;
+};
+
+// Reads windows of the X display named by DISPLAY, as another program
+// would: the tests look at the game the way a player does.
+class X11Screen {
+public:
+    X11Screen();
+    ~X11Screen();
+    X11Screen(const X11Screen&) = delete;
+    X11Screen& operator=(const X11Screen&) = delete;
+
+    bool connected() const;
+    // Waits until a window with this exact title is mapped; 0 when none came.
+    unsigned long waitForWindow(const std::string& title, double timeoutSeconds);
+    // The window's size in pixels.
+    bool size(unsigned long window, int& width, int& height);
+    // The window's content.
+    Screenshot capture(unsigned long window);
+
+private:
+    unsigned long findWindow(unsigned long parent, const std::string& title);
+
+    struct _XDisplay* display = nullptr;
+};
+
+#endif
