@@ -2,6 +2,8 @@
 
 #include <algorithm>  // std::min, std::max
 
+#include "engine/Model.h"  // the parts of a model
+
 BoundingVolume::BoundingVolume()
     : center(0, 0, 0), radius(0.0f), min(0, 0, 0), max(0, 0, 0) {}
 
@@ -22,6 +24,23 @@ void BoundingVolume::merge(const BoundingVolume& other) {
     max = Vector3(std::max(max.x, other.max.x), std::max(max.y, other.max.y),
                   std::max(max.z, other.max.z));
     updateSphere();
+}
+
+void BoundingVolume::fromModel(const Model* model) {
+    bool first = true;
+    for (const GeometryBuffer& part : model->buffers) {
+        if (part.vertexCount <= 0) {
+            continue;
+        }
+        if (first) {
+            fromVertices(part.vertexCount, part.vertices.data());
+            first = false;
+            continue;
+        }
+        BoundingVolume partBounds;
+        partBounds.fromVertices(part.vertexCount, part.vertices.data());
+        merge(partBounds);
+    }
 }
 
 bool BoundingVolume::containsXZ(float x, float z) const {

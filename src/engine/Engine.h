@@ -8,6 +8,7 @@
 #include "engine/Renderer.h"        // window, GL state and the render queue
 #include "engine/SettingManager.h"  // data/settings.ini
 #include "engine/StringUtility.h"   // tokenizer and transform text
+#include "engine/TextureManager.h"  // textures by file name
 #include "engine/Timer.h"           // frame time
 
 // The engine singleton: owns every engine service by value for the whole
@@ -20,6 +21,7 @@ public:
     SettingManager settingManager;
     Renderer renderer;
     Logger logger;
+    TextureManager textureManager;
     MathUtility mathUtility;
     Frustum frustum;
 

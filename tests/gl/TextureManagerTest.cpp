@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <GL/glew.h>  // texture state queries
+
+#include <cstdint>  // pixel bytes
+#include <string>   // names and file contents
+#include <vector>   // pixels
+
+#include "LogCapture.h"     // the loading lines
+#include "TempDataDir.h"    // a data folder with images
+#include "engine/Engine.h"  // the engine's texture manager
+#include "engine/Model.h"   // special textures of a model
+
+namespace {
+
+// A binary PPM of width x height pixels, top row first, from RGB triples.
+std::string ppm(int width, int height, const std::vector<uint8_t>& rgb) {
+    return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n" +
+           std::string(rgb.begin(), rgb.end());
+}
+
+GLint textureParameter(const Texture* texture, GLenum parameter) {
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    GLint value = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, parameter, &value);
+    return value;
+}
+
+// Level 0 of the texture as RGB bytes, bottom row first.
+std::vector<uint8_t> levelZero(const Texture* texture, int width, int height) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(width * height * 3));
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+GLuint boundTexture() {
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    return static_cast<GLuint>(name);
+}
+
+// The engine's texture manager on a temporary data folder. Names are unique
+// per test: the manager keeps every texture for the whole program.
+class TextureManagerTest : public ::testing::Test {
+protected:
+    TextureManagerTest() : inDir(dir.path()) {}
+    ~TextureManagerTest() override { Texture::lastBoundId = 0; }
+
+    TextureManager& textures = engine.textureManager;
+    TempDataDir dir;
+    ScopedWorkingDir inDir;
+};
+
+}  // namespace
+
+TEST_F(TextureManagerTest, LoadsAnImageOnceWithItsMipmaps) {
+    // 3 x 3 pixels: rows of 9 bytes, no multiple of 4. Top row red with a
+    // yellow last pixel, then green, bottom row blue with a white last pixel.
+    const std::vector<uint8_t> red = {255, 0, 0}, green = {0, 255, 0}, blue = {0, 0, 255};
+    const std::vector<uint8_t> yellow = {255, 255, 0}, white = {255, 255, 255};
+    std::vector<uint8_t> rgb;
+    for (const auto* colour : {&red, &red, &yellow, &green, &green, &green, &blue, &blue, &white}) {
+        rgb.insert(rgb.end(), colour->begin(), colour->end());
+    }
+    dir.writeFile("data/textures/load_once.ppm", ppm(3, 3, rgb));
+
+    LogCapture log;
+    Texture* first = textures.getTexture("load_once.ppm");
+    Texture* second = textures.getTexture("load_once.ppm");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"...... Loading Texture: load_once.ppm"});
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(textures.exists("load_once.ppm"));
+    ASSERT_NE(first->id, 0u);
+    EXPECT_TRUE(first->mipmapped);
+
+    EXPECT_EQ(textureParameter(first, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(textureParameter(first, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(textureParameter(first, GL_TEXTURE_WRAP_S), GL_REPEAT);
+    EXPECT_EQ(textureParameter(first, GL_TEXTURE_WRAP_T), GL_REPEAT);
+    // The mipmap builder scales 3 x 3 to a power of two; the corners keep
+    // their colours.
+    GLint size = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &size);
+    ASSERT_GE(size, 2);
+    const std::vector<uint8_t> level = levelZero(first, size, size);
+    const auto pixel = [&](int x, int y) {
+        const auto at = level.begin() + 3 * (y * size + x);
+        return std::vector<uint8_t>(at, at + 3);
+    };
+    EXPECT_EQ(pixel(0, 0), blue);
+    EXPECT_EQ(pixel(size - 1, 0), white);
+    EXPECT_EQ(pixel(0, size - 1), red);
+    EXPECT_EQ(pixel(size - 1, size - 1), yellow);
+    GLint unpackAlignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    EXPECT_EQ(unpackAlignment, 4);
+}
+
+TEST_F(TextureManagerTest, MissingOrBrokenImagesGiveARegisteredPlaceholder) {
+    dir.writeFile("data/textures/broken.png", "not a png at all");
+    for (const std::string name : {"no_such_file.png", "broken.png"}) {
+        LogCapture log;
+        Texture* texture = textures.getTexture(name);
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_EQ(log.lines()[0], "...... Loading Texture: " + name);
+        EXPECT_NE(log.lines()[1].find(name), std::string::npos) << log.lines()[1];
+        ASSERT_NE(texture->id, 0u);
+        EXPECT_EQ(textures.getTexture(name), texture);
+        // A checker: neighbouring pixels differ, the bright ones are magenta.
+        const std::vector<uint8_t> level = levelZero(texture, 8, 8);
+        EXPECT_EQ(level[0], 255);
+        EXPECT_EQ(level[1], 0);
+        EXPECT_EQ(level[2], 255);
+        EXPECT_LT(level[3], 100);
+    }
+}
+
+TEST_F(TextureManagerTest, EmptyNameGivesTextureZeroUnregistered) {
+    const size_t count = textures.textures.size();
+    LogCapture log;
+    Texture* texture = textures.getTexture("");
+    EXPECT_EQ(texture->id, 0u);
+    EXPECT_EQ(textures.createEmptyTexture("")->id, 0u);
+    EXPECT_FALSE(textures.exists(""));
+    EXPECT_EQ(textures.textures.size(), count);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(TextureManagerTest, RenderTargetsAreClampedAndKeepLoadedTextures) {
+    Texture* target = textures.createEmptyTexture("TargetMap");
+    ASSERT_NE(target->id, 0u);
+    EXPECT_TRUE(textures.exists("TargetMap"));
+    EXPECT_EQ(textures.getTexture("TargetMap"), target);
+    EXPECT_EQ(textureParameter(target, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(textureParameter(target, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(textureParameter(target, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(textures.createEmptyTexture("TargetMap"), target);
+
+    dir.writeFile("data/textures/loaded_first.ppm", ppm(1, 1, {9, 9, 9}));
+    Texture* loaded = textures.getTexture("loaded_first.ppm");
+    EXPECT_EQ(textures.createEmptyTexture("loaded_first.ppm"), loaded);
+    EXPECT_EQ(textureParameter(loaded, GL_TEXTURE_WRAP_S), GL_REPEAT);
+}
+
+TEST_F(TextureManagerTest, TexturesByIndexFollowByteOrder) {
+    textures.createEmptyTexture("zz_last");
+    textures.createEmptyTexture("AAA_upper_first");
+    textures.createEmptyTexture("aaa_lower");
+    EXPECT_EQ(textures.getTextureAt(0), textures.getTexture("AAA_upper_first"));
+    const int count = static_cast<int>(textures.textures.size());
+    EXPECT_EQ(textures.getTextureAt(count - 1), textures.getTexture("zz_last"));
+    EXPECT_EQ(textures.getTextureAt(count), nullptr);
+    EXPECT_EQ(textures.getTextureAt(-1), nullptr);
+}
+
+TEST_F(TextureManagerTest, BindCacheIsOneNameForAllUnits) {
+    Texture* a = textures.createEmptyTexture("CacheA");
+    Texture* b = textures.createEmptyTexture("CacheB");
+
+    // Unit 1 holds B; A goes on unit 0 through the cache; on unit 1 the
+    // cache thinks A is bound already, so unit 1 keeps B.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, b->id);
+    glActiveTexture(GL_TEXTURE0);
+    a->bind();
+    EXPECT_EQ(Texture::lastBoundId, a->id);
+    EXPECT_EQ(boundTexture(), a->id);
+    glActiveTexture(GL_TEXTURE1);
+    a->bind();
+    EXPECT_EQ(boundTexture(), b->id);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // A texture made after A was bound is left bound by GL while the cache
+    // still names A, so binding A again does nothing.
+    Texture* later = textures.createEmptyTexture("CacheLater");
+    EXPECT_EQ(boundTexture(), later->id);
+    EXPECT_EQ(Texture::lastBoundId, a->id);
+    a->bind();
+    EXPECT_EQ(boundTexture(), later->id);
+    b->bind();
+    EXPECT_EQ(boundTexture(), b->id);
+    EXPECT_EQ(Texture::lastBoundId, b->id);
+}
+
+TEST_F(TextureManagerTest, SpecialTexturesLoadNormalThenSpecularMaps) {
+    Model model;
+    model.buffers.resize(3);
+    model.buffers[0].textureName = "special.wall.png";
+    model.buffers[2].textureName = "special_roof.jpg";
+    LogCapture log;
+    model.loadSpecialTextures();
+    EXPECT_EQ(log.count("...... Loading Texture: "), 4);
+    const std::vector<std::string> loads = {log.lines()[0], log.lines()[2], log.lines()[4],
+                                            log.lines()[6]};
+    const std::vector<std::string> expected = {
+        "...... Loading Texture: special_NRM.png", "...... Loading Texture: special_SPEC.png",
+        "...... Loading Texture: special_roof_NRM.png",
+        "...... Loading Texture: special_roof_SPEC.png"};
+    EXPECT_EQ(loads, expected);
+    EXPECT_EQ(model.buffers[0].normalMapName, "special_NRM.png");
+    EXPECT_EQ(model.buffers[0].specularMapName, "special_SPEC.png");
+    EXPECT_EQ(model.buffers[1].normalMapName, "");
+    EXPECT_EQ(model.buffers[1].specularMapName, "");
+    EXPECT_TRUE(textures.exists("special_roof_SPEC.png"));
+}
