@@ -13,6 +13,7 @@ void Engine::init() {
     logger.logMessage("--------------------------------------------------------");
     timer.init();
     renderer.init();
+    modelManager.init();
     textureManager.init();
     logger.logMessage("--------------------------------------------------------");
     logger.logMessage("Initiating Engine: Completed");

@@ -5,6 +5,7 @@
 #include "engine/IoUtility.h"       // images and text files
 #include "engine/Logger.h"          // every log line
 #include "engine/MathUtility.h"     // triangle normals
+#include "engine/ModelManager.h"    // models by file name
 #include "engine/Renderer.h"        // window, GL state and the render queue
 #include "engine/SettingManager.h"  // data/settings.ini
 #include "engine/StringUtility.h"   // tokenizer and transform text
@@ -22,6 +23,7 @@ public:
     Renderer renderer;
     Logger logger;
     TextureManager textureManager;
+    ModelManager modelManager;
     MathUtility mathUtility;
     Frustum frustum;
 

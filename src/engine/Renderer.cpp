@@ -4,6 +4,7 @@
 #include <GL/freeglut.h> // window, game mode, bitmap fonts
 
 #include "engine/Engine.h"  // settings, logger and frustum
+#include "engine/Model.h"   // the flags of queued models
 
 namespace {
 
@@ -121,6 +122,37 @@ void Renderer::drawText(int x, int y, const char* text) {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+void Renderer::registerModel(Model* model) {
+    ModelBufferItem item;
+    item.model = model;
+    modelQueue[model] = item;
+}
+
+void Renderer::addInstance(Model* model, Matrix transform, float distance) {
+    ++instanceCount;
+    if (!model->transparent) {
+        modelQueue[model].instances.push_back(transform);
+        return;
+    }
+    auto position = alphaQueue.begin();
+    while (position != alphaQueue.end() && position->distance > distance) {
+        ++position;
+    }
+    AlphaModelBufferItem item;
+    item.distance = distance;
+    item.model = model;
+    item.transform = transform;
+    alphaQueue.insert(position, item);
+}
+
+void Renderer::clearQueue() {
+    instanceCount = 0;
+    alphaQueue.clear();
+    for (auto& entry : modelQueue) {
+        entry.second.instances.clear();
+    }
 }
 
 int Renderer::getModelsDrawn() const {

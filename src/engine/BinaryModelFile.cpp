@@ -1,0 +1,184 @@
+#include "engine/BinaryModelFile.h"
+
+#include <algorithm>  // std::min, std::max
+#include <cstdint>    // fixed-size integers of the format
+#include <cstdio>     // FILE, fread, fwrite
+#include <vector>     // arrays to read into
+
+#include "platform/FilePath.h"  // backslash folder names
+
+// Arrays are read and written as they lie in memory.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the model format is little-endian");
+
+namespace {
+
+const char kHeader[] = "QTZMODEL01";
+const size_t kHeaderSize = 10;
+static_assert(sizeof kHeader == kHeaderSize + 1, "the header is 10 bytes");
+
+// Reads a file front to back and knows how many bytes are left, so that no
+// count from the file can make it read or allocate beyond the file's end.
+class FileReader {
+public:
+    FileReader(std::FILE* opened, int64_t size) : file(opened), left(size) {}
+
+    int64_t remaining() const { return left; }
+
+    bool readBytes(void* target, int64_t count) {
+        if (count > left) {
+            return false;
+        }
+        const size_t wanted = static_cast<size_t>(count);
+        if (wanted > 0 && std::fread(target, 1, wanted, file) != wanted) {
+            left = 0;
+            return false;
+        }
+        left -= count;
+        return true;
+    }
+
+    bool readInt(int32_t& value) { return readBytes(&value, sizeof value); }
+
+    // Allocates only what the rest of the file can fill.
+    template <typename Container>
+    bool readArray(Container& values, int64_t count) {
+        const int64_t bytes = count * static_cast<int64_t>(sizeof values[0]);
+        if (bytes > left) {
+            return false;
+        }
+        values.resize(static_cast<size_t>(count));
+        return readBytes(values.data(), bytes);
+    }
+
+private:
+    std::FILE* file;
+    int64_t left;
+};
+
+std::string describe(const char* format, int first, int second = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, first, second);
+    return text;
+}
+
+std::string endsInside(int partNumber) {
+    return describe("the file ends inside part %d", partNumber);
+}
+
+// Reads one part record into part; the fault, or an empty text.
+std::string readPart(FileReader& in, int partNumber, GeometryBuffer& part) {
+    int32_t vertexCount = 0;
+    int32_t triangleCount = 0;
+    if (!in.readInt(vertexCount) || !in.readInt(triangleCount)) {
+        return endsInside(partNumber);
+    }
+    if (vertexCount < 0 || triangleCount < 0) {
+        return describe("part %d has a negative count", partNumber);
+    }
+    const int64_t arrayBytes = 32 * static_cast<int64_t>(vertexCount) +
+                               12 * static_cast<int64_t>(triangleCount);
+    if (arrayBytes + 4 > in.remaining()) {
+        return endsInside(partNumber);
+    }
+    part.vertexCount = vertexCount;
+    part.triangleCount = triangleCount;
+    if (!in.readArray(part.vertices, 3 * static_cast<int64_t>(vertexCount)) ||
+        !in.readArray(part.normals, 3 * static_cast<int64_t>(vertexCount)) ||
+        !in.readArray(part.texCoords, 2 * static_cast<int64_t>(vertexCount)) ||
+        !in.readArray(part.indices, 3 * static_cast<int64_t>(triangleCount))) {
+        return endsInside(partNumber);
+    }
+    for (unsigned int index : part.indices) {
+        if (index >= static_cast<unsigned int>(vertexCount)) {
+            return describe("part %d has an index beyond its %d vertices", partNumber, vertexCount);
+        }
+    }
+    int32_t nameLength = 0;
+    if (!in.readInt(nameLength)) {
+        return endsInside(partNumber);
+    }
+    if (nameLength < 0) {
+        return describe("part %d has a negative count", partNumber);
+    }
+    std::string name;
+    if (!in.readArray(name, nameLength)) {
+        return endsInside(partNumber);
+    }
+    part.textureName = name.c_str();  // a zero byte ends the name early
+    return std::string();
+}
+
+void appendBytes(std::string& out, const void* bytes, size_t count) {
+    out.append(static_cast<const char*>(bytes), count);
+}
+
+void appendInt(std::string& out, int32_t value) {
+    appendBytes(out, &value, sizeof value);
+}
+
+// Exactly count values: missing ones are written as 0.
+template <typename T>
+void appendArray(std::string& out, const std::vector<T>& values, size_t count) {
+    const size_t present = std::min(count, values.size());
+    appendBytes(out, values.data(), present * sizeof(T));
+    out.append((count - present) * sizeof(T), '\0');
+}
+
+}  // namespace
+
+std::string BinaryModelFile::read(const std::string& path, Model& model) {
+    std::FILE* file = std::fopen(platform::nativePath(path).c_str(), "rb");
+    if (file == nullptr) {
+        return "the file cannot be opened";
+    }
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    FileReader in(file, size < 0 ? 0 : size);
+
+    std::string fault;
+    char header[kHeaderSize];
+    int32_t partCount = 0;
+    if (!in.readBytes(header, kHeaderSize) || !in.readInt(partCount)) {
+        fault = "the file ends inside its header";
+    } else if (partCount < 0) {
+        fault = "the part count is negative";
+    }
+    for (int32_t number = 0; fault.empty() && number < partCount; ++number) {
+        GeometryBuffer part;
+        fault = readPart(in, number, part);
+        if (fault.empty()) {
+            model.buffers.push_back(std::move(part));
+        }
+    }
+    std::fclose(file);
+    return fault;
+}
+
+std::string BinaryModelFile::encode(const Model& model) {
+    std::string out(kHeader, kHeaderSize);
+    appendInt(out, static_cast<int32_t>(model.buffers.size()));
+    for (const GeometryBuffer& part : model.buffers) {
+        const size_t vertexCount = static_cast<size_t>(std::max(part.vertexCount, 0));
+        const size_t triangleCount = static_cast<size_t>(std::max(part.triangleCount, 0));
+        appendInt(out, static_cast<int32_t>(vertexCount));
+        appendInt(out, static_cast<int32_t>(triangleCount));
+        appendArray(out, part.vertices, 3 * vertexCount);
+        appendArray(out, part.normals, 3 * vertexCount);
+        appendArray(out, part.texCoords, 2 * vertexCount);
+        appendArray(out, part.indices, 3 * triangleCount);
+        appendInt(out, static_cast<int32_t>(part.textureName.size()));
+        out += part.textureName;
+    }
+    return out;
+}
+
+bool BinaryModelFile::write(const std::string& path, const Model& model) {
+    std::FILE* file = std::fopen(platform::nativePath(path).c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const std::string bytes = encode(model);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}

@@ -1,0 +1,47 @@
+#ifndef ENGINE_MODELMANAGER_H
+#define ENGINE_MODELMANAGER_H
+
+#include <map>     // models by name
+#include <memory>  // owned models
+#include <string>  // names
+
+#include "engine/Model.h"  // what it hands out
+
+// The engine's one source of models. A model is loaded from "data/models/"
+// on its first request (FBX scene files and the binary model format, chosen
+// by the last three characters of the name), prepared for drawing and
+// registered with the render queue; it is kept until the process ends.
+class ModelManager {
+public:
+    // The five shared GL buffers of all models' geometry, filled by buildVbo.
+    unsigned int vertexBuffer = 0;
+    unsigned int normalBuffer = 0;
+    unsigned int texCoordBuffer = 0;
+    unsigned int tangentBuffer = 0;
+    unsigned int indexBuffer = 0;
+
+    // Every model by the name it was requested with (terrain tiles by their
+    // tile names); keys compare byte by byte. The loaders store here.
+    std::map<std::string, std::unique_ptr<Model>> models;
+
+    void init();
+    bool exists(std::string name);
+
+    // The model of that name, loaded on the first request: tangents, the
+    // `default_shader` setting as shader name, bounds, and an entry in the
+    // render queue. Never null: a name that cannot be loaded gets one log
+    // line and an empty model (no parts, zero bounds) that draws nothing.
+    Model* getModel(std::string name);
+
+    // Reads "data/models/" + name in the binary model format and stores the
+    // model under the name. A file that cannot be read whole is logged once;
+    // the model keeps the parts read before the fault.
+    void loadBinaryModel(std::string name);
+
+    // Reads "data/models/" + name as an FBX scene and stores the model under
+    // the name; stores nothing when the file is refused. Does nothing when
+    // the name is known already.
+    void loadFbx(std::string name);
+};
+
+#endif

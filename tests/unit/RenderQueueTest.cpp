@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <vector>  // expected orders
+
+#include "engine/Model.h"     // queued models
+#include "engine/Renderer.h"  // the queue
+
+namespace {
+
+Matrix at(float x) {
+    Matrix matrix;
+    matrix.setTranslation(x, 0, 0);
+    return matrix;
+}
+
+}  // namespace
+
+TEST(RenderQueueTest, OpaqueInstancesStayWithTheirModelInOrder) {
+    Renderer renderer;
+    Model house;
+    Model tree;
+    renderer.registerModel(&house);
+    renderer.registerModel(&tree);
+    renderer.addInstance(&house, at(1), 50);
+    renderer.addInstance(&tree, at(2), 10);
+    renderer.addInstance(&house, at(3), 5);
+    EXPECT_EQ(renderer.getInstanceCount(), 3);
+    EXPECT_TRUE(renderer.alphaQueue.empty());
+    const std::vector<Matrix>& houses = renderer.modelQueue[&house].instances;
+    ASSERT_EQ(houses.size(), 2u);
+    EXPECT_FLOAT_EQ(houses[0].m[12], 1);
+    EXPECT_FLOAT_EQ(houses[1].m[12], 3);
+    EXPECT_EQ(renderer.modelQueue[&tree].instances.size(), 1u);
+}
+
+TEST(RenderQueueTest, TransparentInstancesAreSortedFarthestFirst) {
+    Renderer renderer;
+    Model glass;
+    glass.transparent = true;
+    renderer.registerModel(&glass);
+    // x tells the instances apart: distances 5, 10, 7, then a second 7.
+    renderer.addInstance(&glass, at(1), 5);
+    renderer.addInstance(&glass, at(2), 10);
+    renderer.addInstance(&glass, at(3), 7);
+    renderer.addInstance(&glass, at(4), 7);
+    EXPECT_EQ(renderer.getInstanceCount(), 4);
+    EXPECT_TRUE(renderer.modelQueue[&glass].instances.empty());
+    std::vector<float> order;
+    for (const AlphaModelBufferItem& item : renderer.alphaQueue) {
+        EXPECT_EQ(item.model, &glass);
+        order.push_back(item.transform.m[12]);
+    }
+    EXPECT_EQ(order, (std::vector<float>{2, 4, 3, 1}));
+}
+
+TEST(RenderQueueTest, ClearingKeepsTheRegisteredModels) {
+    Renderer renderer;
+    Model solid;
+    Model glass;
+    glass.transparent = true;
+    renderer.registerModel(&solid);
+    renderer.registerModel(&glass);
+    renderer.addInstance(&solid, at(1), 1);
+    renderer.addInstance(&glass, at(2), 1);
+    renderer.clearQueue();
+    EXPECT_EQ(renderer.getInstanceCount(), 0);
+    EXPECT_TRUE(renderer.alphaQueue.empty());
+    ASSERT_EQ(renderer.modelQueue.size(), 2u);
+    EXPECT_EQ(renderer.modelQueue[&solid].model, &solid);
+    EXPECT_TRUE(renderer.modelQueue[&solid].instances.empty());
+
+    renderer.addInstance(&solid, at(1), 1);
+    renderer.registerModel(&solid);  // registering again starts the entry afresh
+    EXPECT_TRUE(renderer.modelQueue[&solid].instances.empty());
+    EXPECT_EQ(renderer.modelQueue.size(), 2u);
+}
