@@ -12,6 +12,7 @@ void Engine::init() {
     logger.logMessage("Initiating Engine");
     logger.logMessage("--------------------------------------------------------");
     timer.init();
+    inputState.clear();
     renderer.init();
     modelManager.init();
     textureManager.init();

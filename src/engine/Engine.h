@@ -2,6 +2,7 @@
 #define ENGINE_ENGINE_H
 
 #include "engine/Frustum.h"         // view-frustum culling
+#include "engine/InputState.h"      // held keys and mouse buttons
 #include "engine/IoUtility.h"       // images and text files
 #include "engine/Logger.h"          // every log line
 #include "engine/MathUtility.h"     // triangle normals
@@ -20,6 +21,7 @@ public:
     IoUtility ioUtility;
     StringUtility stringUtility;
     SettingManager settingManager;
+    InputState inputState;
     Renderer renderer;
     Logger logger;
     TextureManager textureManager;

@@ -1,0 +1,137 @@
+#include "engine/InputState.h"
+
+#include <GL/freeglut.h>  // key codes, window size, pointer warp
+
+#include <cstdlib>  // abs
+#include <cstring>  // strcmp, strlen, memset
+
+#include "game/Game.h"  // the input processor that acts on the events
+
+namespace {
+
+const int kEscapeCode = 27;
+
+struct NamedKey {
+    const char* name;
+    int index;
+};
+
+const NamedKey kNamedKeys[] = {
+    {"esc", kEscapeCode},
+    {"left", InputState::KEY_LEFT},
+    {"right", InputState::KEY_RIGHT},
+    {"up", InputState::KEY_UP},
+    {"down", InputState::KEY_DOWN},
+    {"page_up", InputState::KEY_PAGE_UP},
+    {"page_down", InputState::KEY_PAGE_DOWN},
+    {"end", InputState::KEY_END},
+    {"home", InputState::KEY_HOME},
+    {"f1", InputState::KEY_F1},
+    {"f2", InputState::KEY_F1 + 1},
+    {"f3", InputState::KEY_F1 + 2},
+    {"f4", InputState::KEY_F1 + 3},
+    {"f5", InputState::KEY_F1 + 4},
+    {"f6", InputState::KEY_F1 + 5},
+    {"f7", InputState::KEY_F1 + 6},
+    {"f8", InputState::KEY_F1 + 7},
+    {"f9", InputState::KEY_F1 + 8},
+    {"f10", InputState::KEY_F1 + 9},
+    {"f11", InputState::KEY_F1 + 10},
+    {"f12", InputState::KEY_F1 + 11},
+    {"insert", InputState::KEY_INSERT},
+};
+
+}  // namespace
+
+void InputState::clear() {
+    std::memset(key, 0, sizeof key);
+    std::memset(mouseButton, 0, sizeof mouseButton);
+    mouseDeltaX = 0;
+    mouseDeltaY = 0;
+}
+
+void InputState::onKeyDown(unsigned char code) {
+    key[code] = 1;
+}
+
+void InputState::onKeyUp(unsigned char code) {
+    key[code] = 0;
+    game.inputProcessor.onKeyUp(code);
+}
+
+void InputState::onSpecialKeyDown(int glutCode) {
+    key[specialKeyIndex(glutCode)] = 1;
+}
+
+void InputState::onSpecialKeyUp(int glutCode) {
+    key[specialKeyIndex(glutCode)] = 0;
+    game.inputProcessor.onSpecialKeyUp(glutCode);
+}
+
+void InputState::onMouseButton(int glutButton, int glutState) {
+    int index = 2;
+    if (glutButton == GLUT_LEFT_BUTTON) {
+        index = 0;
+    } else if (glutButton == GLUT_MIDDLE_BUTTON) {
+        index = 1;
+    }
+    mouseButton[index] = glutState == GLUT_DOWN ? 1 : 0;
+    game.inputProcessor.onMouseButton(index, glutState);
+}
+
+void InputState::onMouseMove(int x, int y) {
+    const int centreX = glutGet(GLUT_WINDOW_WIDTH) / 2;
+    const int centreY = glutGet(GLUT_WINDOW_HEIGHT) / 2;
+    if (trackPointer(x, y, centreX, centreY)) {
+        glutWarpPointer(centreX, centreY);
+    }
+}
+
+bool InputState::trackPointer(int x, int y, int centreX, int centreY) {
+    if (!pointerSeen) {
+        pointerSeen = true;
+        lastX = x;
+        lastY = y;
+    }
+    mouseDeltaX = x - lastX;
+    mouseDeltaY = y - lastY;
+    const bool strayed =
+        std::abs(centreX - x) > kWarpDistance || std::abs(centreY - y) > kWarpDistance;
+    lastX = strayed ? centreX : x;
+    lastY = strayed ? centreY : y;
+    return strayed;
+}
+
+int InputState::specialKeyIndex(int glutCode) {
+    if (glutCode >= GLUT_KEY_F1 && glutCode <= GLUT_KEY_F12) {
+        return KEY_F1 + glutCode - GLUT_KEY_F1;
+    }
+    switch (glutCode) {
+        case GLUT_KEY_RIGHT: return KEY_RIGHT;
+        case GLUT_KEY_UP: return KEY_UP;
+        case GLUT_KEY_DOWN: return KEY_DOWN;
+        case GLUT_KEY_PAGE_UP: return KEY_PAGE_UP;
+        case GLUT_KEY_PAGE_DOWN: return KEY_PAGE_DOWN;
+        case GLUT_KEY_END: return KEY_END;
+        case GLUT_KEY_HOME: return KEY_HOME;
+        case GLUT_KEY_INSERT: return KEY_INSERT;
+        default: return KEY_LEFT;
+    }
+}
+
+bool InputState::isKeyDown(const char* name) const {
+    const int index = keyIndex(name);
+    return index >= 0 && key[index] != 0;
+}
+
+int InputState::keyIndex(const char* name) {
+    if (std::strlen(name) == 1) {
+        return static_cast<unsigned char>(name[0]);
+    }
+    for (const NamedKey& named : kNamedKeys) {
+        if (std::strcmp(named.name, name) == 0) {
+            return named.index;
+        }
+    }
+    return -1;
+}

@@ -1,0 +1,113 @@
+#include "game/Game.h"
+
+#include <GL/glew.h>  // the frame's GL calls; must precede the other GL headers
+
+#include "engine/Engine.h"  // timer, logger, renderer, textures
+
+// Constructed after the engine and destroyed before it, so the game's
+// members may use engine services until the very end.
+Game game __attribute__((init_priority(1100)));
+
+namespace {
+
+const char kRuleEquals[] = "========================================================";
+const char kRuleDashes[] = "--------------------------------------------------------";
+const int kReportInterval = 100;
+
+// The seconds since the last lap when the frame is timed, else 0 and no lap.
+double lapIf(bool timed) {
+    return timed ? engine.timer.lap() : 0.0;
+}
+
+bool worldMoves(int state) {
+    return state == GameState::Running || state == GameState::StartText ||
+           state == GameState::Won;
+}
+
+}  // namespace
+
+void Game::initPhase1() {
+    Logger& logger = engine.logger;
+    logger.logMessage(kRuleEquals);
+    logger.logMessage("Initiating Game - 1/2");
+    logger.logMessage(kRuleDashes);
+    stateManager.init();
+    inputProcessor.init();
+    messenger.init();
+    logger.logMessage(kRuleDashes);
+    logger.logMessage("Initiating Game 1/2: Completed");
+}
+
+void Game::initPhase2() {
+    Logger& logger = engine.logger;
+    logger.logMessage(kRuleEquals);
+    logger.logMessage("Initiating Game - 2/2");
+    logger.logMessage(kRuleDashes);
+    for (const char* screen : StateManager::kScreenImages) {
+        engine.textureManager.getTexture(screen);
+    }
+    logger.logMessage(kRuleDashes);
+    logger.logMessage("Initiating Game 2/2: Completed");
+    logger.logMessage(kRuleEquals);
+    logger.logMessage("G A M E   R U N N I N G");
+    logger.logMessage(kRuleDashes);
+}
+
+void Game::update() {
+    engine.timer.update();
+    if (!worldMoves(stateManager.state)) {
+        return;
+    }
+    messenger.update();
+}
+
+void Game::render() {
+    if (stateManager.state == GameState::Loading) {
+        renderLoadingScreen();
+        return;
+    }
+    const bool timed = frameCounter == 0;
+    StageTimes times;
+    glColor3f(1.0f, 1.0f, 1.0f);
+    lapIf(timed);
+    times.shadow = lapIf(timed);
+    glLoadIdentity();
+    times.collection = lapIf(timed);
+    renderFinalStage();
+    times.rendering = lapIf(timed);
+    if (timed) {
+        logTimingReport(times);
+    }
+    frameCounter = (frameCounter + 1) % kReportInterval;
+    engine.renderer.swapBuffers();
+}
+
+void Game::renderLoadingScreen() {
+    engine.renderer.beginFrame();
+    stateManager.render();
+    engine.renderer.swapBuffers();
+}
+
+void Game::renderFinalStage() {
+    engine.renderer.beginFrame();
+    glLoadIdentity();
+    stateManager.render();
+    messenger.render();
+}
+
+void Game::logTimingReport(const StageTimes& times) const {
+    Logger& logger = engine.logger;
+    logger.logMessage("--------------------");
+    logger.logMessage("Shadow Map:\t\t%f", times.shadow);
+    logger.logMessage("Entity Sammlung:\t%f", times.collection);
+    logger.logMessage("Wasser Reflektion:\t%f", times.reflection);
+    logger.logMessage("Wasser Refraktion:\t%f", times.refraction);
+    logger.logMessage("Rendering:\t\t%f", times.rendering);
+}
+
+bool Game::waterStagesRun(const Vector3& ball) {
+    const bool outsideStretch = ball.z > -260 || ball.z < -590;
+    const bool lowXCorner = ball.z > -310 && ball.x < 170;
+    const bool highXCorner = ball.z < -530 && ball.x > 250;
+    return outsideStretch || lowXCorner || highXCorner;
+}

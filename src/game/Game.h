@@ -1,0 +1,59 @@
+#ifndef GAME_GAME_H
+#define GAME_GAME_H
+
+#include "engine/Vector3.h"       // the ball's position for the water test
+#include "game/InputProcessor.h"  // key and mouse actions
+#include "game/Messenger.h"       // on-screen lines, images and debug lines
+#include "game/StateManager.h"    // the game state and its screens
+
+// The game singleton: owns every game component by value for the whole run
+// and drives the frame. Constructed after the engine and destroyed before
+// it; everything reaches the components through the global `game`.
+class Game {
+public:
+    InputProcessor inputProcessor;
+    StateManager stateManager;
+    Messenger messenger;
+
+    // Called once by main after Engine::init: state Loading, input, messages.
+    void initPhase1();
+    // Called once at the end of the first frame, while the loading screen is
+    // up: builds the world and loads every state screen, so that nothing is
+    // loaded during play.
+    void initPhase2();
+
+    // First thing of every frame: the timer always; the world only in the
+    // states in which it moves (Running, Won and StartText).
+    void update();
+    // The loading screen alone while loading; otherwise the stages of the
+    // frame, the state screen and the messages. Every 100th frame, starting
+    // with the first, the stage times go to the log.
+    void render();
+
+    // True when the water reflection and refraction stages are worth
+    // drawing with the ball at this position: outside one stretch of the
+    // city where no water can be seen.
+    static bool waterStagesRun(const Vector3& ballPosition);
+
+private:
+    // Seconds spent in each stage of a reporting frame; stages that did not
+    // run report 0.
+    struct StageTimes {
+        double shadow = 0.0;
+        double collection = 0.0;
+        double reflection = 0.0;
+        double refraction = 0.0;
+        double rendering = 0.0;
+    };
+
+    void renderLoadingScreen();
+    void renderFinalStage();
+    void logTimingReport(const StageTimes& times) const;
+
+    // Counts frames modulo 100; the stages are timed when it is 0.
+    int frameCounter = 0;
+};
+
+extern Game game;
+
+#endif
