@@ -1,0 +1,252 @@
+// The real executable in a small data folder of its own, played through its
+// window: real key events sent with xdotool, the screens read back as pixels.
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <chrono>   // polling deadlines
+#include <cstdlib>  // abs
+#include <memory>   // the game process
+#include <string>   // settings, key names and output
+#include <thread>   // polling pause
+#include <vector>   // screens
+
+#include "ChildProcess.h"  // the game and xdotool as child processes
+#include "PngWriter.h"     // the screen images
+#include "TempDataDir.h"   // the data folder
+#include "X11Screen.h"     // the window's pixels
+
+namespace {
+
+struct Colour {
+    int red;
+    int green;
+    int blue;
+};
+
+struct ScreenImage {
+    const char* file;
+    Colour colour;
+};
+
+// Each state screen in a colour of its own, so a pixel tells which is shown.
+const ScreenImage kLoading{"wirdgeladen.png", {220, 40, 40}};
+const ScreenImage kStartText{"start_text.png", {40, 200, 40}};
+const ScreenImage kPause{"pause.png", {40, 40, 220}};
+const ScreenImage kQuitNo{"beenden_nein.png", {200, 200, 40}};
+const ScreenImage kQuitYes{"beenden_ja.png", {40, 200, 200}};
+const ScreenImage kHelp{"hilfetext.png", {200, 40, 200}};
+const ScreenImage kWon{"gewonnen.png", {120, 120, 120}};
+const Colour kBlack{0, 0, 0};
+
+const int kScreenSize = 64;
+// Large screens take a while to load behind the loading screen, so that it
+// stays up long enough to be seen from outside.
+const int kLargeScreenSize = 2048;
+
+const int kWidth = 320;
+const int kHeight = 240;
+
+bool near(const uint8_t* pixel, const Colour& colour) {
+    return std::abs(pixel[0] - colour.red) <= 8 && std::abs(pixel[1] - colour.green) <= 8 &&
+           std::abs(pixel[2] - colour.blue) <= 8;
+}
+
+class GameFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        title = "game frame " + dir.path();
+        dir.writeFile("data/settings.ini",
+                      "console_logging\t1\n"
+                      "file_logging\t1\n"
+                      "window_width\t" + std::to_string(kWidth) + "\n" +
+                      "window_height\t" + std::to_string(kHeight) + "\n" +
+                      "fullscreen\t0\n"
+                      "title\t" + title + "\n" +
+                      "view_angle\t45\n"
+                      "farplane\t1000\n");
+        writeScreen(kLoading, kScreenSize);
+        writeScreensLoadedLater(kScreenSize);
+    }
+
+    void writeScreensLoadedLater(int size) {
+        for (const ScreenImage& image : {kStartText, kPause, kQuitNo, kQuitYes, kHelp, kWon}) {
+            writeScreen(image, size);
+        }
+    }
+
+    void writeScreen(const ScreenImage& image, int size) {
+        const std::string path = dir.path() + "/data/textures/states/" + image.file;
+        ASSERT_TRUE(writeSolidPng(path, size, size, static_cast<uint8_t>(image.colour.red),
+                                  static_cast<uint8_t>(image.colour.green),
+                                  static_cast<uint8_t>(image.colour.blue)));
+    }
+
+    void start() {
+        ASSERT_TRUE(screen.connected()) << "the tests need a display (run them under xvfb-run)";
+        game = std::make_unique<ChildProcess>(std::vector<std::string>{ROLLCITY_BINARY},
+                                              dir.path());
+        window = screen.waitForWindow(title, 30);
+        ASSERT_NE(window, 0u) << game->output();
+    }
+
+    // Starts the game and waits for the start text, past the loading screen.
+    void startAndWaitForStartText() {
+        start();
+        ASSERT_TRUE(game->waitForOutput("G A M E   R U N N I N G", 30)) << game->output();
+        ASSERT_TRUE(waitForCentre(kStartText.colour)) << game->output();
+    }
+
+    // A real press and release through the X server, as from a keyboard.
+    void pressKey(const std::string& name) {
+        ChildProcess xdotool({"/usr/bin/xdotool", "key", "--window", std::to_string(window), name},
+                             dir.path());
+        int exitCode = -1;
+        ASSERT_TRUE(xdotool.waitForExit(10, exitCode));
+        ASSERT_EQ(exitCode, 0) << xdotool.output();
+    }
+
+    Screenshot capture() { return screen.capture(window); }
+
+    bool waitForCentre(const Colour& colour, double timeoutSeconds = 20) {
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration<double>(timeoutSeconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const Screenshot shot = capture();
+            if (shot.width == kWidth && near(shot.pixel(kWidth / 2, kHeight / 2), colour)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    // Pixels brighter than mid-grey inside a rectangle given from the
+    // window's top-left corner: text drawn in white on a black scene.
+    int brightPixels(int left, int top, int width, int height) {
+        const Screenshot shot = capture();
+        int count = 0;
+        for (int y = top; y < top + height && y < shot.height; ++y) {
+            for (int x = left; x < left + width && x < shot.width; ++x) {
+                const uint8_t* pixel = shot.pixel(x, y);
+                count += pixel[0] > 128 && pixel[1] > 128 && pixel[2] > 128;
+            }
+        }
+        return count;
+    }
+
+    TempDataDir dir;
+    std::string title;
+    X11Screen screen;
+    std::unique_ptr<ChildProcess> game;
+    unsigned long window = 0;
+};
+
+}  // namespace
+
+TEST_F(GameFrameTest, LoadingScreenComesFirstThenTheStartTextThenThePlay) {
+    writeScreensLoadedLater(kLargeScreenSize);
+    start();
+    bool loadingSeen = false;
+    bool startTextSeen = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!startTextSeen && std::chrono::steady_clock::now() < deadline) {
+        const Screenshot shot = capture();
+        if (shot.width == kWidth) {
+            const uint8_t* centre = shot.pixel(kWidth / 2, kHeight / 2);
+            loadingSeen = loadingSeen || near(centre, kLoading.colour);
+            startTextSeen = near(centre, kStartText.colour);
+        }
+    }
+    ASSERT_TRUE(game->waitForOutput("G A M E   R U N N I N G", 10)) << game->output();
+    EXPECT_TRUE(loadingSeen) << game->output();
+    ASSERT_TRUE(startTextSeen) << game->output();
+
+    const std::string out = game->output();
+    const std::string phase1 = std::string(56, '=') + "\nInitiating Game - 1/2\n" +
+                               std::string(56, '-') + "\nInitiating State Manager\n" +
+                               "Initiating Input Processor\nInitiating Messenger\n" +
+                               std::string(56, '-') + "\nInitiating Game 1/2: Completed\n";
+    const size_t phase1At = out.find(phase1);
+    const size_t loadingAt = out.find("...... Loading Texture: states\\wirdgeladen.png");
+    const size_t phase2At = out.find(std::string(56, '=') + "\nInitiating Game - 2/2\n");
+    const size_t runningAt = out.find(std::string(56, '-') + "\nInitiating Game 2/2: Completed\n" +
+                                      std::string(56, '=') + "\nG A M E   R U N N I N G\n" +
+                                      std::string(56, '-') + "\n");
+    ASSERT_NE(phase1At, std::string::npos) << out;
+    ASSERT_NE(runningAt, std::string::npos) << out;
+    EXPECT_LT(out.find("Initiating Engine: Completed"), phase1At);
+    EXPECT_LT(phase1At, loadingAt) << "the first frame loads the loading screen";
+    EXPECT_LT(loadingAt, phase2At) << "before the world is built";
+    EXPECT_LT(phase2At, out.find("...... Loading Texture: states\\gewonnen.png"));
+    EXPECT_LT(out.find("...... Loading Texture: states\\hilfetext.png"), runningAt);
+
+    pressKey("x");
+    EXPECT_TRUE(waitForCentre(kBlack)) << "any key starts the play";
+    EXPECT_TRUE(game->running());
+}
+
+TEST_F(GameFrameTest, QuitDialogOpensOnNoAndYesEndsTheGame) {
+    startAndWaitForStartText();
+    pressKey("space");
+    ASSERT_TRUE(waitForCentre(kBlack));
+    pressKey("Escape");
+    ASSERT_TRUE(waitForCentre(kQuitNo.colour));
+    pressKey("Return");
+    ASSERT_TRUE(waitForCentre(kBlack)) << "Enter on no goes back to the play";
+    pressKey("Escape");
+    ASSERT_TRUE(waitForCentre(kQuitNo.colour));
+    pressKey("d");
+    ASSERT_TRUE(waitForCentre(kQuitYes.colour));
+    EXPECT_TRUE(game->running());
+    pressKey("Return");
+    int exitCode = -1;
+    ASSERT_TRUE(game->waitForExit(10, exitCode)) << game->output();
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(GameFrameTest, PauseSurvivesTheQuitDialogAndHelpReturns) {
+    startAndWaitForStartText();
+    pressKey("F5");
+    ASSERT_TRUE(waitForCentre(kBlack)) << "a special key starts the play too";
+    EXPECT_EQ(game->output().find("Texture Quality"), std::string::npos)
+        << "the key that ends the start text does nothing else";
+    pressKey("p");
+    ASSERT_TRUE(waitForCentre(kPause.colour));
+    pressKey("Escape");
+    ASSERT_TRUE(waitForCentre(kQuitNo.colour));
+    pressKey("Escape");
+    ASSERT_TRUE(waitForCentre(kPause.colour));
+    pressKey("F1");
+    pressKey("P");
+    ASSERT_TRUE(waitForCentre(kBlack)) << "F1 does nothing in the pause";
+    pressKey("F1");
+    ASSERT_TRUE(waitForCentre(kHelp.colour));
+    pressKey("a");
+    ASSERT_TRUE(waitForCentre(kBlack));
+}
+
+TEST_F(GameFrameTest, DebugLinesMessagesAndTheTimingReport) {
+    startAndWaitForStartText();
+    pressKey("x");
+    ASSERT_TRUE(waitForCentre(kBlack));
+    // The debug lines stand in the lower-left corner, 20 to 100 pixels up.
+    const int debugTop = kHeight - 120;
+    EXPECT_EQ(brightPixels(0, debugTop, 200, 120), 0);
+    pressKey("F2");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GT(brightPixels(0, debugTop, 200, 120), 50) << "F2 shows the debug lines";
+
+    // The first message line stands 40 pixels below the configured top.
+    EXPECT_EQ(brightPixels(0, 0, kWidth, 50), 0);
+    pressKey("F3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_GT(brightPixels(0, 20, 200, 30), 50) << "F3 posts its message";
+
+    const std::string report = "--------------------\nShadow Map:\t\t";
+    ASSERT_TRUE(game->waitForOutput(report, 10)) << game->output();
+    const std::string log = dir.readFile("data/logfile.txt");
+    EXPECT_NE(log.find("Shadow Map:\t\t"), std::string::npos);
+    for (const char* line : {"Entity Sammlung:\t", "Wasser Reflektion:\t0.000000",
+                             "Wasser Refraktion:\t0.000000", "Rendering:\t\t"}) {
+        EXPECT_NE(game->output().find(line), std::string::npos) << line;
+    }
+}
