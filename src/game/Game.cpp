@@ -69,9 +69,8 @@ void Game::render() {
     const bool timed = frameCounter == 0;
     StageTimes times;
     glColor3f(1.0f, 1.0f, 1.0f);
-    lapIf(timed);
-    times.shadow = lapIf(timed);
-    glLoadIdentity();
+    lapIf(timed);  // starts the measure of the first stage
+    renderCollectionStage();
     times.collection = lapIf(timed);
     renderFinalStage();
     times.rendering = lapIf(timed);
@@ -86,6 +85,11 @@ void Game::renderLoadingScreen() {
     engine.renderer.beginFrame();
     stateManager.render();
     engine.renderer.swapBuffers();
+}
+
+void Game::renderCollectionStage() {
+    glLoadIdentity();
+    engine.renderer.clearQueue();
 }
 
 void Game::renderFinalStage() {

@@ -47,6 +47,9 @@ private:
     };
 
     void renderLoadingScreen();
+    // Fills the render queue with the frame's models, drawn by later stages.
+    void renderCollectionStage();
+    // The scene, the state screen and the messages.
     void renderFinalStage();
     void logTimingReport(const StageTimes& times) const;
 

@@ -106,17 +106,25 @@ protected:
 
     Screenshot capture() { return screen.capture(window); }
 
-    bool waitForCentre(const Colour& colour, double timeoutSeconds = 20) {
+    // Polls the window until the condition holds; false when time ran out.
+    template <typename Condition>
+    bool waitUntil(Condition condition, double timeoutSeconds = 20) {
         const auto deadline = std::chrono::steady_clock::now() +
                               std::chrono::duration<double>(timeoutSeconds);
         while (std::chrono::steady_clock::now() < deadline) {
-            const Screenshot shot = capture();
-            if (shot.width == kWidth && near(shot.pixel(kWidth / 2, kHeight / 2), colour)) {
+            if (condition()) {
                 return true;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
+    }
+
+    bool waitForCentre(const Colour& colour) {
+        return waitUntil([this, &colour] {
+            const Screenshot shot = capture();
+            return shot.width == kWidth && near(shot.pixel(kWidth / 2, kHeight / 2), colour);
+        });
     }
 
     // Pixels brighter than mid-grey inside a rectangle given from the
@@ -232,14 +240,14 @@ TEST_F(GameFrameTest, DebugLinesMessagesAndTheTimingReport) {
     const int debugTop = kHeight - 120;
     EXPECT_EQ(brightPixels(0, debugTop, 200, 120), 0);
     pressKey("F2");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_GT(brightPixels(0, debugTop, 200, 120), 50) << "F2 shows the debug lines";
+    EXPECT_TRUE(waitUntil([&] { return brightPixels(0, debugTop, 200, 120) > 50; }))
+        << "F2 shows the debug lines";
 
     // The first message line stands 40 pixels below the configured top.
     EXPECT_EQ(brightPixels(0, 0, kWidth, 50), 0);
     pressKey("F3");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_GT(brightPixels(0, 20, 200, 30), 50) << "F3 posts its message";
+    EXPECT_TRUE(waitUntil([this] { return brightPixels(0, 20, 200, 30) > 50; }))
+        << "F3 posts its message";
 
     const std::string report = "--------------------\nShadow Map:\t\t";
     ASSERT_TRUE(game->waitForOutput(report, 10)) << game->output();
