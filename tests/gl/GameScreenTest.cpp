@@ -110,6 +110,7 @@ protected:
 
     void TearDown() override {
         engine.settingManager.loadLines({"window_height\t" + std::to_string(kSize)});
+        glColor3f(1.0f, 1.0f, 1.0f);  // a faded line leaves its alpha behind
     }
 
     // Writes the quadrant image under the texture folder.
@@ -266,9 +267,11 @@ TEST_F(GameScreenTest, TextureFiltersFollowTheFunctionKeys) {
     EXPECT_EQ(static_cast<GLuint>(bound), engine.textureManager.getTextureAt(count - 1)->id)
         << "the last texture stays bound";
 
-    input.cycleMipMapping();
+    // Linear mipmaps at linear quality are the filters the loader sets, so
+    // the textures of later tests are as they were loaded.
     input.cycleMipMapping();
     input.cycleTextureQuality();
-    EXPECT_EQ(filter(mipmapped, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(filter(mipmapped, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
     EXPECT_EQ(filter(mipmapped, GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(filter(plain, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
 }
