@@ -40,8 +40,12 @@ void mouseCallback(int button, int state, int /*x*/, int /*y*/) {
     engine.inputState.onMouseButton(button, state);
 }
 
-// Serves the pointer with and without a button held.
+// The pointer with a button held, and without: handled alike.
 void motionCallback(int x, int y) {
+    engine.inputState.onMouseMove(x, y);
+}
+
+void passiveMotionCallback(int x, int y) {
     engine.inputState.onMouseMove(x, y);
 }
 
@@ -72,7 +76,7 @@ int main(int argc, char** argv) {
     glutSpecialUpFunc(specialUpCallback);
     glutMouseFunc(mouseCallback);
     glutMotionFunc(motionCallback);
-    glutPassiveMotionFunc(motionCallback);
+    glutPassiveMotionFunc(passiveMotionCallback);
     glutSetCursor(GLUT_CURSOR_NONE);
     game.initPhase1();
     glutMainLoop();
