@@ -95,14 +95,22 @@ protected:
         ASSERT_TRUE(waitForCentre(kStartText.colour)) << game->output();
     }
 
-    // A real press and release through the X server, as from a keyboard.
-    void pressKey(const std::string& name) {
-        ChildProcess xdotool({"/usr/bin/xdotool", "key", "--window", std::to_string(window), name},
-                             dir.path());
+    // Real events through the X server to the game's window, as from a
+    // keyboard or a mouse: xdotool with a command ("key", "click") and its
+    // argument.
+    void sendToWindow(const std::string& command, const std::string& argument) {
+        ChildProcess xdotool(
+            {"/usr/bin/xdotool", command, "--window", std::to_string(window), argument},
+            dir.path());
         int exitCode = -1;
         ASSERT_TRUE(xdotool.waitForExit(10, exitCode));
         ASSERT_EQ(exitCode, 0) << xdotool.output();
     }
+
+    // A press and release of the key of this X key name.
+    void pressKey(const std::string& name) { sendToWindow("key", name); }
+    // A press and release of the left mouse button.
+    void click() { sendToWindow("click", "1"); }
 
     Screenshot capture() { return screen.capture(window); }
 
@@ -194,8 +202,8 @@ TEST_F(GameFrameTest, LoadingScreenComesFirstThenTheStartTextThenThePlay) {
 
 TEST_F(GameFrameTest, QuitDialogOpensOnNoAndYesEndsTheGame) {
     startAndWaitForStartText();
-    pressKey("space");
-    ASSERT_TRUE(waitForCentre(kBlack));
+    click();
+    ASSERT_TRUE(waitForCentre(kBlack)) << "a mouse button starts the play";
     pressKey("Escape");
     ASSERT_TRUE(waitForCentre(kQuitNo.colour));
     pressKey("Return");
