@@ -2,8 +2,10 @@
 // outside: its console, its log file and its window.
 #include <gtest/gtest.h>  // GoogleTest
 
+#include <chrono>  // polling pause
 #include <regex>   // log line formats
 #include <string>  // settings and output
+#include <thread>  // sleep_for
 
 #include "ChildProcess.h"  // the game as a child process
 #include "TempDataDir.h"   // its data folder
@@ -59,11 +61,18 @@ TEST(StartupTest, ConsoleLoggingShowsBannersAndOpensTheWindow) {
     ASSERT_TRUE(screen.size(window, width, height));
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 240);
-    const Screenshot shot = screen.capture(window);
+    // Without screen images in the folder the start screen is the texture
+    // placeholder, drawn over the whole window.
+    const auto lit = [](const uint8_t* pixel) { return pixel[0] + pixel[1] + pixel[2] > 0; };
+    Screenshot shot = screen.capture(window);
+    for (int attempt = 0; attempt < 500 && !(shot.width == 320 && lit(shot.pixel(160, 120)));
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        shot = screen.capture(window);
+    }
     ASSERT_EQ(shot.width, 320);
     for (const auto& [x, y] : {std::pair{160, 120}, std::pair{1, 1}, std::pair{318, 238}}) {
-        const uint8_t* pixel = shot.pixel(x, y);
-        EXPECT_EQ(pixel[0] + pixel[1] + pixel[2], 0) << "clear colour is black at " << x << "," << y;
+        EXPECT_TRUE(lit(shot.pixel(x, y))) << "a screen covers " << x << "," << y;
     }
     EXPECT_TRUE(game.running());
     EXPECT_EQ(dir.readFile("data/logfile.txt"), "an old run\n");
