@@ -17,7 +17,7 @@ PACKAGES=(
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev
     # headless display and input for the tests and for machines without a screen
-    xvfb xauth xdotool x11-utils
+    xvfb xauth xdotool x11-utils libxcomposite-dev
 )
 
 missing=()

@@ -172,7 +172,8 @@ TEST_F(GameFrameTest, LoadingScreenComesFirstThenTheStartTextThenThePlay) {
             startTextSeen = near(centre, kStartText.colour);
         }
     }
-    ASSERT_TRUE(game->waitForOutput("G A M E   R U N N I N G", 10)) << game->output();
+    ASSERT_TRUE(game->waitForOutput("G A M E   R U N N I N G\n" + std::string(56, '-') + "\n", 10))
+        << game->output();
     EXPECT_TRUE(loadingSeen) << game->output();
     ASSERT_TRUE(startTextSeen) << game->output();
 

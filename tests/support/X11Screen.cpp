@@ -1,7 +1,8 @@
 #include "X11Screen.h"
 
-#include <X11/Xlib.h>   // display connection, window tree, images
-#include <X11/Xutil.h>  // XGetPixel
+#include <X11/Xlib.h>                   // display connection, window tree, images
+#include <X11/Xutil.h>                  // XGetPixel
+#include <X11/extensions/Xcomposite.h>  // windows drawn off-screen
 
 #include <chrono>   // deadlines
 #include <cstdio>   // PPM output
@@ -30,7 +31,30 @@ void Screenshot::savePpm(const std::string& path) const {
     std::fclose(file);
 }
 
-X11Screen::X11Screen() : display(XOpenDisplay(nullptr)) {}
+namespace {
+
+// Windows of other programs come and go while the tree is walked; asking
+// about one that just went is no reason to end the test program, which is
+// what Xlib's default handler does.
+int ignoreErrors(Display* /*display*/, XErrorEvent* /*error*/) {
+    return 0;
+}
+
+}  // namespace
+
+X11Screen::X11Screen() : display(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(ignoreErrors);
+    // Windows of tests that run side by side open at the same place. Kept
+    // off-screen by the compositing extension, each window keeps its own
+    // pixels where others cover it, for as long as this connection lasts.
+    int eventBase = 0;
+    int errorBase = 0;
+    if (display != nullptr && XCompositeQueryExtension(display, &eventBase, &errorBase)) {
+        XCompositeRedirectSubwindows(display, DefaultRootWindow(display),
+                                     CompositeRedirectAutomatic);
+        XSync(display, False);
+    }
+}
 
 X11Screen::~X11Screen() {
     if (display != nullptr) {
