@@ -1,0 +1,130 @@
+#include "ContentGenerator.h"
+
+#include <fstream>       // writing the files
+#include <system_error>  // file-system errors without exceptions
+#include <utility>       // std::move
+
+#include "HeightmapGenerator.h"  // the ground
+#include "PngWriter.h"           // pictures to bytes
+#include "ScreenGenerator.h"     // state screens and message images
+#include "SoundGenerator.h"      // sounds
+#include "TextureGenerator.h"    // surface materials
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kTextures[] = "textures/";
+const char kSounds[] = "sounds/";
+
+std::vector<std::string> encodeAll(const std::vector<NamedPicture>& pictures) {
+    std::vector<std::string> bytes;
+    for (const NamedPicture& named : pictures) {
+        bytes.push_back(PngWriter::encode(named.picture));
+    }
+    return bytes;
+}
+
+std::vector<std::string> prefixed(const char* folder, const std::vector<std::string>& names) {
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        files.push_back(folder + name);
+    }
+    return files;
+}
+
+// Writes through a temporary file and a rename, so that an interrupted run
+// never leaves a half-written file that looks newer than its sources.
+bool writeFile(const fs::path& path, const std::string& bytes) {
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    const fs::path temporary = path.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out) {
+            return false;
+        }
+    }
+    fs::rename(temporary, path, error);
+    return !error;
+}
+
+}  // namespace
+
+ContentGenerator::ContentGenerator(fs::path dataFolderPath, std::string fontFolderPath)
+    : dataFolder(std::move(dataFolderPath)), fontFolder(std::move(fontFolderPath)) {}
+
+std::vector<ContentGenerator::Product> ContentGenerator::products() const {
+    std::vector<Product> list;
+    for (const std::string& name : TextureGenerator::names()) {
+        list.push_back({{kTextures + name + ".png", kTextures + name + "_NRM.png", kTextures + name + "_SPEC.png"},
+                        [name] {
+                            const TextureSet set = TextureGenerator::make(name);
+                            return std::vector<std::string>{PngWriter::encode(set.color),
+                                                            PngWriter::encode(set.normals),
+                                                            PngWriter::encode(set.specular)};
+                        }});
+    }
+    const std::string fonts = fontFolder;
+    list.push_back({prefixed(kTextures, ScreenGenerator::screenFiles()),
+                    [fonts] { return encodeAll(ScreenGenerator(fonts).makeScreens()); }});
+    list.push_back({prefixed(kTextures, ScreenGenerator::messageFiles()),
+                    [fonts] { return encodeAll(ScreenGenerator(fonts).makeMessages()); }});
+    list.push_back({{"heightmap.png"},
+                    [] { return std::vector<std::string>{PngWriter::encode(HeightmapGenerator::make())}; }});
+    for (const std::string& name : SoundGenerator::files()) {
+        list.push_back({{kSounds + name}, [name] {
+                            return std::vector<std::string>{SoundGenerator::encodeWav(SoundGenerator::samples(name))};
+                        }});
+    }
+    return list;
+}
+
+std::vector<std::string> ContentGenerator::files() const {
+    std::vector<std::string> all;
+    for (const Product& product : products()) {
+        all.insert(all.end(), product.files.begin(), product.files.end());
+    }
+    return all;
+}
+
+bool ContentGenerator::isStale(const Product& product, fs::file_time_type sourcesTime) const {
+    for (const std::string& file : product.files) {
+        std::error_code error;
+        const fs::file_time_type written = fs::last_write_time(dataFolder / file, error);
+        if (error || written < sourcesTime) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int ContentGenerator::update(fs::file_time_type sourcesTime, std::vector<std::string>& errors) const {
+    int written = 0;
+    for (const Product& product : products()) {
+        if (!isStale(product, sourcesTime)) {
+            continue;
+        }
+        const std::vector<std::string> bytes = product.make();
+        for (size_t i = 0; i < product.files.size(); ++i) {
+            if (bytes[i].empty() || !writeFile(dataFolder / product.files[i], bytes[i])) {
+                errors.push_back(product.files[i]);
+                continue;
+            }
+            ++written;
+        }
+    }
+    return written;
+}
+
+std::string ContentGenerator::make(const std::string& file) const {
+    for (const Product& product : products()) {
+        for (size_t i = 0; i < product.files.size(); ++i) {
+            if (product.files[i] == file) {
+                return product.make()[i];
+            }
+        }
+    }
+    return {};
+}

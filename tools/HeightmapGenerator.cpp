@@ -1,0 +1,69 @@
+#include "HeightmapGenerator.h"
+
+#include <algorithm>  // std::clamp, std::min, std::max
+#include <cmath>      // std::sqrt
+
+#include "Noise.h"  // the hills
+
+namespace {
+
+const float kWorldWidth = 800.0f;
+const float kCityMin = 250.0f;   // the city square, in x and in -z
+const float kCityMax = 550.0f;
+const float kCityMargin = 70.0f; // the ground eases from flat to hilly over this
+const float kLakeX = 170.0f;
+const float kLakeZ = -640.0f;
+const float kLakeRadiusX = 115.0f;
+const float kLakeRadiusZ = 85.0f;
+const float kRimWidth = 150.0f;
+
+float smoothstep(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// 0 inside the city square, rising to 1 at kCityMargin outside it.
+float awayFromCity(float x, float z) {
+    const float dx = std::max({kCityMin - x, x - kCityMax, 0.0f});
+    const float dz = std::max({kCityMin + z, -z - kCityMax, 0.0f});
+    return smoothstep(0.0f, kCityMargin, std::sqrt(dx * dx + dz * dz));
+}
+
+// 1 at the lake's middle, 0 from its rim outwards.
+float lakeDepth(float x, float z) {
+    const float ex = (x - kLakeX) / kLakeRadiusX;
+    const float ez = (z - kLakeZ) / kLakeRadiusZ;
+    return 1.0f - smoothstep(0.35f, 1.0f, std::sqrt(ex * ex + ez * ez));
+}
+
+float groundAt(const Noise& noise, float x, float z) {
+    const float u = x / kWorldWidth;
+    const float v = -z / kWorldWidth;
+    const float edge = std::min({x, kWorldWidth - x, -z, kWorldWidth + z});
+    const float rim = 1.0f - smoothstep(0.0f, kRimWidth, edge);
+    const float hills = (noise.fractal(u, v, 3, 5) - 0.35f) * 70.0f;
+    const float lake = lakeDepth(x, z);
+
+    float value = HeightmapGenerator::kCityLevel;
+    value += hills * awayFromCity(x, z) * (1.0f - lake);
+    value += rim * rim * 200.0f * (0.8f + 0.4f * noise.fractal(u, v, 6, 3));
+    value += (HeightmapGenerator::kLakeFloor - value) * lake;
+    return std::clamp(value, 0.0f, 255.0f);
+}
+
+}  // namespace
+
+Bitmap HeightmapGenerator::make() {
+    const Noise noise(7);
+    const float spacing = kWorldWidth / (kSize - 1);
+    Bitmap picture(kSize, kSize, 1);
+    for (int row = 0; row < kSize; ++row) {
+        for (int column = 0; column < kSize; ++column) {
+            const float x = column * spacing;
+            const float z = -(kSize - 1 - row) * spacing;
+            const float grey = groundAt(noise, x, z) / 255.0f;
+            picture.set(column, row, {grey, grey, grey, 1.0f});
+        }
+    }
+    return picture;
+}

@@ -1,0 +1,41 @@
+#ifndef TOOLS_SCREENGENERATOR_H
+#define TOOLS_SCREENGENERATOR_H
+
+#include <string>  // file names and font paths
+#include <vector>  // the lists of pictures
+
+#include "Bitmap.h"  // the pictures
+
+// One picture and its file name under "data/textures/" ("/" separates folders).
+struct NamedPicture {
+    std::string file;
+    Bitmap picture;
+};
+
+// The full-window state screens and the message images, with their text
+// drawn in the DejaVu fonts. Both kinds are stored at power-of-two sizes,
+// so that the mipmap builder does not shrink the text, and are laid out for
+// the size at which the game shows them: a screen fills 1024 x 768 pixels
+// (stored 1024 x 1024), a message image 800 x 600 (stored 1024 x 512).
+// Outside their panels they are transparent, so the world shows through.
+class ScreenGenerator {
+public:
+    // fontFolder holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
+    explicit ScreenGenerator(const std::string& fontFolder);
+
+    // Whether both fonts could be opened.
+    bool fontsFound() const;
+
+    // The file names, in the order in which make... returns the pictures.
+    static std::vector<std::string> screenFiles();
+    static std::vector<std::string> messageFiles();
+
+    std::vector<NamedPicture> makeScreens() const;
+    std::vector<NamedPicture> makeMessages() const;
+
+private:
+    std::string regularFont;
+    std::string boldFont;
+};
+
+#endif

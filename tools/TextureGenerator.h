@@ -1,0 +1,34 @@
+#ifndef TOOLS_TEXTUREGENERATOR_H
+#define TOOLS_TEXTUREGENERATOR_H
+
+#include <string>  // material names
+#include <vector>  // the list of materials and height fields
+
+#include "Bitmap.h"  // the pictures
+
+// The three pictures of one surface material: the diffuse colour, the
+// tangent-space normal map ("_NRM.png": x right along u, y up along v, z out
+// of the surface) and the grey specular map ("_SPEC.png").
+struct TextureSet {
+    Bitmap color;
+    Bitmap normals;
+    Bitmap specular;
+};
+
+// The procedural surface materials of the world. Every material tiles
+// seamlessly and depends on nothing but its name.
+class TextureGenerator {
+public:
+    // The base names ("grass", "bricks", ...); the files are base + ".png",
+    // base + "_NRM.png" and base + "_SPEC.png".
+    static std::vector<std::string> names();
+    // The pictures of one material; an unknown name gives an empty list of
+    // pictures of size 0.
+    static TextureSet make(const std::string& name);
+
+    // A normal map from a tileable height field (size x size values, top row
+    // first, 0 to 1); bumpiness scales the slopes.
+    static Bitmap normalMap(const std::vector<float>& height, int size, float bumpiness);
+};
+
+#endif
