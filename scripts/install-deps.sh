@@ -13,7 +13,7 @@ PACKAGES=(
     # sound
     libopenal-dev libsndfile1-dev
     # model files and the content generator
-    zlib1g-dev libfreetype-dev fonts-dejavu-core
+    zlib1g-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev
     # headless display and input for the tests and for machines without a screen

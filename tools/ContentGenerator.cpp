@@ -1,10 +1,12 @@
 #include "ContentGenerator.h"
 
 #include <fstream>       // writing the files
+#include <future>        // products made side by side
 #include <system_error>  // file-system errors without exceptions
 #include <utility>       // std::move
 
 #include "HeightmapGenerator.h"  // the ground
+#include "JpegWriter.h"          // the wave map
 #include "PngWriter.h"           // pictures to bytes
 #include "ScreenGenerator.h"     // state screens and message images
 #include "SoundGenerator.h"      // sounds
@@ -66,6 +68,8 @@ std::vector<ContentGenerator::Product> ContentGenerator::products() const {
                                                             PngWriter::encode(set.specular)};
                         }});
     }
+    list.push_back({{"textures/waves.jpg"},
+                    [] { return std::vector<std::string>{JpegWriter::encode(TextureGenerator::waves(), 92)}; }});
     const std::string fonts = fontFolder;
     list.push_back({prefixed(kTextures, ScreenGenerator::screenFiles()),
                     [fonts] { return encodeAll(ScreenGenerator(fonts).makeScreens()); }});
@@ -101,15 +105,22 @@ bool ContentGenerator::isStale(const Product& product, fs::file_time_type source
 }
 
 int ContentGenerator::update(fs::file_time_type sourcesTime, std::vector<std::string>& errors) const {
-    int written = 0;
+    // Products are independent of each other: make them side by side, then
+    // write them in list order.
+    std::vector<Product> stale;
+    std::vector<std::future<std::vector<std::string>>> made;
     for (const Product& product : products()) {
-        if (!isStale(product, sourcesTime)) {
-            continue;
+        if (isStale(product, sourcesTime)) {
+            stale.push_back(product);
+            made.push_back(std::async(std::launch::async, product.make));
         }
-        const std::vector<std::string> bytes = product.make();
-        for (size_t i = 0; i < product.files.size(); ++i) {
-            if (bytes[i].empty() || !writeFile(dataFolder / product.files[i], bytes[i])) {
-                errors.push_back(product.files[i]);
+    }
+    int written = 0;
+    for (size_t p = 0; p < stale.size(); ++p) {
+        const std::vector<std::string> bytes = made[p].get();
+        for (size_t i = 0; i < stale[p].files.size(); ++i) {
+            if (bytes[i].empty() || !writeFile(dataFolder / stale[p].files[i], bytes[i])) {
+                errors.push_back(stale[p].files[i]);
                 continue;
             }
             ++written;

@@ -15,9 +15,9 @@
 //   that keeps the ball inside the world.
 class HeightmapGenerator {
 public:
-    static const int kSize = 257;
-    static const int kCityLevel = 48;
-    static const int kLakeFloor = 10;
+    static constexpr int kSize = 257;
+    static constexpr int kCityLevel = 48;
+    static constexpr int kLakeFloor = 10;
 
     static Bitmap make();
 };

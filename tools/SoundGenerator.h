@@ -10,7 +10,7 @@
 // so they repeat without a click.
 class SoundGenerator {
 public:
-    static const int kSampleRate = 22050;
+    static constexpr int kSampleRate = 22050;
 
     // The file names under "data/sounds/".
     static std::vector<std::string> files();

@@ -305,6 +305,23 @@ TextureSet TextureGenerator::make(const std::string& name) {
     return {Bitmap(0, 0, 3), Bitmap(0, 0, 3), Bitmap(0, 0, 1)};
 }
 
+Bitmap TextureGenerator::waves() {
+    const int size = 256;
+    const Noise noise(40);
+    std::vector<float> height(static_cast<size_t>(size * size));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = (x + 0.5f) / size;
+            const float v = (y + 0.5f) / size;
+            // Whole numbers of waves per tile keep the pattern seamless.
+            const float swell = std::sin(kTau * (3.0f * u + 2.0f * v + noise.fractal(u, v, 4, 3)));
+            const float chop = std::sin(kTau * (-5.0f * u + 7.0f * v + 2.0f * noise.fractal(u, v, 8, 2)));
+            height[static_cast<size_t>(y * size + x)] = 0.5f + 0.3f * swell + 0.2f * chop;
+        }
+    }
+    return normalMap(height, size, 0.4f);
+}
+
 Bitmap TextureGenerator::normalMap(const std::vector<float>& height, int size, float bumpiness) {
     Bitmap normals(size, size, 3);
     auto at = [&](int x, int y) {

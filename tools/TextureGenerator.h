@@ -26,6 +26,10 @@ public:
     // pictures of size 0.
     static TextureSet make(const std::string& name);
 
+    // The water's wave map ("waves.jpg"): a tileable normal map of crossing
+    // swells, in the same encoding as the "_NRM.png" maps.
+    static Bitmap waves();
+
     // A normal map from a tileable height field (size x size values, top row
     // first, 0 to 1); bumpiness scales the slopes.
     static Bitmap normalMap(const std::vector<float>& height, int size, float bumpiness);

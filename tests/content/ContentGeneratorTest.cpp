@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <IL/il.h>      // pixel formats of decoded images
+#include <sndfile.h>    // reading the sounds back
+
+#include <algorithm>   // std::find
+#include <cmath>       // std::fabs, std::sqrt
+#include <filesystem>  // file times and removal
+#include <fstream>     // file contents
+#include <iterator>    // std::istreambuf_iterator
+#include <memory>      // the shared generated folder
+#include <sstream>     // reading whole files
+#include <string>      // names and bytes
+#include <vector>      // lists of files
+
+#include "ContentGenerator.h"   // the generator under test
+#include "FontRenderer.h"       // glyph coverage
+#include "HeightmapGenerator.h" // the levels of the ground
+#include "SoundGenerator.h"     // the sample rate
+#include "TempDataDir.h"        // a folder for the files
+#include "TextureGenerator.h"   // the material names
+#include "engine/IoUtility.h"   // the game's own image decoding
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kFonts[] = "/usr/share/fonts/truetype/dejavu";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One full run of the generator into a temporary folder, shared by the
+// tests of this file: making everything takes seconds.
+class ContentGeneratorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::make_unique<TempDataDir>();
+        generator = std::make_unique<ContentGenerator>(data(), kFonts);
+        std::vector<std::string> errors;
+        firstRun = generator->update(fs::file_time_type::clock::now(), errors);
+        firstErrors = errors;
+        io.init();
+    }
+    static void TearDownTestSuite() {
+        generator.reset();
+        folder.reset();
+    }
+    static fs::path data() { return fs::path(folder->path()) / "data"; }
+
+    // Decodes a generated picture and hands it to check; fails when the
+    // game's image loading cannot read it.
+    template <typename Check>
+    static void withImage(const std::string& file, Check check) {
+        SCOPED_TRACE(file);
+        Image* image = io.loadImage((data() / file).string());
+        ASSERT_NE(image, nullptr);
+        check(*image);
+        io.freeImage(image);
+    }
+
+    static std::unique_ptr<TempDataDir> folder;
+    static std::unique_ptr<ContentGenerator> generator;
+    static int firstRun;
+    static std::vector<std::string> firstErrors;
+    static IoUtility io;
+};
+
+std::unique_ptr<TempDataDir> ContentGeneratorTest::folder;
+std::unique_ptr<ContentGenerator> ContentGeneratorTest::generator;
+int ContentGeneratorTest::firstRun = 0;
+std::vector<std::string> ContentGeneratorTest::firstErrors;
+IoUtility ContentGeneratorTest::io;
+
+}  // namespace
+
+TEST_F(ContentGeneratorTest, MakesEveryFileItNames) {
+    EXPECT_TRUE(firstErrors.empty());
+    EXPECT_EQ(firstRun, static_cast<int>(generator->files().size()));
+    for (const std::string& file : generator->files()) {
+        EXPECT_TRUE(fs::is_regular_file(data() / file)) << file;
+    }
+}
+
+// The build ran the generator as a program of its own into the checkout's
+// data/; this process made the same files again. Equal bytes show that
+// nothing depends on the run: time, addresses, uninitialised memory.
+TEST_F(ContentGeneratorTest, TwoRunsGiveByteIdenticalFiles) {
+    const fs::path built = fs::path(ROLLCITY_SOURCE_DIR) / "data";
+    for (const std::string& file : generator->files()) {
+        EXPECT_TRUE(readFile(data() / file) == readFile(built / file)) << file;
+    }
+}
+
+TEST_F(ContentGeneratorTest, MakesAgainOnlyWhatIsMissingOrOlderThanItsSources) {
+    std::vector<std::string> errors;
+    const fs::file_time_type past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    EXPECT_EQ(generator->update(past, errors), 0);
+
+    fs::remove(data() / "sounds/schalter.wav");
+    fs::remove(data() / "textures/bricks_NRM.png");
+    // The sound is one file; the texture comes with its two maps.
+    EXPECT_EQ(generator->update(past, errors), 1 + 3);
+    EXPECT_TRUE(fs::is_regular_file(data() / "textures/bricks_NRM.png"));
+
+    const fs::file_time_type stamped = fs::last_write_time(data() / "heightmap.png");
+    fs::last_write_time(data() / "heightmap.png", past - std::chrono::hours(1));
+    EXPECT_EQ(generator->update(past, errors), 1);
+    EXPECT_GE(fs::last_write_time(data() / "heightmap.png"), stamped - std::chrono::seconds(1));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ContentGeneratorTest, EveryTextureHasItsMapsAtItsSize) {
+    for (const std::string& name : TextureGenerator::names()) {
+        int width = 0;
+        withImage("textures/" + name + ".png", [&](const Image& image) {
+            width = image.width;
+            EXPECT_EQ(image.format, IL_RGB);
+            EXPECT_EQ(image.width, image.height);
+            EXPECT_EQ(image.width & (image.width - 1), 0) << "a power of two";
+        });
+        withImage("textures/" + name + "_NRM.png", [&](const Image& image) {
+            EXPECT_EQ(image.width, width);
+            EXPECT_EQ(image.format, IL_RGB);
+            // Unit normals that point out of the surface.
+            for (int i = 0; i < image.width * image.height; i += 97) {
+                const float x = image.data[i * 3] / 127.5f - 1.0f;
+                const float y = image.data[i * 3 + 1] / 127.5f - 1.0f;
+                const float z = image.data[i * 3 + 2] / 127.5f - 1.0f;
+                EXPECT_NEAR(std::sqrt(x * x + y * y + z * z), 1.0f, 0.03f);
+                EXPECT_GT(z, 0.0f);
+            }
+        });
+        withImage("textures/" + name + "_SPEC.png", [&](const Image& image) {
+            EXPECT_EQ(image.width, width);
+            EXPECT_EQ(image.format, IL_LUMINANCE);
+        });
+    }
+}
+
+TEST_F(ContentGeneratorTest, ScreensAndMessagesAreTransparentAroundTheirPanels) {
+    struct Case {
+        const char* file;
+        int width;
+        int height;
+        int alphaAtCorner;  // the top left pixel
+    };
+    const Case cases[] = {
+        {"textures/states/wirdgeladen.png", 1024, 1024, 255}, {"textures/states/start_text.png", 1024, 1024, 0},
+        {"textures/states/pause.png", 1024, 1024, 115},       {"textures/states/hilfetext.png", 1024, 1024, 0},
+        {"textures/states/beenden_ja.png", 1024, 1024, 115},  {"textures/states/beenden_nein.png", 1024, 1024, 115},
+        {"textures/states/gewonnen.png", 1024, 1024, 0},      {"textures/messages/speicherpunkt.png", 1024, 512, 0},
+        {"textures/messages/prinzessin.png", 1024, 512, 0},
+    };
+    for (const Case& c : cases) {
+        withImage(c.file, [&](const Image& image) {
+            EXPECT_EQ(image.width, c.width);
+            EXPECT_EQ(image.height, c.height);
+            EXPECT_EQ(image.format, IL_RGBA);
+            // Rows come bottom row first: the top left pixel is in the last row.
+            const uint8_t* topLeft = image.data + static_cast<size_t>(image.height - 1) * image.width * 4;
+            EXPECT_EQ(topLeft[3], c.alphaAtCorner);
+        });
+    }
+}
+
+TEST_F(ContentGeneratorTest, TheTwoQuitScreensShowDifferentAnswers) {
+    const std::string yes = readFile(data() / "textures/states/beenden_ja.png");
+    const std::string no = readFile(data() / "textures/states/beenden_nein.png");
+    EXPECT_NE(yes, no);
+}
+
+TEST_F(ContentGeneratorTest, TheGroundHasAFlatCityALakeAndARim) {
+    withImage("heightmap.png", [](const Image& image) {
+        ASSERT_EQ(image.width, 257);
+        ASSERT_EQ(image.height, 257);
+        EXPECT_EQ(image.bytesPerPixel, 1);
+        EXPECT_EQ(image.format, IL_LUMINANCE);
+        // Row i of the decoded image is z = -3.125 i; column j is x = 3.125 j.
+        auto at = [&](float x, float z) {
+            const int column = static_cast<int>(x / 3.125f + 0.5f);
+            const int row = static_cast<int>(-z / 3.125f + 0.5f);
+            return static_cast<int>(image.data[row * image.width + column]);
+        };
+        for (float x = 250.0f; x <= 550.0f; x += 25.0f) {
+            for (float z = -250.0f; z >= -550.0f; z -= 25.0f) {
+                EXPECT_EQ(at(x, z), HeightmapGenerator::kCityLevel) << x << ", " << z;
+            }
+        }
+        EXPECT_EQ(at(170.0f, -640.0f), HeightmapGenerator::kLakeFloor);
+        EXPECT_GT(at(0.0f, 0.0f), 200);
+        EXPECT_GT(at(800.0f, -800.0f), 200);
+    });
+}
+
+TEST_F(ContentGeneratorTest, SoundsAreMonoWavesThatLoopWithoutAClick) {
+    for (const std::string& name : SoundGenerator::files()) {
+        SCOPED_TRACE(name);
+        SF_INFO info = {};
+        SNDFILE* sound = sf_open((data() / "sounds" / name).c_str(), SFM_READ, &info);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(info.channels, 1);
+        EXPECT_EQ(info.samplerate, SoundGenerator::kSampleRate);
+        EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_WAV);
+        std::vector<float> samples(static_cast<size_t>(info.frames));
+        EXPECT_EQ(sf_read_float(sound, samples.data(), info.frames), info.frames);
+        sf_close(sound);
+        ASSERT_GT(samples.size(), 1000u);
+        float peak = 0.0f;
+        for (float value : samples) {
+            peak = std::max(peak, std::fabs(value));
+        }
+        EXPECT_GT(peak, 0.3f);
+        EXPECT_LE(peak, 0.9f);
+        if (name == "hintergrund.wav" || name == "tuer.wav") {
+            EXPECT_LT(std::fabs(samples.front() - samples.back()), 0.05f);
+        }
+    }
+}
+
+TEST(FontRendererTest, TheFontsHaveEveryCharacterTheScreensUse) {
+    for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        FontRenderer renderer(std::string(kFonts) + "/" + font);
+        ASSERT_TRUE(renderer.ok()) << font;
+        EXPECT_TRUE(renderer.covers("Schließt öffne Türen ÄÖÜ … ← → –")) << font;
+        EXPECT_FALSE(renderer.covers("\xE4\xB8\xAD")) << font;  // a Chinese character
+    }
+}
+
+TEST(FontRendererTest, DecodesUtf8AndPassesOverBrokenBytes) {
+    EXPECT_EQ(FontRenderer::decode("aß→"), std::u32string({U'a', U'ß', U'→'}));
+    // A lead byte whose sequence is cut short by the end stands for itself.
+    EXPECT_EQ(FontRenderer::decode("a\xE2\x86"), std::u32string({U'a', 0xE2, 0x86}));
+}
+
+TEST(FontRendererTest, TextIsDrawnWhereItIsPlaced) {
+    FontRenderer renderer(std::string(kFonts) + "/DejaVuSans.ttf");
+    Bitmap picture(200, 60, 4);
+    renderer.setSize(30.0f);
+    const float width = renderer.measure("Hallo");
+    EXPECT_GT(width, 60.0f);
+    EXPECT_LT(width, 100.0f);
+    renderer.draw(picture, "Hallo", 10.0f, 40.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    int inked = 0;
+    int outside = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.get(x, y).a > 0.5f) {
+                ++inked;
+                if (x < 10 || x > 10 + width || y > 40) {
+                    ++outside;
+                }
+            }
+        }
+    }
+    EXPECT_GT(inked, 200);
+    EXPECT_EQ(outside, 0);
+}

@@ -1,0 +1,120 @@
+// The text files of data/ as shipped: complete, readable by their readers,
+// and naming only files that exist once the generator has run.
+
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <algorithm>   // std::find
+#include <filesystem>  // existence of named files
+#include <fstream>     // reading files
+#include <iterator>    // std::istreambuf_iterator
+#include <map>         // settings by key
+#include <string>      // keys and lines
+#include <vector>      // lines and fields
+
+#include "engine/IoUtility.h"      // reading lines as the game does
+#include "engine/StringUtility.h"  // splitting on tabs as the game does
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = fs::path(ROLLCITY_SOURCE_DIR) / "data";
+
+std::vector<std::string> linesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return IoUtility::splitLines(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+// The settings as the settings store reads them: later lines win.
+std::map<std::string, std::string> settings() {
+    std::map<std::string, std::string> values;
+    for (const std::string& line : linesOf(kData / "settings.ini")) {
+        std::vector<std::string> fields;
+        StringUtility::split(line, fields, "\t");
+        if (!line.empty() && line[0] != '#' && fields.size() >= 2) {
+            values[fields[0]] = fields[1];
+        }
+    }
+    return values;
+}
+
+std::vector<fs::path> shaderFiles() {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kData / "shaders")) {
+        files.push_back(entry.path());
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(DataFilesTest, SettingsDefineEveryKeyTheGameReads) {
+    const char* keys[] = {
+        "console_logging", "file_logging", "window_width", "window_height", "color_depth", "hertz",
+        "fullscreen", "title", "view_angle", "farplane", "default_shader", "terrain_shader", "heightmap",
+        "heightmap_height", "heightmap_width", "BackgroundLoop", "BackgroundVolume", "water_height",
+        "water_shader", "DayLength", "DawnLength", "SM1Resolution", "SM1Distance", "SM1Size", "SM1FarPlane",
+        "NightFactorR", "NightFactorG", "NightFactorB", "DawnFactorR", "DawnFactorG", "DawnFactorB",
+        "PrinceSphere", "PrinceDeko", "PrinceStartPos", "savePoint", "PrinceMoveForce", "PrincessSphere",
+        "PrincessDeko", "PrincessStartPos", "PrincessMessage", "InteractableModel",
+        "InteractableModelTransform", "InteractableDistance"};
+    const std::map<std::string, std::string> values = settings();
+    for (const char* key : keys) {
+        const auto found = values.find(key);
+        EXPECT_TRUE(found != values.end() && !found->second.empty()) << key;
+    }
+    EXPECT_EQ(values.at("fullscreen"), "0");
+    EXPECT_EQ(values.at("window_width"), "1024");
+    EXPECT_EQ(values.at("window_height"), "768");
+}
+
+TEST(DataFilesTest, SettingsNameFilesThatExist) {
+    const std::map<std::string, std::string> values = settings();
+    const std::pair<const char*, const char*> named[] = {
+        {"default_shader", "shaders"}, {"terrain_shader", "shaders"}, {"water_shader", "shaders"},
+        {"heightmap", ""},             {"BackgroundLoop", "sounds"},  {"PrincessMessage", "textures"}};
+    for (const auto& [key, folder] : named) {
+        EXPECT_TRUE(fs::is_regular_file(kData / folder / values.at(key))) << key << ": " << values.at(key);
+    }
+}
+
+// Shader lines are joined without a separator: a line comment or a
+// preprocessor line would swallow the rest of the program.
+TEST(DataFilesTest, ShaderSourcesSurviveTheJoiningOfTheirLines) {
+    ASSERT_FALSE(shaderFiles().empty());
+    for (const fs::path& file : shaderFiles()) {
+        for (const std::string& line : linesOf(file)) {
+            EXPECT_EQ(line.find("//"), std::string::npos) << file << ": " << line;
+            const size_t first = line.find_first_not_of(" \t");
+            EXPECT_FALSE(first != std::string::npos && line[first] == '#') << file << ": " << line;
+        }
+    }
+}
+
+TEST(DataFilesTest, ShaderParametersNameTexturesThatExist) {
+    // Render targets that the game makes itself rather than loading them.
+    const std::vector<std::string> made = {"ShadowMap1", "ReflectionMap", "RefractionMap"};
+    for (const fs::path& file : shaderFiles()) {
+        bool inCode = false;
+        for (const std::string& line : linesOf(file)) {
+            if (line == "[VERTEX]" || line == "[FRAGMENT]") {
+                inCode = true;
+                continue;
+            }
+            if (line == "[PARAMETER]") {
+                inCode = false;
+                continue;
+            }
+            std::vector<std::string> fields;
+            StringUtility::split(line, fields, "\t");
+            if (inCode || fields.empty()) {
+                continue;
+            }
+            ASSERT_GE(fields.size(), 4u) << file << ": " << line;
+            if (fields[1].rfind("tex", 0) == 0 && fields[2] == "value" && fields[3] != "default" &&
+                std::find(made.begin(), made.end(), fields[3]) == made.end()) {
+                EXPECT_TRUE(fs::is_regular_file(kData / "textures" / fields[3])) << file << ": " << fields[3];
+            }
+        }
+    }
+}
