@@ -7,6 +7,7 @@
 
 #include "HeightmapGenerator.h"  // the ground
 #include "JpegWriter.h"          // the wave map
+#include "ModelGenerator.h"      // models
 #include "PngWriter.h"           // pictures to bytes
 #include "ScreenGenerator.h"     // state screens and message images
 #include "SoundGenerator.h"      // sounds
@@ -18,6 +19,7 @@ namespace {
 
 const char kTextures[] = "textures/";
 const char kSounds[] = "sounds/";
+const char kModels[] = "models/";
 
 std::vector<std::string> encodeAll(const std::vector<NamedPicture>& pictures) {
     std::vector<std::string> bytes;
@@ -77,6 +79,9 @@ std::vector<ContentGenerator::Product> ContentGenerator::products() const {
                     [fonts] { return encodeAll(ScreenGenerator(fonts).makeMessages()); }});
     list.push_back({{"heightmap.png"},
                     [] { return std::vector<std::string>{PngWriter::encode(HeightmapGenerator::make())}; }});
+    for (const std::string& name : ModelGenerator::files()) {
+        list.push_back({{kModels + name}, [name] { return std::vector<std::string>{ModelGenerator::make(name)}; }});
+    }
     for (const std::string& name : SoundGenerator::files()) {
         list.push_back({{kSounds + name}, [name] {
                             return std::vector<std::string>{SoundGenerator::encodeWav(SoundGenerator::samples(name))};

@@ -16,10 +16,15 @@
 #include "ContentGenerator.h"   // the generator under test
 #include "FontRenderer.h"       // glyph coverage
 #include "HeightmapGenerator.h" // the levels of the ground
+#include "LogCapture.h"         // tangent warnings
+#include "ModelGenerator.h"     // the model names
 #include "SoundGenerator.h"     // the sample rate
 #include "TempDataDir.h"        // a folder for the files
 #include "TextureGenerator.h"   // the material names
+#include "engine/BinaryModelFile.h"  // reading the models back
 #include "engine/IoUtility.h"   // the game's own image decoding
+#include "engine/Model.h"       // tangents of the models
+#include "engine/Vector3.h"     // normals
 
 namespace fs = std::filesystem;
 
@@ -217,6 +222,41 @@ TEST_F(ContentGeneratorTest, SoundsAreMonoWavesThatLoopWithoutAClick) {
         if (name == "hintergrund.wav" || name == "tuer.wav") {
             EXPECT_LT(std::fabs(samples.front() - samples.back()), 0.05f);
         }
+    }
+}
+
+// Every model reads back whole, faces outwards (each triangle's winding
+// agrees with its vertex normals), has unit normals, names textures that
+// exist and has a texture mapping from which every tangent can be found.
+TEST_F(ContentGeneratorTest, ModelsReadBackWholeAndFaceOutwards) {
+    auto position = [](const GeometryBuffer& part, unsigned int v) {
+        return Vector3(part.vertices[v * 3], part.vertices[v * 3 + 1], part.vertices[v * 3 + 2]);
+    };
+    for (const std::string& name : ModelGenerator::files()) {
+        SCOPED_TRACE(name);
+        Model model;
+        EXPECT_EQ(BinaryModelFile::read((data() / "models" / name).string(), model), "");
+        ASSERT_FALSE(model.buffers.empty());
+        for (const GeometryBuffer& part : model.buffers) {
+            EXPECT_TRUE(fs::is_regular_file(data() / "textures" / part.textureName)) << part.textureName;
+            for (int v = 0; v < part.vertexCount; ++v) {
+                const Vector3 normal(part.normals[v * 3], part.normals[v * 3 + 1], part.normals[v * 3 + 2]);
+                EXPECT_NEAR(normal.length(), 1.0f, 1e-4f);
+            }
+            for (int t = 0; t < part.triangleCount; ++t) {
+                const unsigned int* corner = &part.indices[t * 3];
+                const Vector3 facing = (position(part, corner[1]) - position(part, corner[0]))
+                                           .cross(position(part, corner[2]) - position(part, corner[0]));
+                for (int k = 0; k < 3; ++k) {
+                    const unsigned int v = corner[k];
+                    const Vector3 normal(part.normals[v * 3], part.normals[v * 3 + 1], part.normals[v * 3 + 2]);
+                    EXPECT_GE(facing.dot(normal), 0.0f) << "triangle " << t;
+                }
+            }
+        }
+        LogCapture log;
+        model.computeTangents();
+        EXPECT_EQ(log.count("... Error while calculating tangent!"), 0);
     }
 }
 
