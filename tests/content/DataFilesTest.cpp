@@ -72,7 +72,9 @@ TEST(DataFilesTest, SettingsNameFilesThatExist) {
     const std::map<std::string, std::string> values = settings();
     const std::pair<const char*, const char*> named[] = {
         {"default_shader", "shaders"}, {"terrain_shader", "shaders"}, {"water_shader", "shaders"},
-        {"heightmap", ""},             {"BackgroundLoop", "sounds"},  {"PrincessMessage", "textures"}};
+        {"heightmap", ""},             {"BackgroundLoop", "sounds"},  {"PrincessMessage", "textures"},
+        {"PrinceSphere", "models"},    {"PrinceDeko", "models"},      {"savePoint", "models"},
+        {"PrincessSphere", "models"},  {"PrincessDeko", "models"},    {"InteractableModel", "models"}};
     for (const auto& [key, folder] : named) {
         EXPECT_TRUE(fs::is_regular_file(kData / folder / values.at(key))) << key << ": " << values.at(key);
     }
