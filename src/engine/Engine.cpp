@@ -16,6 +16,7 @@ void Engine::init() {
     renderer.init();
     modelManager.init();
     textureManager.init();
+    shaderManager.init();
     logger.logMessage("--------------------------------------------------------");
     logger.logMessage("Initiating Engine: Completed");
 }

@@ -9,6 +9,7 @@
 #include "engine/ModelManager.h"    // models by file name
 #include "engine/Renderer.h"        // window, GL state and the render queue
 #include "engine/SettingManager.h"  // data/settings.ini
+#include "engine/ShaderManager.h"   // GLSL programs by file name
 #include "engine/StringUtility.h"   // tokenizer and transform text
 #include "engine/TextureManager.h"  // textures by file name
 #include "engine/Timer.h"           // frame time
@@ -26,6 +27,7 @@ public:
     Logger logger;
     TextureManager textureManager;
     ModelManager modelManager;
+    ShaderManager shaderManager;
     MathUtility mathUtility;
     Frustum frustum;
 

@@ -26,11 +26,11 @@ public:
     std::string occlusionMapName;      // no model asks for one: always empty
     std::vector<float> tangents;       // 3 per vertex, set by Model::computeTangents
 
-    // The part's place in the shared vertex buffers; meaningful only once
-    // they are built.
-    int firstVertex = 0;
+    // The part's place in the shared vertex buffers, set when they are
+    // built; -1 for a part that did not exist then and so has no place.
+    int firstVertex = -1;
     int lastVertex = -1;  // firstVertex + vertexCount - 1
-    int firstIndex = 0;   // counted in indices, not bytes
+    int firstIndex = -1;  // counted in indices, not bytes
 };
 
 #endif

@@ -1,11 +1,25 @@
 #include "engine/ModelManager.h"
 
+#include <GL/glew.h>  // buffer objects
+
+#include <vector>  // the arrays to upload
+
 #include "engine/BinaryModelFile.h"  // the binary model format
 #include "engine/Engine.h"           // logger, settings and the render queue
+#include "engine/SharedGeometry.h"   // the layout of the shared buffers
 
 namespace {
 
 const char kModelFolder[] = "data/models/";
+
+// A new buffer object named into name, bound to target and filled.
+template <typename T>
+void upload(GLenum target, GLuint& name, const std::vector<T>& values) {
+    glGenBuffers(1, &name);
+    glBindBuffer(target, name);
+    glBufferData(target, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(),
+                 GL_STATIC_DRAW);
+}
 
 }  // namespace
 
@@ -39,6 +53,31 @@ Model* ModelManager::getModel(std::string name) {
     model->getBoundingVolume();
     engine.renderer.registerModel(model);
     return model;
+}
+
+void ModelManager::buildVbo() {
+    engine.logger.logMessage("Building VBO");
+    engine.logger.logMessage("... create data arrays");
+    SharedGeometry geometry;
+    geometry.gather(models);
+    engine.logger.logMessage("... bind buffers");
+    upload(GL_ARRAY_BUFFER, vertexBuffer, geometry.positions);
+    upload(GL_ARRAY_BUFFER, normalBuffer, geometry.normals);
+    upload(GL_ARRAY_BUFFER, tangentBuffer, geometry.tangents);
+    upload(GL_ARRAY_BUFFER, texCoordBuffer, geometry.texCoords);
+    upload(GL_ELEMENT_ARRAY_BUFFER, indexBuffer, geometry.indices);
+    // Client-array drawing needs both targets free.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void ModelManager::loadSpecialTextures() {
+    engine.logger.logMessage("Loading special textures");
+    for (auto& entry : models) {
+        if (entry.second->specialTextures) {
+            entry.second->loadSpecialTextures();
+        }
+    }
 }
 
 void ModelManager::loadBinaryModel(std::string name) {

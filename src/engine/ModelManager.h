@@ -33,6 +33,14 @@ public:
     // line and an empty model (no parts, zero bounds) that draws nothing.
     Model* getModel(std::string name);
 
+    // Copies the geometry of every model into the five shared GL buffers and
+    // gives every part its range in them. Runs once, after the last model
+    // was loaded; leaves no buffer bound.
+    void buildVbo();
+    // Loads the normal and specular maps of every model whose
+    // specialTextures flag is set, in name order.
+    void loadSpecialTextures();
+
     // Reads "data/models/" + name in the binary model format and stores the
     // model under the name. A file that cannot be read whole is logged once;
     // the model keeps the parts read before the fault.

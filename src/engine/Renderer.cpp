@@ -3,8 +3,10 @@
 #include <GL/glew.h>     // extension entry points; must precede the other GL headers
 #include <GL/freeglut.h> // window, game mode, bitmap fonts
 
-#include "engine/Engine.h"  // settings, logger and frustum
-#include "engine/Model.h"   // the flags of queued models
+#include <cstdint>  // byte offsets into the shared index buffer
+
+#include "engine/Engine.h"  // settings, logger, frustum and the resource managers
+#include "engine/Model.h"   // the parts and flags of queued models
 
 namespace {
 
@@ -12,6 +14,44 @@ const int kWindowX = 320;
 const int kWindowY = 50;
 const double kNearPlane = 0.1;
 const int kTextLineHeight = 18;
+
+bool drawsModelInPass(const Model& model, int pass) {
+    return !(pass == 1 && !model.castsShadow) && !(pass == 2 && !model.underwater);
+}
+
+// The shadow pass draws depth only: no textures, no shaders.
+bool texturesAndShadersInPass(int pass) {
+    return pass == 0 || pass == 2;
+}
+
+bool usesClientArrays(int mode) {
+    return mode == 0 || mode == 1;
+}
+
+void bindModelShader(const Model& model) {
+    Shader* shader = engine.shaderManager.getShader(model.shaderName);
+    shader->bind();
+    shader->applyParameters();
+}
+
+void bindTexture(const std::string& name) {
+    engine.textureManager.getTexture(name)->bind();
+}
+
+// The diffuse texture on unit 0 and, when the part has them, the normal map
+// on unit 1 and the specular map on unit 2.
+void bindPartTextures(const GeometryBuffer& part) {
+    if (!part.textureName.empty()) {
+        bindTexture(part.textureName);
+    }
+    if (!part.normalMapName.empty()) {
+        glActiveTexture(GL_TEXTURE1);
+        bindTexture(part.normalMapName);
+        glActiveTexture(GL_TEXTURE2);
+        bindTexture(part.specularMapName);
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
 
 }  // namespace
 
@@ -153,6 +193,167 @@ void Renderer::clearQueue() {
     for (auto& entry : modelQueue) {
         entry.second.instances.clear();
     }
+}
+
+void Renderer::renderModels(int pass) {
+    if (usesClientArrays(renderMode)) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+    }
+    if (renderMode == 0) {
+        bindSharedBuffers();
+    }
+    if (texturesAndShadersInPass(pass)) {
+        glEnable(GL_TEXTURE_2D);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    modelsDrawn = 0;
+    renderOpaque(pass);
+    renderTransparent(pass);
+    if (renderMode == 0) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    if (usesClientArrays(renderMode)) {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    ShaderManager::unbind();
+    glEnable(GL_TEXTURE_2D);
+}
+
+void Renderer::bindSharedBuffers() {
+    const ModelManager& models = engine.modelManager;
+    glBindBuffer(GL_ARRAY_BUFFER, models.normalBuffer);
+    glNormalPointer(GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, models.texCoordBuffer);
+    glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, models.tangentBuffer);
+    glColorPointer(3, GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, models.vertexBuffer);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, models.indexBuffer);
+}
+
+void Renderer::renderOpaque(int pass) {
+    for (auto& entry : modelQueue) {
+        Model* model = entry.first;
+        const std::vector<Matrix>& instances = entry.second.instances;
+        if (!drawsModelInPass(*model, pass) || instances.empty()) {
+            continue;
+        }
+        ++modelsDrawn;
+        const bool shaded = !model->shaderName.empty() && texturesAndShadersInPass(pass);
+        if (shaded) {
+            bindModelShader(*model);
+        }
+        for (int part = 0; part < static_cast<int>(model->buffers.size()); ++part) {
+            const unsigned int list = useDisplayLists ? compilePart(model, part, pass) : 0;
+            if (texturesAndShadersInPass(pass)) {
+                bindPartTextures(model->buffers[part]);
+            }
+            for (const Matrix& instance : instances) {
+                glPushMatrix();
+                glMultMatrixf(instance.m);
+                if (useDisplayLists) {
+                    glCallList(list);
+                } else {
+                    drawPart(model, part, pass);
+                }
+                glPopMatrix();
+            }
+            if (useDisplayLists) {
+                glDeleteLists(list, 1);
+            }
+        }
+        if (shaded) {
+            ShaderManager::unbind();
+        }
+    }
+}
+
+void Renderer::renderTransparent(int pass) {
+    const Model* previous = nullptr;
+    for (const AlphaModelBufferItem& item : alphaQueue) {
+        Model* model = item.model;
+        if (!drawsModelInPass(*model, pass)) {
+            continue;
+        }
+        // The shader stays bound from one item to the next: only a change of
+        // model binds another one.
+        if (model != previous && !model->shaderName.empty() && texturesAndShadersInPass(pass)) {
+            bindModelShader(*model);
+        }
+        previous = model;
+        glPushMatrix();
+        glMultMatrixf(item.transform.m);
+        for (int part = 0; part < static_cast<int>(model->buffers.size()); ++part) {
+            const unsigned int list = useDisplayLists ? compilePart(model, part, pass) : 0;
+            const std::string& textureName = model->buffers[part].textureName;
+            if (texturesAndShadersInPass(pass) && !textureName.empty()) {
+                bindTexture(textureName);
+            }
+            if (useDisplayLists) {
+                glCallList(list);
+                glDeleteLists(list, 1);
+            } else {
+                drawPart(model, part, pass);
+            }
+        }
+        glPopMatrix();
+    }
+}
+
+unsigned int Renderer::compilePart(Model* model, int part, int pass) {
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    drawPart(model, part, pass);
+    glEndList();
+    return list;
+}
+
+void Renderer::drawPart(Model* model, int part, int pass) {
+    if (renderMode == 0) {
+        const GeometryBuffer& buffer = model->buffers[part];
+        // A part loaded after the shared buffers were built has no place in them.
+        if (buffer.firstIndex < 0) {
+            return;
+        }
+        const uintptr_t byteOffset = 4 * static_cast<uintptr_t>(buffer.firstIndex);
+        glDrawElements(GL_TRIANGLES, 3 * buffer.triangleCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(byteOffset));
+    } else if (renderMode == 1) {
+        drawVertexArrays(model, part, pass);
+    } else {
+        drawImmediate(model, part, pass);
+    }
+}
+
+void Renderer::drawVertexArrays(Model* model, int part, int /*pass*/) {
+    const GeometryBuffer& buffer = model->buffers[part];
+    glNormalPointer(GL_FLOAT, 0, buffer.normals.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, buffer.texCoords.data());
+    glColorPointer(3, GL_FLOAT, 0, buffer.tangents.data());
+    glVertexPointer(3, GL_FLOAT, 0, buffer.vertices.data());
+    glDrawElements(GL_TRIANGLES, 3 * buffer.triangleCount, GL_UNSIGNED_INT, buffer.indices.data());
+}
+
+void Renderer::drawImmediate(Model* model, int part, int /*pass*/) {
+    const GeometryBuffer& buffer = model->buffers[part];
+    glBegin(GL_TRIANGLES);
+    for (int k = 0; k < 3 * buffer.triangleCount; ++k) {
+        const unsigned int v = buffer.indices[k];
+        glColor3fv(&buffer.tangents[3 * v]);
+        glNormal3fv(&buffer.normals[3 * v]);
+        glTexCoord2fv(&buffer.texCoords[2 * v]);
+        glVertex3fv(&buffer.vertices[3 * v]);
+    }
+    glEnd();
 }
 
 int Renderer::getModelsDrawn() const {

@@ -51,6 +51,20 @@ public:
     // Forgets every queued instance; the registered models stay.
     void clearQueue();
 
+    // Draws the queue on top of the current modelview matrix for one pass:
+    // 0 normal, 1 shadow (only shadow casters, no textures, no shaders),
+    // 2 refraction (only underwater models). Opaque models are drawn grouped
+    // by model, then transparent instances farthest first. The queue stays
+    // as it is, so one collection serves several passes. Leaves no program,
+    // buffer or client array bound, texturing on and unit 0 active.
+    void renderModels(int pass);
+    // One part through client arrays pointed at the part's own arrays (the
+    // pass is not used).
+    void drawVertexArrays(Model* model, int part, int pass);
+    // One part vertex by vertex; the tangent goes as the colour, so the
+    // current colour is left at the last tangent (the pass is not used).
+    void drawImmediate(Model* model, int part, int pass);
+
     int getModelsDrawn() const;
     int getInstanceCount() const;
 
@@ -60,6 +74,17 @@ public:
     void setRenderMode(int mode);
 
 private:
+    // The opaque models of the queue, grouped by model.
+    void renderOpaque(int pass);
+    // The transparent instances, farthest first.
+    void renderTransparent(int pass);
+    // Draws one part by the render mode; compiled into a display list and
+    // replayed instead when lists are on.
+    void drawPart(Model* model, int part, int pass);
+    unsigned int compilePart(Model* model, int part, int pass);
+    // Points the four client arrays at the shared buffers.
+    void bindSharedBuffers();
+
     // Opens the window, falling back from game mode to a window when the
     // display cannot provide it, so that a GL context always exists.
     void openWindow(int width, int height);

@@ -8,16 +8,11 @@
 
 #include "LogCapture.h"     // the loading lines
 #include "TempDataDir.h"    // a data folder with images
+#include "TestImages.h"     // image files
 #include "engine/Engine.h"  // the engine's texture manager
 #include "engine/Model.h"   // special textures of a model
 
 namespace {
-
-// A binary PPM of width x height pixels, top row first, from RGB triples.
-std::string ppm(int width, int height, const std::vector<uint8_t>& rgb) {
-    return "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n" +
-           std::string(rgb.begin(), rgb.end());
-}
 
 GLint textureParameter(const Texture* texture, GLenum parameter) {
     glBindTexture(GL_TEXTURE_2D, texture->id);
@@ -64,7 +59,7 @@ TEST_F(TextureManagerTest, LoadsAnImageOnceWithItsMipmaps) {
     for (const auto* colour : {&red, &red, &yellow, &green, &green, &green, &blue, &blue, &white}) {
         rgb.insert(rgb.end(), colour->begin(), colour->end());
     }
-    dir.writeFile("data/textures/load_once.ppm", ppm(3, 3, rgb));
+    dir.writeFile("data/textures/load_once.ppm", ppmImage(3, 3, rgb));
 
     LogCapture log;
     Texture* first = textures.getTexture("load_once.ppm");
@@ -138,7 +133,7 @@ TEST_F(TextureManagerTest, RenderTargetsAreClampedAndKeepLoadedTextures) {
     EXPECT_EQ(textureParameter(target, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
     EXPECT_EQ(textures.createEmptyTexture("TargetMap"), target);
 
-    dir.writeFile("data/textures/loaded_first.ppm", ppm(1, 1, {9, 9, 9}));
+    dir.writeFile("data/textures/loaded_first.ppm", ppmImage(1, 1, {9, 9, 9}));
     Texture* loaded = textures.getTexture("loaded_first.ppm");
     EXPECT_EQ(textures.createEmptyTexture("loaded_first.ppm"), loaded);
     EXPECT_EQ(textureParameter(loaded, GL_TEXTURE_WRAP_S), GL_REPEAT);

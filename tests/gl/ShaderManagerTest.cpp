@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <GL/glew.h>  // uniform and texture state
+
+#include <string>  // names and file contents
+#include <vector>  // log lines
+
+#include "LogCapture.h"     // the loading lines
+#include "TempDataDir.h"    // a data folder with shader files
+#include "TestImages.h"     // a texture named by a parameter
+#include "engine/Engine.h"  // the engine's shader and texture managers
+
+namespace {
+
+// Every uniform is used, so that the program keeps it active.
+const char kShaderFile[] =
+    "strength\tfloat\tvalue\t0.25\n"
+    "[VERTEX]\n"
+    "uniform float strength; uniform float dayTime; uniform float dayPhase;\n"
+    "uniform float fromSetting;\n"
+    "void main() { gl_Position = ftransform();\n"
+    "gl_FrontColor = vec4(strength, dayTime, dayPhase, fromSetting); }\n"
+    "[FRAGMENT]\n"
+    "uniform sampler2D diffuse; uniform sampler2D shadowMap;\n"
+    "void main() { gl_FragColor = gl_Color * texture2D(diffuse, vec2(0.5))"
+    " * texture2D(shadowMap, vec2(0.5)); }\n"
+    "[PARAMETER]\n"
+    "diffuse\ttex0\tvalue\tshader_diffuse.ppm\n"
+    "shadowMap\ttex12\tvalue\tdefault\n"
+    "fromSetting\tfloat\tsettings\tshader_test_strength\n"
+    "dayTime\tfloat\tdefault\tDayTime\n"
+    "dayPhase\tfloat\tdefault\tDayPhase\n"
+    "too\tshort\n"
+    "noSetting\tfloat\tsettings\n";
+
+float uniformValue(const Shader* shader, const char* name) {
+    GLfloat value = -1;
+    glGetUniformfv(shader->program, glGetUniformLocation(shader->program, name), &value);
+    return value;
+}
+
+GLint samplerUnit(const Shader* shader, const char* name) {
+    GLint value = -1;
+    glGetUniformiv(shader->program, glGetUniformLocation(shader->program, name), &value);
+    return value;
+}
+
+GLint boundOnUnit(GLenum unit) {
+    glActiveTexture(unit);
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    glActiveTexture(GL_TEXTURE0);
+    return name;
+}
+
+class ShaderManagerTest : public ::testing::Test {
+protected:
+    ShaderManagerTest() : inDir(dir.path()) { Texture::lastBoundId = 0; }
+    ~ShaderManagerTest() override {
+        ShaderManager::unbind();
+        engine.shaderManager.setDayClock(nullptr, nullptr);
+    }
+
+    ShaderManager& shaders = engine.shaderManager;
+    TempDataDir dir;
+    ScopedWorkingDir inDir;
+};
+
+}  // namespace
+
+TEST_F(ShaderManagerTest, LoadsTheFileAndAppliesItsParameters) {
+    dir.writeFile("data/shaders/params.shader", kShaderFile);
+    dir.writeFile("data/textures/shader_diffuse.ppm", solidPpmImage(1, 1, 10, 20, 30));
+    engine.settingManager.loadLines({"shader_test_strength\t0.75"});
+
+    LogCapture log;
+    Shader* shader = shaders.getShader("params.shader");
+    EXPECT_EQ(shaders.getShader("params.shader"), shader);
+    ASSERT_EQ(log.lines().size(), 5u);
+    EXPECT_EQ(log.lines()[0], "...... Loading Shader: params.shader");
+    EXPECT_EQ(log.lines()[1].rfind("... Shader Compile Info: ", 0), 0u);
+    EXPECT_EQ(log.lines()[2], "...... Loading Texture: shader_diffuse.ppm");
+    EXPECT_NE(log.lines()[3].find("too\tshort"), std::string::npos);
+    EXPECT_NE(log.lines()[4].find("noSetting"), std::string::npos);
+
+    ASSERT_NE(shader->program, 0u);
+    ASSERT_EQ(shader->parameters.size(), 6u);
+    EXPECT_EQ(shader->parameters[0]->type, "float");  // the line before the first marker
+    EXPECT_EQ(shader->parameters[3]->kind, "value");
+    EXPECT_EQ(shader->parameters[3]->value, "0.75");
+    EXPECT_EQ(shader->parameters[2]->location, glGetUniformLocation(shader->program, "shadowMap"));
+
+    // The setting is read once, at load time.
+    engine.settingManager.loadLines({"shader_test_strength\t0.5"});
+    const float clock[2] = {12.5f, 1.0f};
+    shaders.setDayClock(&clock[0], &clock[1]);
+    Texture* unitTwelveTexture = engine.textureManager.createEmptyTexture("ShaderUnit12");
+    glActiveTexture(GL_TEXTURE12);
+    glBindTexture(GL_TEXTURE_2D, unitTwelveTexture->id);
+    glActiveTexture(GL_TEXTURE0);
+
+    shader->bind();
+    shader->applyParameters();
+    EXPECT_FLOAT_EQ(uniformValue(shader, "strength"), 0.25f);
+    EXPECT_FLOAT_EQ(uniformValue(shader, "fromSetting"), 0.75f);
+    EXPECT_FLOAT_EQ(uniformValue(shader, "dayTime"), 12.5f);
+    EXPECT_FLOAT_EQ(uniformValue(shader, "dayPhase"), 1.0f);
+    EXPECT_EQ(samplerUnit(shader, "diffuse"), 0);
+    EXPECT_EQ(samplerUnit(shader, "shadowMap"), 12);
+    GLint activeUnit = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    EXPECT_EQ(activeUnit, GL_TEXTURE0);
+    EXPECT_EQ(boundOnUnit(GL_TEXTURE0),
+              static_cast<GLint>(engine.textureManager.getTexture("shader_diffuse.ppm")->id));
+    EXPECT_EQ(boundOnUnit(GL_TEXTURE12), static_cast<GLint>(unitTwelveTexture->id));
+
+    // Values are read afresh at every application.
+    shader->parameters[0]->value = "2.5 and more";
+    shader->applyParameters();
+    EXPECT_FLOAT_EQ(uniformValue(shader, "strength"), 2.5f);
+    shader->parameters[0]->value = "none";
+    shader->applyParameters();
+    EXPECT_FLOAT_EQ(uniformValue(shader, "strength"), 0.0f);
+    glActiveTexture(GL_TEXTURE12);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+TEST_F(ShaderManagerTest, OtherTextureKindsLeaveTheUnitEmpty) {
+    dir.writeFile("data/shaders/empty_unit.shader",
+                  "[VERTEX]\nvoid main() { gl_Position = ftransform(); }\n"
+                  "[FRAGMENT]\nuniform sampler2D detail;\n"
+                  "void main() { gl_FragColor = texture2D(detail, vec2(0.5)); }\n"
+                  "[PARAMETER]\ndetail\ttex3\tdefault\tanything.png\n");
+    Shader* shader = shaders.getShader("empty_unit.shader");
+    Texture* before = engine.textureManager.createEmptyTexture("ShaderUnit3");
+    glActiveTexture(GL_TEXTURE3);
+    before->bind();
+    glActiveTexture(GL_TEXTURE0);
+    shader->bind();
+    shader->applyParameters();
+    EXPECT_EQ(boundOnUnit(GL_TEXTURE3), 0);
+    EXPECT_EQ(samplerUnit(shader, "detail"), 3);
+    EXPECT_FALSE(engine.textureManager.exists("anything.png"));
+}
+
+TEST_F(ShaderManagerTest, BrokenAndMissingFilesAreStoredAndLogged) {
+    dir.writeFile("data/shaders/broken.shader",
+                  "[VERTEX]\nvoid main() { this is not glsl }\n[FRAGMENT]\nvoid main() { }\n");
+    LogCapture log;
+    Shader* broken = shaders.getShader("broken.shader");
+    Shader* missing = shaders.getShader("missing.shader");
+    EXPECT_TRUE(shaders.exists("broken.shader"));
+    EXPECT_TRUE(shaders.exists("missing.shader"));
+    EXPECT_NE(broken->program, 0u);
+    EXPECT_NE(missing->program, 0u);
+    EXPECT_EQ(log.count("... Shader Compile Info: "), 2);
+    const std::string brokenInfo = log.lines()[1];
+    EXPECT_GT(brokenInfo.size(), std::string("... Shader Compile Info: ").size()) << brokenInfo;
+    broken->bind();  // used all the same
+    ShaderManager::unbind();
+}
+
+TEST_F(ShaderManagerTest, EmptyNameIsTheFixedPipelineAndLoadsNothing) {
+    const size_t count = shaders.shaders.size();
+    LogCapture log;
+    Shader* first = shaders.getShader("");
+    Shader* second = shaders.getShader("");
+    shaders.loadShader("");
+    EXPECT_EQ(first->program, 0u);
+    EXPECT_TRUE(first->parameters.empty());
+    EXPECT_EQ(second->program, 0u);
+    EXPECT_EQ(shaders.shaders.size(), count);
+    EXPECT_TRUE(log.lines().empty());
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <map>     // models by name
+#include <memory>  // owned models
+#include <string>  // names
+#include <vector>  // expected arrays
+
+#include "engine/SharedGeometry.h"  // the layout of the shared buffers
+
+namespace {
+
+// A part of n vertices (vertex k at x = k + first) and t triangles whose
+// indices are 0, 1, 2, 0, 1, 2, ...
+GeometryBuffer part(int vertexCount, int triangleCount, float first = 0) {
+    GeometryBuffer buffer;
+    buffer.vertexCount = vertexCount;
+    buffer.triangleCount = triangleCount;
+    for (int k = 0; k < vertexCount; ++k) {
+        const float x = first + static_cast<float>(k);
+        buffer.vertices.insert(buffer.vertices.end(), {x, 0, 0});
+        buffer.normals.insert(buffer.normals.end(), {0, 1, 0});
+        buffer.tangents.insert(buffer.tangents.end(), {1, 0, 0});
+        buffer.texCoords.insert(buffer.texCoords.end(), {x, -x});
+    }
+    for (int k = 0; k < 3 * triangleCount; ++k) {
+        buffer.indices.push_back(static_cast<unsigned int>(k % 3));
+    }
+    return buffer;
+}
+
+using ModelMap = std::map<std::string, std::unique_ptr<Model>>;
+
+Model& add(ModelMap& models, const std::string& name, std::vector<GeometryBuffer> parts) {
+    auto& model = models[name];
+    model = std::make_unique<Model>();
+    model->buffers = std::move(parts);
+    return *model;
+}
+
+void expectRange(const GeometryBuffer& buffer, int firstVertex, int lastVertex, int firstIndex) {
+    EXPECT_EQ(buffer.firstVertex, firstVertex);
+    EXPECT_EQ(buffer.lastVertex, lastVertex);
+    EXPECT_EQ(buffer.firstIndex, firstIndex);
+}
+
+}  // namespace
+
+TEST(SharedGeometryTest, TwoModelsFollowEachOtherInNameOrder) {
+    ModelMap models;
+    // Added B first: the order comes from the names.
+    Model& b = add(models, "B.qtz", {part(3, 1, 100)});
+    Model& a = add(models, "A.qtz", {part(4, 2, 0), part(6, 4, 10)});
+    SharedGeometry geometry;
+    geometry.gather(models);
+
+    expectRange(a.buffers[0], 0, 3, 0);
+    expectRange(a.buffers[1], 4, 9, 6);
+    expectRange(b.buffers[0], 10, 12, 18);
+    EXPECT_EQ(geometry.positions.size(), 3u * 13);
+    EXPECT_EQ(geometry.normals.size(), 3u * 13);
+    EXPECT_EQ(geometry.tangents.size(), 3u * 13);
+    EXPECT_EQ(geometry.texCoords.size(), 2u * 13);
+    ASSERT_EQ(geometry.indices.size(), 21u);
+    EXPECT_EQ(geometry.indices[20], 12u);  // index 2 of B's part
+    EXPECT_EQ(std::vector<unsigned int>(geometry.indices.begin() + 6, geometry.indices.begin() + 9),
+              (std::vector<unsigned int>{4, 5, 6}));
+    // Vertex 10 is B's vertex 0 in all four arrays.
+    EXPECT_FLOAT_EQ(geometry.positions[30], 100);
+    EXPECT_FLOAT_EQ(geometry.texCoords[21], -100);
+    EXPECT_FLOAT_EQ(geometry.normals[31], 1);
+    EXPECT_FLOAT_EQ(geometry.tangents[30], 1);
+    // The parts keep their own, local indices.
+    EXPECT_EQ(b.buffers[0].indices, (std::vector<unsigned int>{0, 1, 2}));
+}
+
+TEST(SharedGeometryTest, EmptyPartsAndModelsTakeNoRoom) {
+    ModelMap models;
+    Model& a = add(models, "a", {part(3, 1), part(0, 0), part(3, 1, 5)});
+    add(models, "b_empty", {});
+    Model& c = add(models, "c", {part(3, 1, 9)});
+    SharedGeometry geometry;
+    geometry.gather(models);
+    expectRange(a.buffers[1], 3, 2, 3);
+    expectRange(a.buffers[2], 3, 5, 3);
+    expectRange(c.buffers[0], 6, 8, 6);
+    EXPECT_EQ(geometry.positions.size(), 27u);
+    EXPECT_EQ(geometry.indices.size(), 9u);
+}
+
+TEST(SharedGeometryTest, TerrainTilesTakeTheirPlaceByName) {
+    ModelMap models;
+    Model& house = add(models, "house.qtz", {part(3, 1)});
+    Model& tile = add(models, "terrain_0_0", {part(4, 2)});
+    Model& zebra = add(models, "zebra.qtz", {part(3, 1)});
+    SharedGeometry geometry;
+    geometry.gather(models);
+    EXPECT_EQ(house.buffers[0].firstVertex, 0);
+    EXPECT_EQ(tile.buffers[0].firstVertex, 3);
+    EXPECT_EQ(zebra.buffers[0].firstVertex, 7);
+}
