@@ -61,6 +61,25 @@ std::string describe(const char* format, int first, int second = 0) {
     return text;
 }
 
+// The largest value, taken in blocks of 16 so that the compiler turns the
+// inner loop into vector code: checking costs little beside reading.
+unsigned int largestIndex(const std::vector<unsigned int>& indices) {
+    const size_t kBlock = 16;
+    unsigned int largest = 0;
+    size_t k = 0;
+    for (; k + kBlock <= indices.size(); k += kBlock) {
+        unsigned int block = 0;
+        for (size_t lane = 0; lane < kBlock; ++lane) {
+            block = std::max(block, indices[k + lane]);
+        }
+        largest = std::max(largest, block);
+    }
+    for (; k < indices.size(); ++k) {
+        largest = std::max(largest, indices[k]);
+    }
+    return largest;
+}
+
 std::string endsInside(int partNumber) {
     return describe("the file ends inside part %d", partNumber);
 }
@@ -88,10 +107,9 @@ std::string readPart(FileReader& in, int partNumber, GeometryBuffer& part) {
         !in.readArray(part.indices, 3 * static_cast<int64_t>(triangleCount))) {
         return endsInside(partNumber);
     }
-    for (unsigned int index : part.indices) {
-        if (index >= static_cast<unsigned int>(vertexCount)) {
-            return describe("part %d has an index beyond its %d vertices", partNumber, vertexCount);
-        }
+    if (!part.indices.empty() &&
+        largestIndex(part.indices) >= static_cast<unsigned int>(vertexCount)) {
+        return describe("part %d has an index beyond its %d vertices", partNumber, vertexCount);
     }
     int32_t nameLength = 0;
     if (!in.readInt(nameLength)) {
@@ -131,6 +149,9 @@ std::string BinaryModelFile::read(const std::string& path, Model& model) {
     if (file == nullptr) {
         return "the file cannot be opened";
     }
+    // The arrays are read straight into place; a stream buffer would only
+    // add a copy.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     std::fseek(file, 0, SEEK_END);
     const long size = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
