@@ -17,6 +17,7 @@ void Engine::init() {
     modelManager.init();
     textureManager.init();
     shaderManager.init();
+    soundManager.init();
     logger.logMessage("--------------------------------------------------------");
     logger.logMessage("Initiating Engine: Completed");
 }

@@ -10,6 +10,7 @@
 #include "engine/Renderer.h"        // window, GL state and the render queue
 #include "engine/SettingManager.h"  // data/settings.ini
 #include "engine/ShaderManager.h"   // GLSL programs by file name
+#include "engine/SoundManager.h"    // sounds by name, the listener, the background loop
 #include "engine/StringUtility.h"   // tokenizer and transform text
 #include "engine/TextureManager.h"  // textures by file name
 #include "engine/Timer.h"           // frame time
@@ -28,6 +29,7 @@ public:
     TextureManager textureManager;
     ModelManager modelManager;
     ShaderManager shaderManager;
+    SoundManager soundManager;
     MathUtility mathUtility;
     Frustum frustum;
 
