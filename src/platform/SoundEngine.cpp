@@ -208,6 +208,7 @@ bool SoundEngine::render(float* samples, int frames) {
         samples += 2 * slice;
         frames -= slice;
     }
+    releaseEnded();
     return true;
 }
 

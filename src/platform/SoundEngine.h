@@ -100,8 +100,8 @@ private:
     std::vector<StopEvent> takeStopEvents();
     static void deliver(const std::vector<StopEvent>& events);
     // Lets go of ended playings whose stop has been reported or that nobody
-    // else holds. Runs on the owner's thread, at the start of its calls, so a
-    // handle stays valid for the whole sequence of calls its owner makes
+    // else holds. Runs only within the owner's calls on the engine, so a
+    // handle stays valid through the calls its owner makes on it in between
     // (a one-shot's receiver may fire before its volume is set).
     void releaseEnded();
     void serviceLoop();

@@ -124,3 +124,22 @@ TEST(StartupTest, MissingDisplayIsReportedPlainly) {
     EXPECT_EQ(exitCode, 1);
     EXPECT_NE(game.output().find("DISPLAY is not set"), std::string::npos) << game.output();
 }
+
+TEST(StartupTest, SoundStartsWithTheEngineOrTheGameRunsSilent) {
+    for (const auto& [driver, opens] : {std::pair{"null", true}, std::pair{"no-such-output", false}}) {
+        SCOPED_TRACE(driver);
+        TempDataDir dir;
+        dir.writeFile("data/settings.ini", settingsFile("sound " + dir.path(), true, false, false));
+        ChildProcess game({"/usr/bin/env", std::string("ALSOFT_DRIVERS=") + driver, ROLLCITY_BINARY},
+                          dir.path());
+        ASSERT_TRUE(game.waitForOutput(kCompleted, 30)) << game.output();
+        const std::string& out = game.output();
+        const size_t soundManager = out.find("Initiating Sound Manager\n");
+        EXPECT_LT(soundManager, out.find(std::string(56, '-') + "\n" + kCompleted)) << out;
+        const std::string error = "error starting up sound engine\n";
+        EXPECT_EQ(out.find(error) != std::string::npos, !opens) << out;
+        EXPECT_EQ(out.find(error), out.rfind(error)) << "logged once";
+        game.waitForOutput("never printed", 0.5);
+        EXPECT_TRUE(game.running()) << game.output();
+    }
+}

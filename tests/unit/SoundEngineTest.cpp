@@ -111,9 +111,9 @@ TEST_F(SoundEngineTest, OneShotIsHeardThenEndsAndReportsOnce) {
     EXPECT_EQ(receiver.lastCause, SoundStopCause::Finished);
     EXPECT_EQ(receiver.lastUserData, &receiver);
 
+    EXPECT_EQ(SoundInstance::getLiveCount(), liveAtStart) << "the receiver's drop freed it";
     render(0.5);
     EXPECT_EQ(receiver.calls, 1);
-    EXPECT_EQ(SoundInstance::getLiveCount(), liveAtStart) << "the receiver's drop freed it";
 }
 
 TEST_F(SoundEngineTest, QuickOneShotsOverlap) {
@@ -130,7 +130,6 @@ TEST_F(SoundEngineTest, QuickOneShotsOverlap) {
     const std::vector<float> rest = render(0.5);
     EXPECT_EQ(level(rest, kLeft, 0.3, 0.5), 0.0) << "the last shot ended 0.25 s in";
     EXPECT_EQ(receiver.calls, 3);
-    render(0.01);
     EXPECT_EQ(SoundInstance::getLiveCount(), liveAtStart);
 }
 
@@ -143,7 +142,6 @@ TEST_F(SoundEngineTest, OneShotThatEndsBeforeItsReceiverIsAttachedStillReports) 
     shot->setVolume(0.5f);
     render(0.02);
     EXPECT_EQ(receiver.calls, 1);
-    render(0.01);
     EXPECT_EQ(SoundInstance::getLiveCount(), liveAtStart);
 }
 
@@ -281,7 +279,6 @@ TEST_F(SoundEngineTest, PausedPlayingWaitsAndUntrackedPlayingPlays) {
     const std::vector<float> heard = render(0.3);
     EXPECT_GT(level(heard, kLeft, 0.0, 0.09), 0.1);
     EXPECT_EQ(level(heard, kLeft, 0.11, 0.3), 0.0);
-    render(0.01);
     EXPECT_EQ(SoundInstance::getLiveCount(), liveAtStart);
 }
 
