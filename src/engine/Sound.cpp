@@ -33,7 +33,8 @@ void Sound::playLooped3D(std::string key) {
     if (device == nullptr || getInstance(key) != nullptr) {
         return;
     }
-    platform::SoundInstance* instance = device->play3D(source, {0.0f, 0.0f, 0.0f}, true, false, true);
+    platform::SoundInstance* instance =
+        device->play3D(source, {0.0f, 0.0f, 0.0f}, true, false, true);
     if (instance == nullptr) {
         engine.logger.logMessage("failed playing sound");
         return;

@@ -26,8 +26,8 @@ class Sound {
 public:
     // source may be null; device is null when the game runs without sound.
     Sound(platform::SoundEngine* device, platform::SoundSource* source);
-    // Stops the looped playings. The device must still exist or already be
-    // gone, never go away while one-shots of this Sound are reported.
+    // Stops and releases its looped playings. A one-shot still playing would
+    // report its end to the receiver this Sound owns: close the device first.
     ~Sound();
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;

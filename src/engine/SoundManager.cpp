@@ -41,8 +41,8 @@ bool SoundManager::exists(std::string name) {
 void SoundManager::loadSound(std::string name) {
     platform::SoundSource* source = nullptr;
     if (device) {
-        source = device->addSoundSourceFromFile(soundPath(name),
-                                                platform::SoundStreamMode::AutoDetect, false);
+        source =
+            device->addSoundSourceFromFile(soundPath(name), platform::SoundStreamMode::AutoDetect);
         if (source == nullptr) {
             engine.logger.logMessage("... Could not read sound: %s", name.c_str());
         }
@@ -78,11 +78,12 @@ void SoundManager::startBackgroundLoop() {
         return;
     }
     const std::string name = engine.settingManager.getString("BackgroundLoop");
-    backgroundLoop = device->play2D(soundPath(name), true, false, true,
-                                    platform::SoundStreamMode::AutoDetect);
+    backgroundLoop =
+        device->play2D(soundPath(name), true, false, true, platform::SoundStreamMode::AutoDetect);
     if (backgroundLoop == nullptr) {
         engine.logger.logMessage("... Could not play the background loop: %s", name.c_str());
         return;
     }
-    backgroundLoop->setVolume(static_cast<float>(engine.settingManager.getFloat("BackgroundVolume")));
+    backgroundLoop->setVolume(
+        static_cast<float>(engine.settingManager.getFloat("BackgroundVolume")));
 }

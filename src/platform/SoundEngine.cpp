@@ -11,10 +11,10 @@
 namespace platform {
 namespace {
 
-// How often the service thread feeds streams and looks for ended playings,
-// and how much a loopback engine mixes between two service passes.
-const std::chrono::milliseconds kServiceInterval(10);
+// How often the service thread feeds streams and looks for ended playings;
+// a loopback engine serves as often per second of sound it mixes.
 const int kServicePassesPerSecond = 100;
+const std::chrono::milliseconds kServiceInterval(1000 / kServicePassesPerSecond);
 
 std::function<std::unique_ptr<SoundEngine>()>& engineFactory() {
     static std::function<std::unique_ptr<SoundEngine>()> factory;
@@ -58,12 +58,13 @@ std::unique_ptr<SoundEngine> SoundEngine::openLoopback(int sampleRate) {
         return nullptr;
     }
     // Plain panning, no headphone filters and no limiter: levels stay linear.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,            sampleRate,
-                                 ALC_HRTF_SOFT,            ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
-                                 0};
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+        ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
+        ALC_FREQUENCY,            sampleRate,
+        ALC_HRTF_SOFT,            ALC_FALSE,
+        ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+        0};
     ALCcontext* context = nullptr;
     if (alcIsRenderFormatSupportedSOFT(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         context = alcCreateContext(device, attributes);
@@ -122,14 +123,13 @@ SoundEngine::~SoundEngine() {
     alcCloseDevice(device);
 }
 
-SoundSource* SoundEngine::addSoundSourceFromFile(const std::string& path, SoundStreamMode mode,
-                                                 bool preload) {
+SoundSource* SoundEngine::addSoundSourceFromFile(const std::string& path, SoundStreamMode mode) {
     releaseEnded();
-    const Guard guard(*this);
-    std::unique_ptr<SoundSource> source = SoundSource::open(path, mode, preload);
+    std::unique_ptr<SoundSource> source = SoundSource::open(path, mode);
     if (!source) {
         return nullptr;
     }
+    const Guard guard(*this);
     sources.push_back(std::move(source));
     return sources.back().get();
 }
@@ -140,7 +140,7 @@ SoundInstance* SoundEngine::play2D(SoundSource* source, bool looped, bool paused
 
 SoundInstance* SoundEngine::play2D(const std::string& path, bool looped, bool paused, bool track,
                                    SoundStreamMode mode) {
-    return play2D(addSoundSourceFromFile(path, mode, false), looped, paused, track);
+    return play2D(addSoundSourceFromFile(path, mode), looped, paused, track);
 }
 
 SoundInstance* SoundEngine::play3D(SoundSource* source, SoundVector position, bool looped,
@@ -148,9 +148,8 @@ SoundInstance* SoundEngine::play3D(SoundSource* source, SoundVector position, bo
     return startPlaying(source, true, position, looped, paused, track);
 }
 
-SoundInstance* SoundEngine::startPlaying(SoundSource* source, bool positional,
-                                         SoundVector position, bool looped, bool paused,
-                                         bool track) {
+SoundInstance* SoundEngine::startPlaying(SoundSource* source, bool positional, SoundVector position,
+                                         bool looped, bool paused, bool track) {
     releaseEnded();
     if (source == nullptr) {
         return nullptr;
@@ -179,8 +178,8 @@ void SoundEngine::setListenerPosition(SoundVector position, SoundVector lookDire
     // (or not a number) the mix would be undefined.
     const float side = length(cross(lookDirection, up));
     if (side > 1e-6f && std::isfinite(side)) {
-        const ALfloat orientation[] = {lookDirection.x, lookDirection.y, lookDirection.z,
-                                       up.x,            up.y,            up.z};
+        const ALfloat orientation[] = {
+            lookDirection.x, lookDirection.y, lookDirection.z, up.x, up.y, up.z};
         alListenerfv(AL_ORIENTATION, orientation);
     }
 }
@@ -259,10 +258,11 @@ void SoundEngine::releaseEnded() {
     std::vector<SoundInstance*> released;
     {
         const Guard guard(*this);
-        const auto kept = std::stable_partition(ended.begin(), ended.end(), [](SoundInstance* instance) {
-            const bool heldElsewhere = instance->references.load() > 1;
-            return !instance->stopReported && (instance->receiver != nullptr || heldElsewhere);
-        });
+        const auto kept =
+            std::stable_partition(ended.begin(), ended.end(), [](SoundInstance* instance) {
+                const bool heldElsewhere = instance->references.load() > 1;
+                return !instance->stopReported && (instance->receiver != nullptr || heldElsewhere);
+            });
         released.assign(kept, ended.end());
         ended.erase(kept, ended.end());
         for (SoundInstance* instance : released) {

@@ -40,10 +40,9 @@ public:
     SoundEngine& operator=(const SoundEngine&) = delete;
 
     // A source for the file, owned by the engine; null when libsndfile cannot
-    // read it or it holds no sound. Without preload a short file is decoded
-    // at its first playing.
-    SoundSource* addSoundSourceFromFile(const std::string& path, SoundStreamMode mode,
-                                        bool preload);
+    // read it or it holds no sound. Only the header is read here: a short
+    // file is decoded at its first playing, a long one as it plays.
+    SoundSource* addSoundSourceFromFile(const std::string& path, SoundStreamMode mode);
 
     // Starts a playing of the source, null or not. With track the caller gets
     // the instance and one reference to it; otherwise, and when the sound

@@ -44,19 +44,15 @@ ALuint decodeIntoBuffer(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<SoundSource> SoundSource::open(const std::string& path, SoundStreamMode mode,
-                                               bool preload) {
+std::unique_ptr<SoundSource> SoundSource::open(const std::string& path, SoundStreamMode mode) {
     const SoundDecoder decoder(path);
     if (!decoder.isOpen() || decoder.getFrameCount() <= 0) {
         return nullptr;
     }
-    const bool streamed = mode == SoundStreamMode::Stream ||
-                          decoder.getFrameCount() > kLongestDecodedSeconds * decoder.getSampleRate();
-    std::unique_ptr<SoundSource> source(new SoundSource(path, streamed));
-    if (preload && !streamed && source->getBuffer() == 0) {
-        return nullptr;
-    }
-    return source;
+    const bool streamed =
+        mode == SoundStreamMode::Stream ||
+        decoder.getFrameCount() > kLongestDecodedSeconds * decoder.getSampleRate();
+    return std::unique_ptr<SoundSource>(new SoundSource(path, streamed));
 }
 
 SoundSource::SoundSource(std::string filePath, bool isStreamedSource)

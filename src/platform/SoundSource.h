@@ -26,10 +26,8 @@ private:
     friend class SoundInstance;
 
     // Checks that libsndfile can read the file and chooses the stream mode;
-    // null when it cannot be read or holds no frames. A preloaded source is
-    // decoded at once (needs the engine's context); otherwise at first play.
-    static std::unique_ptr<SoundSource> open(const std::string& path, SoundStreamMode mode,
-                                             bool preload);
+    // null when it cannot be read or holds no frames.
+    static std::unique_ptr<SoundSource> open(const std::string& path, SoundStreamMode mode);
     SoundSource(std::string path, bool streamed);
 
     // The whole file in one OpenAL buffer, decoded on the first call; 0 when

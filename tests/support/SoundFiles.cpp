@@ -1,7 +1,5 @@
 #include "SoundFiles.h"
 
-#include <sndfile.h>  // writing WAV files
-
 #include <cmath>       // sqrt
 #include <filesystem>  // parent folders
 
@@ -10,7 +8,7 @@ void writeSoundFile(const std::string& path, const TestSound& sound) {
     SF_INFO info{};
     info.samplerate = sound.sampleRate;
     info.channels = sound.channels;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    info.format = sound.format;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (file == nullptr) {
         return;

@@ -1,6 +1,8 @@
 #ifndef TESTS_SOUNDFILES_H
 #define TESTS_SOUNDFILES_H
 
+#include <sndfile.h>  // file formats
+
 #include <string>  // paths
 #include <vector>  // rendered samples
 
@@ -11,9 +13,11 @@ struct TestSound {
     float level = 0.25f;
     int channels = 1;
     int sampleRate = 44100;
+    // A libsndfile format: container and encoding.
+    int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
 };
 
-// Writes the sound as a 16-bit WAV file (creating folders on the way).
+// Writes the sound in its format (creating folders on the way).
 void writeSoundFile(const std::string& path, const TestSound& sound);
 
 // The root mean square of one channel (0 left, 1 right) of interleaved

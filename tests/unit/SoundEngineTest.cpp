@@ -1,14 +1,15 @@
 // The sound device stand-in, heard through OpenAL Soft's loopback device:
 // every test renders the mix into memory and reads levels from it.
 #include <gtest/gtest.h>  // GoogleTest
+#include <sndfile.h>      // formats of the test sounds
 
-#include <atomic>   // reports arrive on the engine's thread
-#include <chrono>   // waiting for the output device
-#include <cmath>    // finite samples
-#include <memory>   // engines
-#include <string>   // paths
-#include <thread>   // the reporting thread
-#include <vector>   // rendered samples
+#include <atomic>  // reports arrive on the engine's thread
+#include <chrono>  // waiting for the output device
+#include <cmath>   // finite samples
+#include <memory>  // engines
+#include <string>  // paths
+#include <thread>  // the reporting thread
+#include <vector>  // rendered samples
 
 #include "SoundFiles.h"            // test sounds and levels
 #include "TempDataDir.h"           // a folder for the sound files
@@ -56,7 +57,7 @@ protected:
 
     SoundSource* addSound(const std::string& name, const TestSound& sound,
                           SoundStreamMode mode = SoundStreamMode::AutoDetect) {
-        return engine->addSoundSourceFromFile(writeSound(name, sound), mode, false);
+        return engine->addSoundSourceFromFile(writeSound(name, sound), mode);
     }
 
     // The next stretch of output, two floats per frame.
@@ -181,11 +182,12 @@ TEST_F(SoundEngineTest, PlacedSoundIsLouderOnTheListenersSide) {
         engine->setListenerPosition({0, 0, 0}, c.look, {0, 0, 0}, {0, 1, 0});
         TestSound sound;
         sound.channels = c.channels;
-        SoundInstance* instance =
-            engine->play3D(addSound(std::string("placed") + std::to_string(c.channels) + ".wav", sound),
-                           c.position, true, false, true);
+        SoundInstance* instance = engine->play3D(
+            addSound(std::string("placed") + std::to_string(c.channels) + ".wav", sound),
+            c.position, true, false, true);
         const std::vector<float> heard = render(0.05);
-        EXPECT_GT(level(heard, c.louder, 0.0, 0.05), 2 * level(heard, 1 - c.louder, 0.0, 0.05) + 0.01);
+        EXPECT_GT(level(heard, c.louder, 0.0, 0.05),
+                  2 * level(heard, 1 - c.louder, 0.0, 0.05) + 0.01);
         instance->stop();
         instance->drop();
     }
@@ -203,14 +205,16 @@ TEST_F(SoundEngineTest, DistanceAttenuatesBeyondTheMinimumDistance) {
     const Case cases[] = {{1, 1, 1.0}, {1, 2, 0.5}, {1, 4, 0.25}, {3, 6, 0.5}, {12, 4, 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "min " << c.minDistance << " at " << c.distance);
-        EXPECT_NEAR(levelAt(source, {0.0f, 0.0f, -c.distance}, c.minDistance) / nearby, c.share, 0.01);
+        EXPECT_NEAR(levelAt(source, {0.0f, 0.0f, -c.distance}, c.minDistance) / nearby, c.share,
+                    0.01);
     }
 }
 
 TEST_F(SoundEngineTest, VolumeScalesTheLevel) {
     SoundSource* source = addSound("hum.wav", {0.1});
     const double full = levelAt(source, {0.0f, 0.0f, -0.5f});
-    for (const auto& [volume, share] : {std::pair{0.5f, 0.5}, {0.1f, 0.1}, {0.0f, 0.0}, {-1.0f, 0.0}}) {
+    for (const auto& [volume, share] :
+         {std::pair{0.5f, 0.5}, {0.1f, 0.1}, {0.0f, 0.0}, {-1.0f, 0.0}}) {
         SCOPED_TRACE(volume);
         EXPECT_NEAR(levelAt(source, {0.0f, 0.0f, -0.5f}, 1.0f, volume) / full, share, 0.01);
     }
@@ -247,6 +251,33 @@ TEST_F(SoundEngineTest, LoopedStreamKeepsPlaying) {
     loop->drop();
 }
 
+TEST_F(SoundEngineTest, CommonFormatsPlay) {
+    struct Case {
+        const char* name;
+        int format;
+        int channels;
+    };
+    const Case cases[] = {
+        {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1},
+        {"lossless.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2},
+        {"vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2},
+        {"quad.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSound sound;
+        sound.format = c.format;
+        sound.channels = c.channels;
+        SoundSource* source = addSound(c.name, sound);
+        ASSERT_NE(source, nullptr);
+        engine->play2D(source, false, false, false);
+        const std::vector<float> heard = render(0.3);
+        EXPECT_GT(level(heard, kLeft, 0.05, 0.15), 0.1);
+        EXPECT_NEAR(level(heard, kLeft, 0.05, 0.15), level(heard, kRight, 0.05, 0.15), 0.01);
+        EXPECT_EQ(level(heard, kLeft, 0.25, 0.3), 0.0);
+    }
+}
+
 TEST_F(SoundEngineTest, UnreadableFilesGiveNoSource) {
     dir.writeFile("text.wav", "not a sound at all");
     TestSound empty;
@@ -255,7 +286,7 @@ TEST_F(SoundEngineTest, UnreadableFilesGiveNoSource) {
                                  writeSound("empty.wav", empty), dir.path()};
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(engine->addSoundSourceFromFile(path, SoundStreamMode::AutoDetect, false), nullptr);
+        EXPECT_EQ(engine->addSoundSourceFromFile(path, SoundStreamMode::AutoDetect), nullptr);
         EXPECT_EQ(engine->play2D(path, true, false, true, SoundStreamMode::AutoDetect), nullptr);
     }
     EXPECT_EQ(engine->play2D(nullptr, false, false, true), nullptr);
@@ -325,9 +356,8 @@ TEST(SoundOutputTest, OneShotReportsOnTheEnginesThread) {
     const std::string path = dir.path() + "/blip.wav";
     writeSoundFile(path, {0.05});
     CountingReceiver receiver;
-    SoundInstance* blip =
-        engine->play2D(engine->addSoundSourceFromFile(path, SoundStreamMode::AutoDetect, false),
-                       false, false, true);
+    SoundInstance* blip = engine->play2D(
+        engine->addSoundSourceFromFile(path, SoundStreamMode::AutoDetect), false, false, true);
     ASSERT_NE(blip, nullptr);
     blip->setSoundStopEventReceiver(&receiver, nullptr);
     blip->setVolume(0.5f);

@@ -9,12 +9,12 @@
 #include <thread>      // pacing the real output
 #include <vector>      // rendered samples
 
-#include "SoundFiles.h"              // test sounds and levels
-#include "TempDataDir.h"             // the data folder
-#include "engine/Engine.h"           // settings and the log
-#include "engine/Sound.h"            // the sounds under test
-#include "engine/SoundManager.h"     // the manager under test
-#include "platform/SoundEngine.h"    // the loopback device and the factory seam
+#include "SoundFiles.h"            // test sounds and levels
+#include "TempDataDir.h"           // the data folder
+#include "engine/Engine.h"         // settings and the log
+#include "engine/Sound.h"          // the sounds under test
+#include "engine/SoundManager.h"   // the manager under test
+#include "platform/SoundEngine.h"  // the loopback device and the factory seam
 
 using platform::SoundEngine;
 using platform::SoundInstance;
@@ -41,9 +41,7 @@ protected:
             return created;
         });
     }
-    ~SoundManagerTest() override {
-        platform::setSoundEngineFactory(nullptr);
-    }
+    ~SoundManagerTest() override { platform::setSoundEngineFactory(nullptr); }
 
     void writeSound(const std::string& name, const TestSound& sound) {
         writeSoundFile(dir.path() + "/data/sounds/" + name, sound);
@@ -100,7 +98,8 @@ TEST_F(SoundManagerTest, WithoutAnOutputEverythingIsSilentAndLogsNothing) {
         sound->setVolume("door", 0.5f);
         sound->setMinDistance("door", 12.0f);
         sound->stop("door");
-        manager.setListener(Vector3(1, 2, 3), Vector3(0, 0, -1), Vector3(0, 0, 0), Vector3(0, 1, 0));
+        manager.setListener(Vector3(1, 2, 3), Vector3(0, 0, -1), Vector3(0, 0, 0),
+                            Vector3(0, 1, 0));
         engine.settingManager.loadLines({"BackgroundLoop\tdoor.wav"});
         manager.startBackgroundLoop();
     });
@@ -209,7 +208,8 @@ TEST_F(SoundManagerTest, KeysWithoutAPlayingAreIgnored) {
 
 TEST_F(SoundManagerTest, ListenerPositionIsScaledToSoundUnits) {
     manager.init();
-    manager.setListener(Vector3(500, 10, -400), Vector3(0, 0, -1), Vector3(0, 0, 0), Vector3(0, 1, 0));
+    manager.setListener(Vector3(500, 10, -400), Vector3(0, 0, -1), Vector3(0, 0, 0),
+                        Vector3(0, 1, 0));
     const platform::SoundVector placed = device->getListenerPosition();
     EXPECT_FLOAT_EQ(placed.x, 5.0f);
     EXPECT_FLOAT_EQ(placed.y, 0.1f);
@@ -220,9 +220,10 @@ TEST_F(SoundManagerTest, LoopedPlayingIsPlacedInScaledWorldUnits) {
     writeSound("hinge.wav", {0.1});
     manager.init();
     manager.setListener(Vector3(0, 0, 0), Vector3(0, 0, -1), Vector3(0, 0, 0), Vector3(0, 1, 0));
-    SoundInstance* reference = device->play3D(
-        device->addSoundSourceFromFile("data/sounds/hinge.wav", platform::SoundStreamMode::AutoDetect, false),
-        {1.0f, 0.02f, -3.0f}, true, false, true);
+    SoundInstance* reference =
+        device->play3D(device->addSoundSourceFromFile("data/sounds/hinge.wav",
+                                                      platform::SoundStreamMode::AutoDetect),
+                       {1.0f, 0.02f, -3.0f}, true, false, true);
     const std::vector<float> expected = render(0.05);
     reference->stop();
     reference->drop();
@@ -234,7 +235,8 @@ TEST_F(SoundManagerTest, LoopedPlayingIsPlacedInScaledWorldUnits) {
     for (int channel : {0, 1}) {
         const double want = channelLevel(expected, channel, 0, frames(0.05));
         EXPECT_GT(want, 0.01);
-        EXPECT_NEAR(channelLevel(heard, channel, 0, frames(0.05)), want, 1e-4) << "channel " << channel;
+        EXPECT_NEAR(channelLevel(heard, channel, 0, frames(0.05)), want, 1e-4)
+            << "channel " << channel;
     }
 }
 
@@ -251,7 +253,8 @@ TEST_F(SoundManagerTest, MinimumDistanceAndVolumeOfALoopedPlaying) {
         double share;
     };
     // 400 world units are 4 sound units; the minimum distance is not scaled.
-    for (const Case& c : {Case{0, 1, 0.25}, Case{2, 1, 0.5}, Case{12, 1, 1.0}, Case{12, 0.4f, 0.4}}) {
+    for (const Case& c :
+         {Case{0, 1, 0.25}, Case{2, 1, 0.5}, Case{12, 1, 1.0}, Case{12, 0.4f, 0.4}}) {
         SCOPED_TRACE(testing::Message() << "min " << c.minDistance << " volume " << c.volume);
         hinge->stop("door");
         hinge->playLooped3D("door");
@@ -310,7 +313,8 @@ TEST_F(SoundManagerTest, OneShotsOnTheOutputDeviceReleaseThemselves) {
         manager.setListener(origin, ahead, origin, up);
         std::this_thread::sleep_for(std::chrono::milliseconds(shot % 4));
     }
-    while (SoundInstance::getLiveCount() != liveAtStart && std::chrono::steady_clock::now() < deadline) {
+    while (SoundInstance::getLiveCount() != liveAtStart &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         manager.setListener(origin, ahead, origin, up);
     }
