@@ -9,9 +9,10 @@
 #include "engine/Matrix.h"                // instance placements
 #include "engine/ModelBufferItem.h"       // queued opaque instances
 
-// The game's one window (or full-screen game mode), the fixed OpenGL state
-// and the small per-frame helpers: clearing, swapping, bitmap text, the two
-// draw counters and the switches for display lists and render mode.
+// The game's one window (or full-screen game mode), the fixed OpenGL state,
+// the small per-frame helpers (clearing, swapping, bitmap text, the two draw
+// counters, the switches for display lists and render mode) and the render
+// queue: the model instances each pass collects and draws in one call.
 class Renderer {
 public:
     // One item per registered model, ordered by the model's address.
