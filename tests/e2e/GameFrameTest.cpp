@@ -9,8 +9,9 @@
 #include <thread>   // polling pause
 #include <vector>   // screens
 
+#include "Bitmap.h"        // the screen images
 #include "ChildProcess.h"  // the game and xdotool as child processes
-#include "PngWriter.h"     // the screen images
+#include "PngWriter.h"     // their files
 #include "TempDataDir.h"   // the data folder
 #include "X11Screen.h"     // the window's pixels
 
@@ -74,10 +75,10 @@ protected:
     }
 
     void writeScreen(const ScreenImage& image, int size) {
-        const std::string path = dir.path() + "/data/textures/states/" + image.file;
-        ASSERT_TRUE(writeSolidPng(path, size, size, static_cast<uint8_t>(image.colour.red),
-                                  static_cast<uint8_t>(image.colour.green),
-                                  static_cast<uint8_t>(image.colour.blue)));
+        Bitmap bitmap(size, size, 3);
+        const Colour& colour = image.colour;
+        bitmap.fill({colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, 1.0f});
+        dir.writeFile(std::string("data/textures/states/") + image.file, PngWriter::encode(bitmap));
     }
 
     void start() {

@@ -10,7 +10,8 @@
 #include <vector>     // pixels
 
 #include "GlTestContext.h"  // the shared window
-#include "PngWriter.h"      // the test images
+#include "Bitmap.h"         // the test images
+#include "PngWriter.h"      // their files
 #include "TempDataDir.h"    // a data folder for the images
 #include "engine/Engine.h"  // renderer, settings, textures
 #include "game/Game.h"      // state manager, messenger, input processor
@@ -31,20 +32,23 @@ const Rgb kGreen{0, 255, 0};
 const Rgb kBlue{0, 0, 255};
 const Rgb kYellow{255, 255, 0};
 
+Color toColor(const Rgb& rgb) {
+    return {rgb.red / 255.0f, rgb.green / 255.0f, rgb.blue / 255.0f, 1.0f};
+}
+
 // A 16 x 16 image whose quadrants show which way up and round it is drawn:
 // red top left, green top right, blue bottom left, yellow bottom right.
-std::vector<uint8_t> quadrants() {
+Bitmap quadrants() {
     const int size = 16;
-    std::vector<uint8_t> rgb;
+    Bitmap bitmap(size, size, 3);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const bool top = y < size / 2;
             const bool left = x < size / 2;
-            const Rgb colour = top ? (left ? kRed : kGreen) : (left ? kBlue : kYellow);
-            rgb.insert(rgb.end(), {colour.red, colour.green, colour.blue});
+            bitmap.set(x, y, toColor(top ? (left ? kRed : kGreen) : (left ? kBlue : kYellow)));
         }
     }
-    return rgb;
+    return bitmap;
 }
 
 int stackDepth(GLenum which) {
@@ -115,8 +119,8 @@ protected:
 
     // Writes the quadrant image under the texture folder.
     void writeQuadrants(const std::string& name) {
-        const std::string path = platform::nativePath(dir.path() + "/data/textures/" + name);
-        ASSERT_TRUE(writePng(path, 16, 16, quadrants()));
+        dir.writeFile(platform::nativePath("data/textures/" + name),
+                      PngWriter::encode(quadrants()));
     }
 
     TempDataDir dir;
