@@ -2,10 +2,13 @@
 // outside: its console, its log file and its window.
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <chrono>  // polling pause
-#include <regex>   // log line formats
-#include <string>  // settings and output
-#include <thread>  // sleep_for
+#include <algorithm>  // all_of
+#include <chrono>     // polling pause
+#include <iterator>   // begin, end
+#include <regex>      // log line formats
+#include <string>     // settings and output
+#include <thread>     // sleep_for
+#include <utility>    // pairs of pixel coordinates
 
 #include "ChildProcess.h"  // the game as a child process
 #include "TempDataDir.h"   // its data folder
@@ -62,18 +65,22 @@ TEST(StartupTest, ConsoleLoggingShowsBannersAndOpensTheWindow) {
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 240);
     // Without screen images in the folder the start screen is the texture
-    // placeholder, drawn over the whole window.
-    const auto lit = [](const uint8_t* pixel) { return pixel[0] + pixel[1] + pixel[2] > 0; };
-    Screenshot shot = screen.capture(window);
-    for (int attempt = 0; attempt < 500 && !(shot.width == 320 && lit(shot.pixel(160, 120)));
-         ++attempt) {
+    // placeholder, drawn over the whole window. A frame reaches the window
+    // in bands, so it is looked at until all of it has arrived.
+    const std::pair<int, int> probes[] = {{160, 120}, {1, 1}, {318, 238}};
+    const auto covered = [&probes](const Screenshot& shot) {
+        return shot.width == 320 &&
+               std::all_of(std::begin(probes), std::end(probes), [&shot](const auto& probe) {
+                   const uint8_t* pixel = shot.pixel(probe.first, probe.second);
+                   return pixel[0] + pixel[1] + pixel[2] > 0;
+               });
+    };
+    bool screenShown = false;
+    for (int attempt = 0; attempt < 500 && !screenShown; ++attempt) {
+        screenShown = covered(screen.capture(window));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        shot = screen.capture(window);
     }
-    ASSERT_EQ(shot.width, 320);
-    for (const auto& [x, y] : {std::pair{160, 120}, std::pair{1, 1}, std::pair{318, 238}}) {
-        EXPECT_TRUE(lit(shot.pixel(x, y))) << "a screen covers " << x << "," << y;
-    }
+    EXPECT_TRUE(screenShown) << "a screen covers the window";
     EXPECT_TRUE(game.running());
     EXPECT_EQ(dir.readFile("data/logfile.txt"), "an old run\n");
 }
