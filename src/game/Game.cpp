@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>  // the frame's GL calls; must precede the other GL headers
 
-#include "engine/Engine.h"  // timer, logger, renderer, textures
+#include "engine/Engine.h"  // timer, logger, renderer, models, textures, sound
 
 // Constructed after the engine and destroyed before it, so the game's
 // members may use engine services until the very end.
@@ -46,6 +46,10 @@ void Game::initPhase2() {
     for (const char* screen : StateManager::kScreenImages) {
         engine.textureManager.getTexture(screen);
     }
+    // Every model of the run is known by now.
+    engine.modelManager.buildVbo();
+    engine.modelManager.loadSpecialTextures();
+    engine.soundManager.startBackgroundLoop();
     logger.logMessage(kRuleDashes);
     logger.logMessage("Initiating Game 2/2: Completed");
     logger.logMessage(kRuleEquals);
@@ -95,6 +99,9 @@ void Game::renderCollectionStage() {
 void Game::renderFinalStage() {
     engine.renderer.beginFrame();
     glLoadIdentity();
+    glPushMatrix();
+    engine.renderer.renderModels(0);
+    glPopMatrix();
     stateManager.render();
     messenger.render();
 }
