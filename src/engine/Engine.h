@@ -6,6 +6,7 @@
 #include "engine/IoUtility.h"       // images and text files
 #include "engine/Logger.h"          // every log line
 #include "engine/MathUtility.h"     // triangle normals
+#include "engine/ModelGroupManager.h"  // model groups by file name
 #include "engine/ModelManager.h"    // models by file name
 #include "engine/Renderer.h"        // window, GL state and the render queue
 #include "engine/SettingManager.h"  // data/settings.ini
@@ -28,6 +29,7 @@ public:
     Logger logger;
     TextureManager textureManager;
     ModelManager modelManager;
+    ModelGroupManager modelGroupManager;
     ShaderManager shaderManager;
     SoundManager soundManager;
     MathUtility mathUtility;

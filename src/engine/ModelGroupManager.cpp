@@ -1,0 +1,27 @@
+#include "engine/ModelGroupManager.h"
+
+#include "engine/Engine.h"  // the logger and the line reader
+
+namespace {
+
+const char kModelGroupFolder[] = "data/modelGroups/";
+
+}  // namespace
+
+std::vector<ModelListItem> ModelGroupManager::getModelList(std::string name) {
+    if (!isLoaded(name)) {
+        engine.logger.logMessage("...... Loading Model Group: %s", name.c_str());
+        loadModelGroup(name);
+    }
+    return groups[name]->drawModels();
+}
+
+bool ModelGroupManager::isLoaded(std::string name) {
+    return groups.count(name) != 0;
+}
+
+void ModelGroupManager::loadModelGroup(std::string name) {
+    auto group = std::make_unique<ModelGroup>();
+    group->read(name, engine.ioUtility.readLines(kModelGroupFolder + name));
+    groups[name] = std::move(group);
+}
