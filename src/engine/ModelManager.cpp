@@ -7,6 +7,7 @@
 #include "engine/BinaryModelFile.h"  // the binary model format
 #include "engine/Engine.h"           // logger, settings and the render queue
 #include "engine/SharedGeometry.h"   // the layout of the shared buffers
+#include "engine/TerrainBuilder.h"   // the ground tiles
 
 namespace {
 
@@ -53,6 +54,49 @@ Model* ModelManager::getModel(std::string name) {
     model->getBoundingVolume();
     engine.renderer.registerModel(model);
     return model;
+}
+
+std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
+    const std::string path = "data/" + imageName;
+    Image* image = engine.ioUtility.loadImage(path);
+    std::vector<std::unique_ptr<Model>> tiles;
+    if (image == nullptr) {
+        engine.logger.logMessage("... Could not load height image %s: the terrain has no ground",
+                                 path.c_str());
+        tiles = TerrainBuilder::emptyTiles();
+    } else if (image->width < TerrainBuilder::kMinimumImageSize ||
+               image->height < TerrainBuilder::kMinimumImageSize) {
+        engine.logger.logMessage("... Height image %s has %d x %d pixels, fewer than %d in a "
+                                 "direction: the terrain has no ground",
+                                 path.c_str(), image->width, image->height,
+                                 TerrainBuilder::kMinimumImageSize);
+        tiles = TerrainBuilder::emptyTiles();
+    } else {
+        SettingManager& settings = engine.settingManager;
+        tiles = TerrainBuilder::buildTiles(
+            *image, static_cast<float>(settings.getFloat("heightmap_width")),
+            static_cast<float>(settings.getFloat("heightmap_height")));
+    }
+    if (image != nullptr) {
+        engine.ioUtility.freeImage(image);
+    }
+
+    std::vector<std::string> names;
+    for (int n = 0; n < TerrainBuilder::kTileCount; ++n) {
+        const std::string name = TerrainBuilder::tileName(n % TerrainBuilder::kTilesPerSide,
+                                                          n / TerrainBuilder::kTilesPerSide);
+        Model* tile = tiles[n].get();
+        tile->computeTangents();
+        tile->underwater = true;
+        tile->specialTextures = false;
+        tile->shaderName = engine.settingManager.getString("terrain_shader");
+        models[name] = std::move(tiles[n]);
+        names.push_back(name);
+    }
+    for (const std::string& name : names) {
+        engine.renderer.registerModel(models[name].get());
+    }
+    return names;
 }
 
 void ModelManager::buildVbo() {

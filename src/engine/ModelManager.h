@@ -4,6 +4,7 @@
 #include <map>     // models by name
 #include <memory>  // owned models
 #include <string>  // names
+#include <vector>  // the terrain's tile names
 
 #include "engine/Model.h"  // what it hands out
 
@@ -32,6 +33,15 @@ public:
     // render queue. Never null: a name that cannot be loaded gets one log
     // line and an empty model (no parts, zero bounds) that draws nothing.
     Model* getModel(std::string name);
+
+    // Builds the 256 ground tiles from the height image "data/" + imageName
+    // (see TerrainBuilder), stores them under their tile names with the
+    // `terrain_shader` setting, drawn in the refraction pass and without
+    // special textures, and registers them with the render queue. Returns
+    // the names, tile (tx, tz) at position 16 tz + tx. An image that cannot
+    // be read, or is smaller than 17 pixels in a direction, gets one log
+    // line and 256 tiles without ground, so that every name still exists.
+    std::vector<std::string> buildTerrain(std::string imageName);
 
     // Copies the geometry of every model into the five shared GL buffers and
     // gives every part its range in them. Runs once, after the last model
