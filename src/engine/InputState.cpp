@@ -82,7 +82,9 @@ void InputState::onMouseButton(int glutButton, int glutState) {
 void InputState::onMouseMove(int x, int y) {
     const int centreX = glutGet(GLUT_WINDOW_WIDTH) / 2;
     const int centreY = glutGet(GLUT_WINDOW_HEIGHT) / 2;
-    if (trackPointer(x, y, centreX, centreY)) {
+    const bool strayed = trackPointer(x, y, centreX, centreY);
+    game.inputProcessor.onMouseMotion(mouseDeltaX, mouseDeltaY);
+    if (strayed) {
         glutWarpPointer(centreX, centreY);
     }
 }

@@ -48,7 +48,8 @@ public:
     // Records the press or release, then hands the button index and the GLUT
     // state to the input processor.
     void onMouseButton(int glutButton, int glutState);
-    // Serves the motion and the passive motion callback alike.
+    // Serves the motion and the passive motion callback alike: hands the
+    // delta to the input processor, then warps a strayed pointer back.
     void onMouseMove(int x, int y);
 
     // Records a pointer event at (x, y): the delta from the last position,

@@ -43,6 +43,7 @@ void Game::initPhase2() {
     logger.logMessage(kRuleEquals);
     logger.logMessage("Initiating Game - 2/2");
     logger.logMessage(kRuleDashes);
+    camera.init();
     for (const char* screen : StateManager::kScreenImages) {
         engine.textureManager.getTexture(screen);
     }
@@ -63,6 +64,10 @@ void Game::update() {
         return;
     }
     messenger.update();
+    camera.update();
+    const Vector3 eye = camera.getEye();
+    engine.soundManager.setListener(eye, camera.getTarget() - eye, Vector3(0, 0, 0),
+                                    Vector3(0, 1, 0));
 }
 
 void Game::render() {
@@ -93,13 +98,18 @@ void Game::renderLoadingScreen() {
 
 void Game::renderCollectionStage() {
     glLoadIdentity();
+    camera.apply();
+    camera.applyPerspective();
     engine.renderer.clearQueue();
 }
 
 void Game::renderFinalStage() {
     engine.renderer.beginFrame();
     glLoadIdentity();
+    camera.setViewport();
+    camera.applyPerspective();
     glPushMatrix();
+    camera.apply();
     engine.renderer.renderModels(0);
     glPopMatrix();
     stateManager.render();

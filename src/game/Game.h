@@ -2,6 +2,7 @@
 #define GAME_GAME_H
 
 #include "engine/Vector3.h"       // the ball's position for the water test
+#include "game/Camera.h"          // the view of every pass
 #include "game/InputProcessor.h"  // key and mouse actions
 #include "game/Messenger.h"       // on-screen lines, images and debug lines
 #include "game/StateManager.h"    // the game state and its screens
@@ -11,6 +12,7 @@
 // it; everything reaches the components through the global `game`.
 class Game {
 public:
+    Camera camera;
     InputProcessor inputProcessor;
     StateManager stateManager;
     Messenger messenger;

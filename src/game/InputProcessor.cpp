@@ -119,6 +119,13 @@ void InputProcessor::onMouseButton(int /*button*/, int /*glutState*/) {
     }
 }
 
+void InputProcessor::onMouseMotion(int dx, int dy) {
+    if (isPlaying(currentState())) {
+        game.camera.addPitch(static_cast<float>(dy));
+        game.camera.addYaw(static_cast<float>(dx));
+    }
+}
+
 void InputProcessor::togglePause() {
     paused = !paused;
     if (paused) {

@@ -30,6 +30,9 @@ public:
     // A press or release: button index 0 left, 1 middle, 2 any other, and
     // the GLUT state.
     void onMouseButton(int button, int glutState);
+    // Pointer movement in pixels: turns the camera while the world is
+    // played, one degree per pixel (down for a positive dy).
+    void onMouseMotion(int dx, int dy);
 
     // Pauses the current state, or resumes the state that was paused. The
     // paused state is remembered apart from returnState, so a quit dialog

@@ -1,0 +1,177 @@
+#include "game/Camera.h"
+
+#include <GL/glew.h>      // matrices and state; must precede the other GL headers
+#include <GL/glu.h>       // gluLookAt, gluPerspective
+
+#include <algorithm>  // std::max, std::min
+
+#include "engine/Engine.h"  // settings, key state, frustum, timer
+#include "game/Game.h"      // the mode
+
+namespace {
+
+const float kStartDistance = 10.0f;
+const float kStartPitch = -20.0f;
+const float kStartYaw = 180.0f;
+const float kLowestPitch = -89.0f;
+const float kNearPlane = 0.1f;
+// An obstacle pulls the eye to this share of its distance from the ball.
+const float kObstacleShare = 0.9f;
+
+bool inEditorMode() {
+    return game.stateManager.mode == GameMode::Editor;
+}
+
+float frameTime() {
+    return static_cast<float>(engine.timer.getFrameTime());
+}
+
+}  // namespace
+
+Camera::Camera()
+    : target(0, 0, 0), baseDirection(0, 0, 0), up(0, 0, 0), forward(0, 0, 0), side(0, 0, 0),
+      eye(0, 0, 0) {}
+
+void Camera::init() {
+    engine.logger.logMessage("Initiating Camera");
+    desiredDistance = kStartDistance;
+    distance = kStartDistance;
+    pitch = kStartPitch;
+    yaw = kStartYaw;
+    baseDirection = Vector3(0, 0, -1);
+    baseDirection.normalize();
+    target = Vector3(0, 0, 0);
+    up = Vector3(0, 1, 0);
+    updateRotation();
+    SettingManager& settings = engine.settingManager;
+    windowWidth = settings.getInt("window_width");
+    windowHeight = settings.getInt("window_height");
+    viewAngle = static_cast<float>(settings.getFloat("view_angle"));
+    aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
+    nearPlane = kNearPlane;
+    farPlane = static_cast<float>(settings.getFloat("farplane"));
+}
+
+void Camera::update() {
+    if (inEditorMode()) {
+        flyTarget();
+    }
+    if (engine.inputState.isKeyDown("+")) {
+        zoomIn();
+    }
+    if (engine.inputState.isKeyDown("-")) {
+        zoomOut();
+    }
+    distance = desiredDistance;
+}
+
+void Camera::flyTarget() {
+    const InputState& keys = engine.inputState;
+    const Vector3 along = rotation.transformPoint(baseDirection * (frameTime() * kFlightSpeed));
+    const Vector3 sideways = side * (frameTime() * kFlightSpeed);
+    if (keys.isKeyDown("w")) {
+        target -= along;
+    }
+    if (keys.isKeyDown("s")) {
+        target += along;
+    }
+    if (keys.isKeyDown("a")) {
+        target += sideways;
+    }
+    if (keys.isKeyDown("d")) {
+        target -= sideways;
+    }
+}
+
+float Camera::obstructedDistance(const Vector3& ball, const Vector3& hit, float desired) {
+    if (hit.x == 0.0f && hit.y == 0.0f && hit.z == 0.0f) {
+        return desired;
+    }
+    const float clear = std::max(kObstacleShare * (ball - hit).length(), kBallClearance);
+    return std::min(clear, desired);
+}
+
+void Camera::apply() {
+    lookAt(target, baseDirection * distance, up);
+}
+
+void Camera::lookAt(Vector3 lookTarget, Vector3 offset, Vector3 lookUp) {
+    eye = lookTarget + rotation.transformPoint(offset);
+    engine.frustum.setCamera(eye, lookTarget, lookUp);
+    gluLookAt(eye.x, eye.y, eye.z, lookTarget.x, lookTarget.y, lookTarget.z, lookUp.x, lookUp.y,
+              lookUp.z);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.m);
+}
+
+void Camera::skyView() {
+    eye = Vector3(0, 0, 0);
+    const Vector3 view = rotation.transformPoint(baseDirection) * -1.0f;
+    gluLookAt(0, 0, 0, view.x, view.y, view.z, up.x, up.y, up.z);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.m);
+}
+
+void Camera::setPerspective(float angle, float ratio, float nearDistance, float farDistance) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(angle, ratio, nearDistance, farDistance);
+    engine.frustum.setPerspective(angle, ratio, nearDistance, farDistance);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.m);
+}
+
+void Camera::applyPerspective() {
+    setPerspective(viewAngle, aspect, nearPlane, farPlane);
+}
+
+void Camera::setViewport() {
+    glViewport(0, 0, windowWidth, windowHeight);
+}
+
+void Camera::updateRotation() {
+    Matrix aroundX;
+    aroundX.setRotationX(-pitch);
+    Matrix aroundY;
+    aroundY.setRotationY(-yaw);
+    rotation = aroundY.multiply(aroundX);
+    forward = aroundY.transformPoint(Vector3(0, 0, 1));
+    side = up.cross(forward);
+}
+
+void Camera::addPitch(float degrees) {
+    const float pitched = pitch + degrees;
+    const float limit = inEditorMode() ? kEditorPitchLimit : kGamePitchLimit;
+    if ((pitched > kLowestPitch && degrees < 0) || (pitched < limit && degrees > 0)) {
+        pitch = pitched;
+        updateRotation();
+    }
+}
+
+void Camera::addYaw(float degrees) {
+    yaw += degrees;
+    updateRotation();
+}
+
+void Camera::zoomIn() {
+    desiredDistance = std::max(desiredDistance - kZoomSpeed * frameTime(), kMinDistance);
+}
+
+void Camera::zoomOut() {
+    desiredDistance = std::min(desiredDistance + kZoomSpeed * frameTime(), kMaxDistance);
+}
+
+Vector3 Camera::getEye() const {
+    return eye;
+}
+
+Vector3 Camera::getTarget() const {
+    return target;
+}
+
+Vector3 Camera::getForward() const {
+    return forward;
+}
+
+Vector3 Camera::getSide() const {
+    return side;
+}

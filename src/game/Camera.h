@@ -1,0 +1,95 @@
+#ifndef GAME_CAMERA_H
+#define GAME_CAMERA_H
+
+#include "engine/Matrix.h"   // rotation and the read-back GL matrices
+#include "engine/Vector3.h"  // target, eye and axes
+
+// Orbits a target point at a zoomable distance, turned by pitch and yaw. In
+// game mode the target is the ball and whatever stands between ball and eye
+// pulls the eye in; in editor mode the target flies freely and a red sphere
+// marks the ground below it. Sets the GL projection and view of each pass,
+// hands its placement to the frustum and keeps the matrices it set for the
+// lighting and the water.
+class Camera {
+public:
+    static constexpr float kMinDistance = 2.0f;
+    static constexpr float kMaxDistance = 15.0f;
+    static constexpr float kZoomSpeed = 3.0f;    // units per second
+    static constexpr float kFlightSpeed = 50.0f;  // editor target, units per second
+    static constexpr float kGamePitchLimit = 45.0f;
+    static constexpr float kEditorPitchLimit = 89.0f;
+    // The ray towards the eye starts this far out of the ball's centre, and
+    // an obstacle never pulls the eye nearer than this.
+    static constexpr float kBallClearance = 0.6f;
+
+    Matrix projection;  // read back after each setPerspective
+    Matrix modelview;   // read back after each look-at
+    Vector3 target;
+    Vector3 baseDirection;  // from the target to the eye before rotation
+    Vector3 up;
+    Vector3 forward;  // horizontal viewing direction
+    Vector3 side;     // horizontal, to the left of the view
+    Vector3 eye;      // of the last look-at; the origin after skyView
+    float desiredDistance = 0.0f;
+    float distance = 0.0f;
+    float pitch = 0.0f;  // degrees; negative looks down
+    float yaw = 0.0f;    // degrees, never wrapped
+    Matrix rotation;     // RotY(-yaw) x RotX(-pitch)
+    float viewAngle = 0.0f;
+    float aspect = 0.0f;
+    float nearPlane = 0.0f;
+    float farPlane = 0.0f;
+    int windowWidth = 0;
+    int windowHeight = 0;
+
+    // Identity matrices and zero vectors; init gives the real values.
+    Camera();
+
+    // Distance 10 behind and 20 degrees above the target, looking along -z
+    // turned by a yaw of 180; projection and viewport from the settings.
+    void init();
+
+    // Once per update of a running world: editor flight or following the
+    // ball, the zoom keys, then the obstruction test.
+    void update();
+
+    // Look-at for the current pass; in editor mode also the ground marker.
+    void apply();
+    // eye := target + rotation x offset; sets the frustum and the GL view
+    // and reads the modelview matrix back.
+    void lookAt(Vector3 lookTarget, Vector3 offset, Vector3 lookUp);
+    // A view from the origin in the viewing direction, for the sky.
+    void skyView();
+    // Sets the GL projection and the frustum's, leaves the modelview matrix
+    // selected and at identity, and reads the projection back.
+    void setPerspective(float angle, float ratio, float nearDistance, float farDistance);
+    void applyPerspective();
+    void setViewport();
+
+    // Rebuilds rotation, forward and side from pitch and yaw.
+    void updateRotation();
+    // Turns the view up (positive) or down. A change is taken only when it
+    // leads away from the limits or stays inside them: above -89 going
+    // down, below 45 (89 in editor mode) going up.
+    void addPitch(float degrees);
+    void addYaw(float degrees);
+    // Zoom by 3 units per second of frame time, between 2 and 15.
+    void zoomIn();
+    void zoomOut();
+
+    Vector3 getEye() const;
+    Vector3 getTarget() const;
+    Vector3 getForward() const;
+    Vector3 getSide() const;
+
+    // The eye distance when the ray from the ball towards the eye met
+    // something at hit ((0, 0, 0): nothing): 0.9 of the way to the hit, not
+    // nearer than 0.6, and never farther than desired.
+    static float obstructedDistance(const Vector3& ball, const Vector3& hit, float desired);
+
+private:
+    // Moves the editor's target with the held keys "w", "s", "a" and "d".
+    void flyTarget();
+};
+
+#endif
