@@ -14,6 +14,7 @@ namespace {
 
 const int kVertices = 1000000;
 const int kTriangles = 1000000;
+const unsigned int kRow = 1000;
 
 // One part of kVertices vertices and kTriangles triangles, written once to
 // the temporary folder and removed at exit.
@@ -25,15 +26,17 @@ public:
         GeometryBuffer part;
         part.vertexCount = kVertices;
         part.triangleCount = kTriangles;
+        // A grid of 1000 vertices per row, with texture coordinates along it.
         for (int k = 0; k < kVertices; ++k) {
-            const float f = static_cast<float>(k);
-            part.vertices.insert(part.vertices.end(), {f, f * 0.5f, -f});
+            const float column = static_cast<float>(k % kRow);
+            const float row = static_cast<float>(k / kRow);
+            part.vertices.insert(part.vertices.end(), {column, 0, row});
             part.normals.insert(part.normals.end(), {0, 1, 0});
-            part.texCoords.insert(part.texCoords.end(), {f * 0.01f, f * 0.02f});
+            part.texCoords.insert(part.texCoords.end(), {column / kRow, row / kRow});
         }
         for (int k = 0; k < kTriangles; ++k) {
-            const unsigned int first = static_cast<unsigned int>(k % (kVertices - 2));
-            part.indices.insert(part.indices.end(), {first, first + 1, first + 2});
+            const unsigned int first = static_cast<unsigned int>(k % (kVertices - kRow - 1));
+            part.indices.insert(part.indices.end(), {first, first + kRow, first + 1});
         }
         part.textureName = "large.png";
         model.buffers.push_back(std::move(part));

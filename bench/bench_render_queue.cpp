@@ -1,6 +1,8 @@
 // The render queue at the size of a busy frame: 10,000 opaque and 1,000
 // transparent instances queued per pass, and one renderModels of that queue
-// in each render mode. Needs a display: run it under xvfb-run.
+// in each render mode. The window is small so that the software rasterizer
+// of a test machine does not hide the cost of handing the geometry to GL.
+// Needs a display: run it under xvfb-run.
 #include <benchmark/benchmark.h>  // Google Benchmark
 
 #include <GL/glew.h>      // glFinish
@@ -64,7 +66,7 @@ struct Scene {
 // The window, the models and the shared buffers, made once.
 const Scene& scene() {
     static Scene made = [] {
-        engine.settingManager.loadLines({"window_width\t640", "window_height\t480",
+        engine.settingManager.loadLines({"window_width\t160", "window_height\t120",
                                          "title\tbench_render_queue", "view_angle\t45",
                                          "farplane\t1000"});
         int argc = 1;
@@ -123,6 +125,9 @@ static void BM_RenderModels(benchmark::State& state) {
     engine.renderer.setRenderMode(static_cast<int>(state.range(0)));
     state.range(1) != 0 ? engine.renderer.enableDisplayLists()
                         : engine.renderer.disableDisplayLists();
+    // The first draw loads the textures and lets the driver build its state.
+    engine.renderer.renderModels(0);
+    glFinish();
     for (auto _ : state) {
         engine.renderer.beginFrame();
         engine.renderer.renderModels(0);
