@@ -5,8 +5,9 @@
 #include <string>      // tile names
 #include <vector>      // pixels and names
 
+#include "Bitmap.h"                 // height images to write
 #include "LogCapture.h"             // the failure lines
-#include "PngWriter.h"              // height images on disk
+#include "PngWriter.h"              // their files
 #include "TempDataDir.h"            // a data folder for the image
 #include "engine/Engine.h"          // the model manager, settings, the queue
 #include "engine/TerrainBuilder.h"  // the tile geometry
@@ -184,12 +185,9 @@ protected:
 
 TEST_F(BuildTerrainTest, StoresFlagsAndRegistersTheTilesInOrder) {
     // Colour pixels are read through their first channel: red.
-    std::vector<uint8_t> rgb(33 * 33 * 3, 0);
-    for (size_t k = 0; k < rgb.size(); k += 3) {
-        rgb[k] = 255;
-        rgb[k + 1] = 10;
-    }
-    ASSERT_TRUE(writePng(dir.path() + "/data/height.png", 33, 33, rgb));
+    Bitmap image(33, 33, 3);
+    image.fill({1.0f, 0.04f, 0.0f, 1.0f});
+    dir.writeFile("data/height.png", PngWriter::encode(image));
     LogCapture log;
     const std::vector<std::string> names = engine.modelManager.buildTerrain("height.png");
     EXPECT_TRUE(log.lines().empty());
@@ -215,8 +213,21 @@ TEST_F(BuildTerrainTest, StoresFlagsAndRegistersTheTilesInOrder) {
     EXPECT_FLOAT_EQ(bounds->max.y, 8);
 }
 
+TEST_F(BuildTerrainTest, GreyImageHeightsScaleTo255) {
+    Bitmap image(17, 17, 1);
+    image.fill({0.0f, 0.0f, 0.0f, 1.0f});
+    image.set(16, 0, {1.0f, 1.0f, 1.0f, 1.0f});  // top right: the far corner
+    dir.writeFile("data/grey.png", PngWriter::encode(image));
+    const std::vector<std::string> names = engine.modelManager.buildTerrain("grey.png");
+    const GeometryBuffer& far = engine.modelManager.getModel(names[255])->buffers[0];
+    EXPECT_FLOAT_EQ(far.vertices[3 * (far.vertexCount - 1) + 1], 8);
+    EXPECT_FLOAT_EQ(far.vertices[1], 0);
+}
+
 TEST_F(BuildTerrainTest, AnUnusableImageGivesEveryNameAndNoGround) {
-    ASSERT_TRUE(writeSolidPng(dir.path() + "/data/narrow.png", 16, 40, 9, 9, 9));
+    Bitmap narrow(16, 40, 1);
+    narrow.fill({0.5f, 0.5f, 0.5f, 1.0f});
+    dir.writeFile("data/narrow.png", PngWriter::encode(narrow));
     const struct {
         const char* image;
         const char* logLine;
