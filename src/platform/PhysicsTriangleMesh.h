@@ -1,0 +1,43 @@
+#ifndef PLATFORM_PHYSICSTRIANGLEMESH_H
+#define PLATFORM_PHYSICSTRIANGLEMESH_H
+
+#include <cstdint>  // indices
+#include <memory>   // owned Bullet objects
+#include <vector>   // the mesh arrays
+
+#include "platform/PhysicsStream.h"  // cooked records
+
+class btBvhTriangleMeshShape;
+class btCollisionShape;
+class btTriangleIndexVertexArray;
+
+// A static collision mesh of triangles, shared by every actor made from it.
+// Made by PhysicsSdk::createTriangleMesh; lives as long as its SDK.
+namespace platform {
+
+class PhysicsTriangleMesh {
+public:
+    ~PhysicsTriangleMesh();
+    PhysicsTriangleMesh(const PhysicsTriangleMesh&) = delete;
+    PhysicsTriangleMesh& operator=(const PhysicsTriangleMesh&) = delete;
+
+    // Reads a record written by cookTriangleMesh; null for another record
+    // or one without triangles. margin is the collision skin width.
+    static std::unique_ptr<PhysicsTriangleMesh> fromCookedStream(PhysicsStream& stream, float margin);
+
+    uint32_t getVertexCount() const;
+    uint32_t getTriangleCount() const;
+    btCollisionShape* getShape() const;
+
+private:
+    PhysicsTriangleMesh() = default;
+
+    std::vector<float> points;
+    std::vector<int> triangles;
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+}  // namespace platform
+
+#endif
