@@ -18,6 +18,7 @@ void Engine::init() {
     textureManager.init();
     shaderManager.init();
     soundManager.init();
+    physicEngine.init();
     logger.logMessage("--------------------------------------------------------");
     logger.logMessage("Initiating Engine: Completed");
 }

@@ -8,6 +8,7 @@
 #include "engine/MathUtility.h"     // triangle normals
 #include "engine/ModelGroupManager.h"  // model groups by file name
 #include "engine/ModelManager.h"    // models by file name
+#include "engine/PhysicEngine.h"    // rigid-body physics
 #include "engine/Renderer.h"        // window, GL state and the render queue
 #include "engine/SettingManager.h"  // data/settings.ini
 #include "engine/ShaderManager.h"   // GLSL programs by file name
@@ -34,6 +35,7 @@ public:
     SoundManager soundManager;
     MathUtility mathUtility;
     Frustum frustum;
+    PhysicEngine physicEngine;
 
     // Brings the services up in their fixed order; a failing step is logged
     // and start-up goes on. Resources, GL objects and platform engines are

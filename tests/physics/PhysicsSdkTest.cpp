@@ -4,7 +4,7 @@
 #include <memory>   // owned SDKs
 #include <vector>   // mesh arrays
 
-#include "PhysicsTestWorld.h"                 // SDK set-up and a byte stream
+#include "PhysicsTestWorld.h"                 // SDK set-up, cooking buffers
 #include "platform/PhysicsCooking.h"          // cooked records
 #include "platform/PhysicsMassProperties.h"   // volumes and inertia
 #include "platform/PhysicsSdk.h"              // the physics layer
@@ -59,16 +59,17 @@ TEST(PhysicsCookingTest, TriangleMeshRecordRoundTripsThroughTheStream) {
     desc.triangleStrideBytes = 16;
     desc.points = points.data();
     desc.triangles = triangles.data();
-    VectorStream stream;
-    EXPECT_TRUE(cookTriangleMesh(desc, stream));
-    EXPECT_EQ(stream.bytes.size(), 12u + 4 * 12 + 2 * 12);
+    MemoryWriteBuffer written;
+    EXPECT_TRUE(cookTriangleMesh(desc, written));
+    EXPECT_EQ(written.currentSize, 12u + 4 * 12 + 2 * 12);
 
     PhysicsTestWorld world;
+    MemoryReadBuffer stream(written.data);
     PhysicsTriangleMesh* mesh = world.sdk->createTriangleMesh(stream);
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->getVertexCount(), 4u);
     EXPECT_EQ(mesh->getTriangleCount(), 2u);
-    EXPECT_EQ(stream.readPosition, stream.bytes.size());
+    EXPECT_EQ(stream.buffer, written.data + written.currentSize);
 }
 
 TEST(PhysicsCookingTest, UnusableInputCooksToARecordThatCreationRefuses) {
@@ -92,9 +93,10 @@ TEST(PhysicsCookingTest, UnusableInputCooksToARecordThatCreationRefuses) {
         desc.triangleStrideBytes = 12;
         desc.points = c.points.data();
         desc.triangles = c.triangles.data();
-        VectorStream stream;
-        EXPECT_FALSE(cookTriangleMesh(desc, stream)) << c.name;
-        EXPECT_EQ(stream.bytes.size(), 12u) << c.name;
+        MemoryWriteBuffer written;
+        EXPECT_FALSE(cookTriangleMesh(desc, written)) << c.name;
+        EXPECT_EQ(written.currentSize, 12u) << c.name;
+        MemoryReadBuffer stream(written.data);
         EXPECT_EQ(world.sdk->createTriangleMesh(stream), nullptr) << c.name;
     }
 }
@@ -106,8 +108,9 @@ TEST(PhysicsCookingTest, RecordsOfTheOtherKindAreRefused) {
     desc.numVertices = 8;
     desc.pointStrideBytes = 12;
     desc.points = cube.data();
-    VectorStream stream;
-    ASSERT_TRUE(cookConvexMesh(desc, stream));
+    MemoryWriteBuffer written;
+    ASSERT_TRUE(cookConvexMesh(desc, written));
+    MemoryReadBuffer stream(written.data);
     EXPECT_EQ(world.sdk->createTriangleMesh(stream), nullptr);
 }
 

@@ -1,71 +1,8 @@
 #include "PhysicsTestWorld.h"
 
-#include <cmath>    // std::sqrt
-#include <cstring>  // std::memcpy
+#include <cmath>  // std::sqrt
 
 #include "platform/PhysicsCooking.h"  // cooking into the stream
-
-namespace {
-
-template <typename T>
-T readValue(VectorStream& stream) {
-    T value;
-    stream.readBuffer(&value, sizeof(value));
-    return value;
-}
-
-}  // namespace
-
-uint8_t VectorStream::readByte() {
-    return readValue<uint8_t>(*this);
-}
-
-uint16_t VectorStream::readWord() {
-    return readValue<uint16_t>(*this);
-}
-
-uint32_t VectorStream::readDword() {
-    return readValue<uint32_t>(*this);
-}
-
-float VectorStream::readFloat() {
-    return readValue<float>(*this);
-}
-
-double VectorStream::readDouble() {
-    return readValue<double>(*this);
-}
-
-void VectorStream::readBuffer(void* buffer, size_t size) {
-    std::memcpy(buffer, bytes.data() + readPosition, size);
-    readPosition += size;
-}
-
-platform::PhysicsStream& VectorStream::storeByte(uint8_t value) {
-    return storeBuffer(&value, sizeof(value));
-}
-
-platform::PhysicsStream& VectorStream::storeWord(uint16_t value) {
-    return storeBuffer(&value, sizeof(value));
-}
-
-platform::PhysicsStream& VectorStream::storeDword(uint32_t value) {
-    return storeBuffer(&value, sizeof(value));
-}
-
-platform::PhysicsStream& VectorStream::storeFloat(float value) {
-    return storeBuffer(&value, sizeof(value));
-}
-
-platform::PhysicsStream& VectorStream::storeDouble(double value) {
-    return storeBuffer(&value, sizeof(value));
-}
-
-platform::PhysicsStream& VectorStream::storeBuffer(const void* buffer, size_t size) {
-    const uint8_t* first = static_cast<const uint8_t*>(buffer);
-    bytes.insert(bytes.end(), first, first + size);
-    return *this;
-}
 
 PhysicsTestWorld::PhysicsTestWorld(float gravityY) : sdk(platform::createPhysicsSdk(platform::kPhysicsSdkVersion)) {
     sdk->setParameter(platform::PhysicsParameter::SkinWidth, 0.001f);
@@ -87,8 +24,9 @@ platform::PhysicsTriangleMesh* PhysicsTestWorld::cookTriangleMesh(const std::vec
     desc.triangleStrideBytes = 12;
     desc.points = points.data();
     desc.triangles = triangles.data();
-    VectorStream stream;
-    platform::cookTriangleMesh(desc, stream);
+    MemoryWriteBuffer written;
+    platform::cookTriangleMesh(desc, written);
+    MemoryReadBuffer stream(written.data);
     return sdk->createTriangleMesh(stream);
 }
 
@@ -97,8 +35,9 @@ platform::PhysicsConvexMesh* PhysicsTestWorld::cookConvexMesh(const std::vector<
     desc.numVertices = static_cast<uint32_t>(points.size() / 3);
     desc.pointStrideBytes = 12;
     desc.points = points.data();
-    VectorStream stream;
-    platform::cookConvexMesh(desc, stream);
+    MemoryWriteBuffer written;
+    platform::cookConvexMesh(desc, written);
+    MemoryReadBuffer stream(written.data);
     return sdk->createConvexMesh(stream);
 }
 

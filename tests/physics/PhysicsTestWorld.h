@@ -1,33 +1,13 @@
 #ifndef TESTS_PHYSICSTESTWORLD_H
 #define TESTS_PHYSICSTESTWORLD_H
 
-#include <cstdint>  // stream values
+#include <cstdint>  // mesh indices
 #include <memory>   // the owned SDK
 #include <vector>   // stream bytes, mesh arrays
 
-#include "platform/PhysicsSdk.h"  // the physics layer
-
-// A byte stream that both stores and reads, so that the physics layer can
-// be tested without the engine's cooking buffers.
-class VectorStream : public platform::PhysicsStream {
-public:
-    uint8_t readByte() override;
-    uint16_t readWord() override;
-    uint32_t readDword() override;
-    float readFloat() override;
-    double readDouble() override;
-    void readBuffer(void* buffer, size_t size) override;
-
-    PhysicsStream& storeByte(uint8_t value) override;
-    PhysicsStream& storeWord(uint16_t value) override;
-    PhysicsStream& storeDword(uint32_t value) override;
-    PhysicsStream& storeFloat(float value) override;
-    PhysicsStream& storeDouble(double value) override;
-    PhysicsStream& storeBuffer(const void* buffer, size_t size) override;
-
-    std::vector<uint8_t> bytes;
-    size_t readPosition = 0;
-};
+#include "Stream/MemoryReadBuffer.h"   // cooked meshes read back
+#include "Stream/MemoryWriteBuffer.h"  // cooked meshes written
+#include "platform/PhysicsSdk.h"       // the physics layer
 
 // An SDK and one scene set up as the game sets up its own: gravity
 // (0, -9.8, 0), skin width 0.001 and material 0 with restitution 0.1 and

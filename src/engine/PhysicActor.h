@@ -1,0 +1,40 @@
+#ifndef ENGINE_PHYSICACTOR_H
+#define ENGINE_PHYSICACTOR_H
+
+#include "engine/Matrix.h"            // poses
+#include "engine/Vector3.h"           // push directions
+#include "platform/PhysicsActor.h"    // the physics actor behind the handle
+
+// A handle to one physics actor, made by a PhysicEngine factory and owned by
+// whoever asked for it. Neither the handle nor its actor is ever released.
+// A handle may hold no actor (the scene refused a sphere): then the pose is
+// the identity and every other operation does nothing.
+class PhysicActor {
+public:
+    explicit PhysicActor(platform::PhysicsActor* actor);
+
+    // The actor's global pose as a matrix; the identity without an actor.
+    Matrix getPoseMatrix();
+    void setLinearDamping(float damping);
+    // For callers that use the physics actor directly; null without one.
+    platform::PhysicsActor* getActor();
+    // Raises the kinematic flag unless it is already up: from then on only
+    // the program moves the actor.
+    void makeKinematic();
+    // Adds the force direction x strength, scaled by how far the actor's
+    // speed is below maxSpeed: full at rest, half at half of maxSpeed, none
+    // at or above it (and none for a maxSpeed that is not positive). The
+    // direction is taken as given; the actor wakes up in any case.
+    void pushTowardsMaxSpeed(Vector3 direction, float strength, float maxSpeed);
+
+    // A matrix's upper-left 3 x 3 block and its translation, element for
+    // element (a scale in it passes unchanged).
+    static platform::PhysicsPose toPose(const Matrix& matrix);
+    // The pose with the bottom row (0, 0, 0, 1).
+    static Matrix toMatrix(const platform::PhysicsPose& pose);
+
+private:
+    platform::PhysicsActor* actor;
+};
+
+#endif

@@ -1,0 +1,213 @@
+#include "engine/PhysicEngine.h"
+
+#include <cmath>    // std::sqrt
+#include <cstdint>  // mesh indices
+#include <vector>   // gathered geometry
+
+#include "Stream/MemoryReadBuffer.h"   // cooked meshes read back
+#include "Stream/MemoryWriteBuffer.h"  // cooked meshes written
+#include "engine/Engine.h"             // the logger and the frame time
+#include "platform/PhysicsCooking.h"   // mesh cooking
+
+namespace {
+
+const float kRayLength = 10000.0f;
+const uint32_t kPointStride = 3 * sizeof(float);
+const uint32_t kTriangleStride = 3 * sizeof(uint32_t);
+
+// Every vertex of every part, in order, moved by meshTransform.
+std::vector<float> gatherPositions(const Model& model, const Matrix& meshTransform) {
+    size_t vertexCount = 0;
+    for (const GeometryBuffer& part : model.buffers) {
+        vertexCount += static_cast<size_t>(part.vertexCount);
+    }
+    std::vector<float> positions;
+    positions.reserve(3 * vertexCount);
+    for (const GeometryBuffer& part : model.buffers) {
+        for (int j = 0; j < part.vertexCount; ++j) {
+            const Vector3 p = meshTransform.transformPoint(
+                Vector3(part.vertices[3 * j], part.vertices[3 * j + 1], part.vertices[3 * j + 2]));
+            positions.insert(positions.end(), {p.x, p.y, p.z});
+        }
+    }
+    return positions;
+}
+
+// Every part's triangles, renumbered into the merged vertex list.
+std::vector<uint32_t> gatherTriangles(const Model& model) {
+    std::vector<uint32_t> indices;
+    uint32_t firstVertex = 0;
+    for (const GeometryBuffer& part : model.buffers) {
+        for (int i = 0; i < 3 * part.triangleCount; ++i) {
+            indices.push_back(part.indices[i] + firstVertex);
+        }
+        firstVertex += static_cast<uint32_t>(part.vertexCount);
+    }
+    return indices;
+}
+
+// Cooking goes through memory only: a write buffer that cooking fills and
+// a read buffer over its block from which the SDK makes the mesh.
+platform::PhysicsTriangleMesh* cookMesh(platform::PhysicsSdk& sdk, const platform::PhysicsTriangleMeshDesc& desc) {
+    MemoryWriteBuffer written;
+    platform::cookTriangleMesh(desc, written);
+    MemoryReadBuffer read(written.data);
+    return sdk.createTriangleMesh(read);
+}
+
+platform::PhysicsConvexMesh* cookMesh(platform::PhysicsSdk& sdk, const platform::PhysicsConvexMeshDesc& desc) {
+    MemoryWriteBuffer written;
+    platform::cookConvexMesh(desc, written);
+    MemoryReadBuffer read(written.data);
+    return sdk.createConvexMesh(read);
+}
+
+platform::PhysicsActorDesc staticDesc(const Matrix& pose) {
+    platform::PhysicsActorDesc desc;
+    desc.globalPose = PhysicActor::toPose(pose);
+    return desc;
+}
+
+// The SDK's default body; every dynamic actor of the game shares it.
+const platform::PhysicsBodyDesc kDefaultBody;
+
+}  // namespace
+
+void PhysicEngine::init() {
+    engine.logger.logMessage("Initiating Physic Engine");
+    sdk = platform::createPhysicsSdk(platform::kPhysicsSdkVersion);
+    if (sdk == nullptr) {
+        return;
+    }
+    sdk->setParameter(platform::PhysicsParameter::SkinWidth, 0.001f);
+    sdk->setParameter(platform::PhysicsParameter::VisualizationScale, 1.0f);
+    sdk->setParameter(platform::PhysicsParameter::VisualizeCollisionShapes, 1.0f);
+    sdk->setParameter(platform::PhysicsParameter::VisualizeActorAxes, 1.0f);
+    gravity = Vector3(0.0f, -9.8f, 0.0f);
+
+    platform::PhysicsSceneDesc sceneDesc;
+    sceneDesc.gravity = platform::PhysicsVector{gravity.x, gravity.y, gravity.z};
+    sceneDesc.simulationType = platform::PhysicsSimulationType::Hardware;
+    scene = sdk->createScene(sceneDesc);
+    if (scene == nullptr) {
+        sceneDesc.simulationType = platform::PhysicsSimulationType::Software;
+        scene = sdk->createScene(sceneDesc);
+        if (scene == nullptr) {
+            return;
+        }
+    }
+    platform::PhysicsMaterial* material = scene->getMaterialFromIndex(0);
+    material->setRestitution(0.1f);
+    material->setStaticFriction(1.0f);
+    material->setDynamicFriction(1.0f);
+    startStep();
+}
+
+void PhysicEngine::startStep() {
+    if (scene == nullptr) {
+        return;
+    }
+    scene->simulate(static_cast<float>(engine.timer.getFrameTime()));
+}
+
+void PhysicEngine::finishStep() {
+    if (scene == nullptr) {
+        return;
+    }
+    while (!scene->fetchResults()) {
+    }
+}
+
+Vector3 PhysicEngine::raycast(Vector3 origin, Vector3 direction) {
+    Vector3 result(0, 0, 0);
+    if (scene == nullptr) {
+        return result;
+    }
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (length != 0.0f) {
+        const float reciprocal = 1.0f / length;
+        direction = direction * reciprocal;
+    }
+    platform::PhysicsRaycastHit hit;
+    if (scene->raycastClosestShape(platform::PhysicsVector{origin.x, origin.y, origin.z},
+                                   platform::PhysicsVector{direction.x, direction.y, direction.z}, kRayLength, hit)) {
+        result = Vector3(hit.worldImpact.x, hit.worldImpact.y, hit.worldImpact.z);
+    }
+    return result;
+}
+
+PhysicActor* PhysicEngine::createTriangleMeshActor(Model* model, Matrix pose, Matrix meshTransform) {
+    if (sdk == nullptr || scene == nullptr || model == nullptr) {
+        return nullptr;
+    }
+    const std::vector<float> positions = gatherPositions(*model, meshTransform);
+    const std::vector<uint32_t> indices = gatherTriangles(*model);
+    platform::PhysicsTriangleMeshDesc meshDesc;
+    meshDesc.numVertices = static_cast<uint32_t>(positions.size() / 3);
+    meshDesc.numTriangles = static_cast<uint32_t>(indices.size() / 3);
+    meshDesc.pointStrideBytes = kPointStride;
+    meshDesc.triangleStrideBytes = kTriangleStride;
+    meshDesc.points = positions.data();
+    meshDesc.triangles = indices.data();
+
+    platform::PhysicsTriangleMesh* mesh = cookMesh(*sdk, meshDesc);
+    if (mesh == nullptr) {
+        return nullptr;
+    }
+
+    platform::PhysicsActorDesc actorDesc = staticDesc(pose);
+    actorDesc.shape.type = platform::PhysicsShapeType::TriangleMesh;
+    actorDesc.shape.triangleMesh = mesh;
+    platform::PhysicsActor* actor = scene->createActor(actorDesc);
+    if (actor == nullptr) {
+        return nullptr;
+    }
+    // The actor has no body, so the flag changes nothing; moving the mesh is
+    // left to its owner's setGlobalPose.
+    actor->raiseBodyFlag(platform::PhysicsBodyFlag::Kinematic);
+    return new PhysicActor(actor);
+}
+
+PhysicActor* PhysicEngine::createConvexActor(float density, Model* model, Matrix pose, Matrix meshTransform) {
+    if (sdk == nullptr || scene == nullptr || model == nullptr) {
+        return nullptr;
+    }
+    const std::vector<float> positions = gatherPositions(*model, meshTransform);
+    platform::PhysicsConvexMeshDesc meshDesc;
+    meshDesc.numVertices = static_cast<uint32_t>(positions.size() / 3);
+    meshDesc.pointStrideBytes = kPointStride;
+    meshDesc.points = positions.data();
+
+    platform::PhysicsConvexMesh* mesh = cookMesh(*sdk, meshDesc);
+    if (mesh == nullptr) {
+        return nullptr;
+    }
+
+    platform::PhysicsActorDesc actorDesc = staticDesc(pose);
+    if (density != 0.0f) {
+        actorDesc.body = &kDefaultBody;
+        actorDesc.density = density;
+    }
+    actorDesc.shape.type = platform::PhysicsShapeType::Convex;
+    actorDesc.shape.convexMesh = mesh;
+    platform::PhysicsActor* actor = scene->createActor(actorDesc);
+    return actor == nullptr ? nullptr : new PhysicActor(actor);
+}
+
+PhysicActor* PhysicEngine::createSphereActorWithModel(float density, Model*, float radius, Matrix pose) {
+    return createSphereActor(density, radius, pose);
+}
+
+PhysicActor* PhysicEngine::createSphereActor(float density, float radius, Matrix pose) {
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    platform::PhysicsActorDesc actorDesc = staticDesc(pose);
+    if (density > 0.0f) {
+        actorDesc.body = &kDefaultBody;
+        actorDesc.density = density;
+    }
+    actorDesc.shape.type = platform::PhysicsShapeType::Sphere;
+    actorDesc.shape.radius = radius;
+    return new PhysicActor(scene->createActor(actorDesc));
+}
