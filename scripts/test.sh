@@ -8,6 +8,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$root/build" -j"$(nproc)"
 
+# The physics layer and its tests once more under ThreadSanitizer: a small
+# second build of just that target, which must report no data race.
+cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DROLLCITY_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread > /dev/null
+cmake --build "$root/build-tsan" --target physics_tests -j"$(nproc)"
+TSAN_OPTIONS="halt_on_error=1" "$root/build-tsan/tests/physics_tests" --gtest_brief=1
+
 cd "$root/build"
 export ALSOFT_DRIVERS=null
 export LIBGL_ALWAYS_SOFTWARE=1

@@ -100,6 +100,11 @@ std::unique_ptr<PhysicsActor> PhysicsActor::create(PhysicsScene& scene, const Ph
     info.m_angularSleepingThreshold = kPhysicsSleepAngularVelocity;
     actor->body = std::make_unique<btRigidBody>(info);
     actor->body->setUserPointer(actor.get());
+    if (desc.shape.type == PhysicsShapeType::TriangleMesh) {
+        // Contacts with a mesh pass its shared edges through PhysicsWorld.
+        actor->body->setCollisionFlags(actor->body->getCollisionFlags() |
+                                       btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    }
     return actor;
 }
 

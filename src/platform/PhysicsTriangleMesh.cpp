@@ -1,6 +1,8 @@
 #include "platform/PhysicsTriangleMesh.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>     // shared edges
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>      // the collision shape
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>           // shared edges
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>  // its view of the arrays
 
 #include "platform/PhysicsCooking.h"  // the record format
@@ -32,6 +34,8 @@ std::unique_ptr<PhysicsTriangleMesh> PhysicsTriangleMesh::fromCookedStream(Physi
         static_cast<int>(vertexCount), mesh->points.data(), static_cast<int>(3 * sizeof(float)));
     mesh->shape = std::make_unique<btBvhTriangleMeshShape>(mesh->arrays.get(), true);
     mesh->shape->setMargin(margin);
+    mesh->edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(mesh->shape.get(), mesh->edges.get());
     return mesh;
 }
 

@@ -10,8 +10,11 @@
 class btBvhTriangleMeshShape;
 class btCollisionShape;
 class btTriangleIndexVertexArray;
+struct btTriangleInfoMap;
 
 // A static collision mesh of triangles, shared by every actor made from it.
+// It knows which of its edges are shared by two triangles, so that a ball
+// rolling across them is not knocked by the edge (see PhysicsWorld).
 // Made by PhysicsSdk::createTriangleMesh; lives as long as its SDK.
 namespace platform {
 
@@ -36,6 +39,7 @@ private:
     std::vector<int> triangles;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<btTriangleInfoMap> edges;
 };
 
 }  // namespace platform

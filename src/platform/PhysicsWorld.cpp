@@ -1,6 +1,9 @@
 #include "platform/PhysicsWorld.h"
 
-#include <BulletCollision/CollisionDispatch/btManifoldResult.h>  // contact combining callbacks
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>     // smoothing shared mesh edges
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>  // shapes in contact
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>          // contact callbacks
+#include <BulletCollision/CollisionShapes/btSphereShape.h>                // sphere contacts
 #include <BulletDynamics/Dynamics/btRigidBody.h>                 // bodies and sleep timing
 
 #include "platform/PhysicsActor.h"     // the actor behind a body
@@ -21,20 +24,48 @@ btScalar combinedRestitution(const btCollisionObject* a, const btCollisionObject
     return (materialOf(a).getRestitution() + materialOf(b).getRestitution()) / 2;
 }
 
+// A contact on an edge that two triangles of a mesh share takes the normal
+// of the surface instead of the edge's, which would knock a rolling ball
+// aside and up. A sphere's contact is then moved to the point of the
+// sphere along that normal, with the depth measured along it, so that the
+// surface carries the ball without turning it.
+bool smoothSharedEdges(btManifoldPoint& point, const btCollisionObjectWrapper* other, int, int,
+                       const btCollisionObjectWrapper* mesh, int meshPart, int meshTriangle) {
+    const btVector3 edgeNormal = point.m_normalWorldOnB;
+    const btVector3 onMesh = point.m_positionWorldOnB;
+    btAdjustInternalEdgeContacts(point, mesh, other, meshPart, meshTriangle);
+    if (point.m_normalWorldOnB == edgeNormal || other->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+        return true;
+    }
+    const btScalar radius = static_cast<const btSphereShape*>(other->getCollisionShape())->getRadius();
+    const btVector3 centre = other->getWorldTransform().getOrigin();
+    const btVector3& normal = point.m_normalWorldOnB;
+    point.m_distance1 = (centre - onMesh).dot(normal) - radius;
+    point.m_positionWorldOnA = centre - normal * radius;
+    point.m_positionWorldOnB = point.m_positionWorldOnA - normal * point.m_distance1;
+    point.m_localPointA = other->getWorldTransform().invXform(point.m_positionWorldOnA);
+    point.m_localPointB = mesh->getWorldTransform().invXform(point.m_positionWorldOnB);
+    return true;
+}
+
 }  // namespace
 
-// The combining callbacks and the sleep time are process-wide in Bullet;
+// The contact callbacks and the sleep time are process-wide in Bullet;
 // every world of this layer sets them alike.
 PhysicsWorld::PhysicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                            btConstraintSolver* solver, btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
     gCalculateCombinedFrictionCallback = combinedFriction;
     gCalculateCombinedRestitutionCallback = combinedRestitution;
+    gContactAddedCallback = smoothSharedEdges;
     gDeactivationTime = kPhysicsSleepTime;
     getSolverInfo().m_restitutionVelocityThreshold = kPhysicsBounceThreshold;
     // Penetration is undone by moving bodies apart, never by speeding them
     // up: a ball that lands gently does not hop.
     getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+    // Only moving bodies need new bounds each step; actors moved by the
+    // program get theirs when they are moved.
+    setForceUpdateAllAabbs(false);
 }
 
 void PhysicsWorld::advance(int steps, btScalar stepLength) {

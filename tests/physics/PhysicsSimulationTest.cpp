@@ -2,6 +2,8 @@
 
 #include <algorithm>  // std::max
 #include <cmath>      // std::exp, std::fabs
+#include <cstdint>    // mesh indices
+#include <vector>     // mesh arrays
 
 #include "PhysicsTestWorld.h"     // SDK set-up as the game's
 #include "platform/PhysicsSdk.h"  // the physics layer
@@ -169,6 +171,41 @@ TEST(PhysicsSimulationTest, PushedBallRollsAndItsSpinIsLimited) {
     EXPECT_NEAR(fastestSpin, 7.0f, 1e-3f);
     // Beyond 3.5 units per second it slides: friction holds it back.
     EXPECT_GT(length(ball->getLinearVelocity()), 3.4f);
+}
+
+TEST(PhysicsSimulationTest, BallRollsSmoothlyAcrossTheEdgesOfAMesh) {
+    // A flat strip of unit cells, two triangles each: the ball crosses
+    // hundreds of shared edges and must neither hop nor drift aside.
+    PhysicsTestWorld world;
+    std::vector<float> points;
+    std::vector<uint32_t> triangles;
+    const uint32_t row = 65;
+    for (int z = 0; z <= 4; ++z) {
+        for (uint32_t x = 0; x < row; ++x) {
+            points.insert(points.end(), {static_cast<float>(x), 0.0f, static_cast<float>(z - 2)});
+        }
+    }
+    for (uint32_t z = 0; z < 4; ++z) {
+        for (uint32_t x = 0; x + 1 < row; ++x) {
+            const uint32_t a = z * row + x;
+            triangles.insert(triangles.end(), {a, a + row, a + 1, a + 1, a + row, a + row + 1});
+        }
+    }
+    PhysicsActorDesc ground;
+    ground.shape.type = PhysicsShapeType::TriangleMesh;
+    ground.shape.triangleMesh = world.cookTriangleMesh(points, triangles);
+    ASSERT_NE(world.scene->createActor(ground), nullptr);
+    PhysicsActor* ball = world.addSphere(0.5f, 50.0f, 2, 0.5f, 0.3f);
+    float largestRise = 0.0f;
+    for (int frame = 0; frame < 900 && ball->getGlobalPose().translation.x < 60.0f; ++frame) {
+        ball->addForce(PhysicsVector{ball->getMass() * 3.0f, 0, 0});
+        world.step();
+        largestRise = std::max(largestRise, std::fabs(ball->getLinearVelocity().y));
+    }
+    EXPECT_GT(ball->getGlobalPose().translation.x, 50.0f);
+    EXPECT_LT(largestRise, 0.01f);
+    EXPECT_NEAR(ball->getGlobalPose().translation.z, 0.3f, 0.01f);
+    EXPECT_NEAR(ball->getGlobalPose().translation.y, 0.5f, 0.002f);
 }
 
 TEST(PhysicsSimulationTest, FastImpactsBounceAndSlowOnesDoNot) {
