@@ -197,30 +197,33 @@ void BM_RayCastCamera(benchmark::State& state) {
 }
 BENCHMARK(BM_RayCastCamera)->Unit(benchmark::kMicrosecond);
 
-// Each cooked mesh stays with the SDK, so a run is a fixed number of tiles.
-void BM_CookTerrainTile(benchmark::State& state) {
+// Makes one actor per iteration with make(physics, model). Each cooked mesh
+// stays with the SDK, so a run is a fixed number of actors.
+template <typename Make>
+void cookEach(benchmark::State& state, Model* model, Make make) {
     PhysicEngine physics;
     physics.init();
-    std::unique_ptr<Model> tile = makeTile(3, 5);
     std::vector<std::unique_ptr<PhysicActor>> handles;
     for (auto _ : state) {
-        handles.emplace_back(physics.createTriangleMeshActor(tile.get(), Matrix(), Matrix()));
+        handles.emplace_back(make(physics, model));
     }
     handles.clear();
     delete physics.sdk;
 }
+
+void BM_CookTerrainTile(benchmark::State& state) {
+    const std::unique_ptr<Model> tile = makeTile(3, 5);
+    cookEach(state, tile.get(), [](PhysicEngine& physics, Model* model) {
+        return physics.createTriangleMeshActor(model, Matrix(), Matrix());
+    });
+}
 BENCHMARK(BM_CookTerrainTile)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 void BM_CookConvexProp(benchmark::State& state) {
-    PhysicEngine physics;
-    physics.init();
-    std::unique_ptr<Model> prop = makeRoundProp();
-    std::vector<std::unique_ptr<PhysicActor>> handles;
-    for (auto _ : state) {
-        handles.emplace_back(physics.createConvexActor(2.0f, prop.get(), Matrix(), Matrix()));
-    }
-    handles.clear();
-    delete physics.sdk;
+    const std::unique_ptr<Model> prop = makeRoundProp();
+    cookEach(state, prop.get(), [](PhysicEngine& physics, Model* model) {
+        return physics.createConvexActor(2.0f, model, Matrix(), Matrix());
+    });
 }
 BENCHMARK(BM_CookConvexProp)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
