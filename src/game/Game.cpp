@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>  // the frame's GL calls; must precede the other GL headers
 
-#include "engine/Engine.h"  // timer, logger, renderer, models, textures, sound
+#include "engine/Engine.h"  // timer, logger, renderer, models, textures, sound, physics
 
 // Constructed after the engine and destroyed before it, so the game's
 // members may use engine services until the very end.
@@ -63,11 +63,14 @@ void Game::update() {
     if (!worldMoves(stateManager.state)) {
         return;
     }
+    engine.physicEngine.finishStep();
     messenger.update();
     camera.update();
     const Vector3 eye = camera.getEye();
     engine.soundManager.setListener(eye, camera.getTarget() - eye, Vector3(0, 0, 0),
                                     Vector3(0, 1, 0));
+    // Simulated with this frame's time while the frame is drawn.
+    engine.physicEngine.startStep();
 }
 
 void Game::render() {
