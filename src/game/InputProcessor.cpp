@@ -12,6 +12,8 @@ namespace {
 
 const unsigned char kEscape = 27;
 const unsigned char kEnter = 13;
+// The editor's ground pick looks straight down from this height.
+const float kPickHeight = 1000.0f;
 
 const char* const kMipMapMessages[] = {
     "Mip Mapping: Disabled",
@@ -110,13 +112,23 @@ void InputProcessor::onFunctionKeyUp(int glutCode) {
     }
 }
 
-void InputProcessor::onMouseButton(int /*button*/, int /*glutState*/) {
+void InputProcessor::onMouseButton(int button, int glutState) {
     const int state = currentState();
     if (state == GameState::Help) {
         returnToPreviousState();
     } else if (state == GameState::StartText) {
         currentState() = GameState::Running;
+    } else if (isPlaying(state) && game.stateManager.mode == GameMode::Editor &&
+               glutState == GLUT_DOWN && button == 0) {
+        const Vector3 hit = pickGround();
+        engine.logger.logMessage("Hit:\ttx=%f,ty=%f,tz=%f", hit.x, hit.y, hit.z);
     }
+}
+
+Vector3 InputProcessor::pickGround() const {
+    const Vector3 target = game.camera.getTarget();
+    return engine.physicEngine.raycast(Vector3(target.x, kPickHeight, target.z),
+                                       Vector3(0, -1, 0));
 }
 
 void InputProcessor::onMouseMotion(int dx, int dy) {

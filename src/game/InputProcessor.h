@@ -1,6 +1,7 @@
 #ifndef GAME_INPUTPROCESSOR_H
 #define GAME_INPUTPROCESSOR_H
 
+#include "engine/Vector3.h"      // picked ground points
 #include "game/StateManager.h"  // the game states
 
 // Turns key releases, special-key releases and mouse buttons into actions:
@@ -28,7 +29,8 @@ public:
     // A released special key, by its GLUT code.
     void onSpecialKeyUp(int glutCode);
     // A press or release: button index 0 left, 1 middle, 2 any other, and
-    // the GLUT state.
+    // the GLUT state. In the editor a left press logs the ground point below
+    // the camera's target.
     void onMouseButton(int button, int glutState);
     // Pointer movement in pixels: turns the camera while the world is
     // played, one degree per pixel (down for a positive dy).
@@ -65,6 +67,10 @@ private:
     void onQuitDialogKeyUp(unsigned char key);
     // F1 to F12 in the states Running and Won.
     void onFunctionKeyUp(int glutCode);
+
+    // The ground point below the camera's target, (0, 0, 0) when the ray
+    // meets nothing.
+    Vector3 pickGround() const;
 
     // Asks whether to quit, with the answer no, over the current state.
     void openQuitDialog();

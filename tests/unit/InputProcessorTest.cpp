@@ -6,6 +6,7 @@
 #include <string>  // message texts
 #include <vector>  // expected messages
 
+#include "LogCapture.h"     // the log lines of the editor's ground pick
 #include "engine/Engine.h"  // the input state the events come through
 #include "game/Game.h"      // the state manager, processor and messenger
 
@@ -285,5 +286,31 @@ TEST_F(InputProcessorTest, TextureFilterTable) {
                   c.minification)
             << c.mipMode << " " << c.quality << " " << c.mipmapped;
         EXPECT_EQ(InputProcessor::magnificationFilter(c.quality), c.magnification);
+    }
+}
+
+// Without a physics scene the ray meets nothing: the pick gives the origin.
+TEST_F(InputProcessorTest, EditorLeftClickLogsTheGroundPointInGameModeNothing) {
+    const struct {
+        int mode;
+        int state;
+        Event event;
+        int hitLines;
+    } cases[] = {
+        {GameMode::Editor, GameState::Running, press(GLUT_LEFT_BUTTON), 1},
+        {GameMode::Editor, GameState::Won, press(GLUT_LEFT_BUTTON), 1},
+        {GameMode::Editor, GameState::Running, release(GLUT_LEFT_BUTTON), 0},
+        {GameMode::Editor, GameState::Paused, press(GLUT_LEFT_BUTTON), 0},
+        {GameMode::Game, GameState::Running, press(GLUT_LEFT_BUTTON), 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        game.stateManager.mode = c.mode;
+        game.stateManager.state = c.state;
+        LogCapture log;
+        send(c.event);
+        EXPECT_EQ(log.count("Hit:\ttx=0.000000,ty=0.000000,tz=0.000000"), c.hitLines)
+            << "mode " << c.mode << ", state " << c.state;
+        EXPECT_EQ(state(), c.state);
     }
 }
