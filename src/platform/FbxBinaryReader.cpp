@@ -1,0 +1,336 @@
+#include "platform/FbxBinaryReader.h"
+
+#include <zlib.h>  // inflating compressed arrays
+
+#include <cstdint>  // INT32_MAX
+#include <cstring>  // std::memcmp, std::memcpy
+#include <utility>  // std::move
+#include <vector>   // inflated array bytes
+
+namespace platform {
+namespace {
+
+// The magic text with its terminating zero; two bytes 0x1A 0x00 and the
+// 32-bit version follow it.
+const char kMagic[] = "Kaydara FBX Binary  ";
+const uint64_t kVersionOffset = sizeof kMagic + 2;
+const uint64_t kHeaderSize = kVersionOffset + 4;
+
+// Real files nest a handful of levels; the bound keeps crafted files from
+// exhausting the stack.
+const int kMaxDepth = 256;
+
+// Deflate cannot expand data by more than about 1032 to 1, so a larger
+// declared size is a lie that must not turn into an allocation.
+const uint64_t kMaxInflateRatio = 1032;
+
+// Binary files write object names as "name\x00\x01class", ASCII files as
+// "class::name"; the ASCII form is kept so that both read alike.
+std::string asciiObjectName(std::string text) {
+    const size_t separator = text.find(std::string("\0\1", 2));
+    if (separator == std::string::npos) {
+        return text;
+    }
+    return text.substr(separator + 2) + "::" + text.substr(0, separator);
+}
+
+template <typename T>
+T littleEndian(const char* bytes) {
+    T value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+template <typename T>
+std::vector<int64_t> widenIntegers(const char* bytes, uint32_t count) {
+    std::vector<int64_t> values(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        values[i] = littleEndian<T>(bytes + i * sizeof(T));
+    }
+    return values;
+}
+
+template <typename T>
+std::vector<double> widenReals(const char* bytes, uint32_t count) {
+    std::vector<double> values(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        values[i] = littleEndian<T>(bytes + i * sizeof(T));
+    }
+    return values;
+}
+
+// Inflates exactly targetSize bytes from a complete zlib stream.
+bool inflateExactly(const char* source, uint64_t sourceSize, char* target, uint64_t targetSize) {
+    uLongf produced = targetSize;
+    uLong consumed = sourceSize;
+    const int result = uncompress2(reinterpret_cast<Bytef*>(target), &produced,
+                                   reinterpret_cast<const Bytef*>(source), &consumed);
+    return result == Z_OK && produced == targetSize;
+}
+
+// Size in bytes of a scalar value; 0 for the other types.
+uint64_t scalarSize(char type) {
+    switch (type) {
+    case 'C':
+        return 1;
+    case 'Y':
+        return 2;
+    case 'I':
+    case 'F':
+        return 4;
+    case 'L':
+    case 'D':
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+FbxProperty decodeScalar(char type, const char* bytes) {
+    switch (type) {
+    case 'C':
+        return FbxProperty::makeInteger(type, littleEndian<uint8_t>(bytes));
+    case 'Y':
+        return FbxProperty::makeInteger(type, littleEndian<int16_t>(bytes));
+    case 'I':
+        return FbxProperty::makeInteger(type, littleEndian<int32_t>(bytes));
+    case 'L':
+        return FbxProperty::makeInteger(type, littleEndian<int64_t>(bytes));
+    case 'F':
+        return FbxProperty::makeReal(type, littleEndian<float>(bytes));
+    default:
+        return FbxProperty::makeReal(type, littleEndian<double>(bytes));
+    }
+}
+
+// Size in bytes of one element of an array type.
+uint64_t elementSize(char type) {
+    switch (type) {
+    case 'b':
+        return 1;
+    case 'i':
+    case 'f':
+        return 4;
+    default:
+        return 8;
+    }
+}
+
+}  // namespace
+
+bool FbxBinaryReader::hasMagic(const char* bytes, size_t byteCount) {
+    return byteCount >= sizeof kMagic && std::memcmp(bytes, kMagic, sizeof kMagic) == 0;
+}
+
+bool FbxBinaryReader::read(const char* bytes, size_t byteCount, FbxDocument& document) {
+    data = bytes;
+    size = byteCount;
+    position = 0;
+    error.clear();
+    document = FbxDocument();
+    if (!hasMagic(bytes, byteCount)) {
+        return fail("not a binary FBX file");
+    }
+    if (size < kHeaderSize) {
+        return fail("truncated header");
+    }
+    const uint32_t version = littleEndian<uint32_t>(data + kVersionOffset);
+    document.version = version > INT32_MAX ? INT32_MAX : static_cast<int>(version);
+    wideHeaders = version >= 7500;
+    position = kHeaderSize;
+    while (position < size) {
+        FbxRecord record;
+        const RecordResult result = readRecord(record, size, 0);
+        if (result == RecordResult::Failed) {
+            document.records.clear();
+            return false;
+        }
+        if (result == RecordResult::EndOfList) {
+            break;
+        }
+        document.records.push_back(std::move(record));
+    }
+    return true;
+}
+
+const std::string& FbxBinaryReader::getError() const {
+    return error;
+}
+
+// A record ends at its absolute end offset, which must lie within the
+// enclosing record (limit); its nested list runs up to a record of zeros.
+FbxBinaryReader::RecordResult FbxBinaryReader::readRecord(FbxRecord& record, uint64_t limit,
+                                                         int depth) {
+    const uint64_t fieldSize = wideHeaders ? 8 : 4;
+    char header[25];
+    if (!readBytes(header, 3 * fieldSize + 1, limit)) {
+        return RecordResult::Failed;
+    }
+    uint64_t fields[3];
+    for (int i = 0; i < 3; ++i) {
+        fields[i] = wideHeaders ? littleEndian<uint64_t>(header + 8 * i)
+                                : littleEndian<uint32_t>(header + 4 * i);
+    }
+    const uint64_t endOffset = fields[0];
+    const uint64_t propertyCount = fields[1];
+    const uint64_t propertyBytes = fields[2];
+    const uint8_t nameLength = static_cast<uint8_t>(header[3 * fieldSize]);
+    if (endOffset == 0 && propertyCount == 0 && propertyBytes == 0 && nameLength == 0) {
+        return RecordResult::EndOfList;
+    }
+    if (depth > kMaxDepth) {
+        fail("records nested too deep");
+        return RecordResult::Failed;
+    }
+    if (endOffset > limit || endOffset < position || endOffset - position < nameLength ||
+        endOffset - position - nameLength < propertyBytes || propertyCount > propertyBytes) {
+        fail("record out of range");
+        return RecordResult::Failed;
+    }
+    record.name.assign(data + position, nameLength);
+    position += nameLength;
+    const uint64_t propertiesEnd = position + propertyBytes;
+    for (uint64_t i = 0; i < propertyCount; ++i) {
+        FbxProperty property;
+        if (!readProperty(property, propertiesEnd)) {
+            return RecordResult::Failed;
+        }
+        record.properties.push_back(std::move(property));
+    }
+    if (position != propertiesEnd) {
+        fail("property list length mismatch");
+        return RecordResult::Failed;
+    }
+    while (position < endOffset) {
+        FbxRecord child;
+        const RecordResult result = readRecord(child, endOffset, depth + 1);
+        if (result == RecordResult::Failed) {
+            return result;
+        }
+        if (result == RecordResult::EndOfList) {
+            break;
+        }
+        record.children.push_back(std::move(child));
+    }
+    position = endOffset;
+    return RecordResult::Record;
+}
+
+bool FbxBinaryReader::readProperty(FbxProperty& property, uint64_t limit) {
+    char type = 0;
+    if (!readBytes(&type, 1, limit)) {
+        return false;
+    }
+    const uint64_t scalarBytes = scalarSize(type);
+    if (scalarBytes > 0) {
+        char bytes[8];
+        if (!readBytes(bytes, scalarBytes, limit)) {
+            return false;
+        }
+        property = decodeScalar(type, bytes);
+        return true;
+    }
+    if (type == 'S' || type == 'R') {
+        return readText(property, type, limit);
+    }
+    if (type == 'b' || type == 'i' || type == 'l' || type == 'f' || type == 'd') {
+        return readArray(property, type, limit);
+    }
+    return fail("unknown property type");
+}
+
+bool FbxBinaryReader::readText(FbxProperty& property, char type, uint64_t limit) {
+    char bytes[4];
+    if (!readBytes(bytes, sizeof bytes, limit)) {
+        return false;
+    }
+    const uint32_t length = littleEndian<uint32_t>(bytes);
+    if (limit - position < length) {
+        return fail("truncated text");
+    }
+    std::string text(data + position, length);
+    position += length;
+    if (type == 'S') {
+        text = asciiObjectName(std::move(text));
+    }
+    property = FbxProperty::makeText(std::move(text));
+    property.type = type;
+    return true;
+}
+
+// An array: element count, encoding (0 stored, 1 zlib) and stored byte
+// count, then the stored bytes.
+bool FbxBinaryReader::readArray(FbxProperty& property, char type, uint64_t limit) {
+    char header[12];
+    if (!readBytes(header, sizeof header, limit)) {
+        return false;
+    }
+    const uint32_t count = littleEndian<uint32_t>(header);
+    const uint32_t encoding = littleEndian<uint32_t>(header + 4);
+    const uint32_t storedBytes = littleEndian<uint32_t>(header + 8);
+    const uint64_t byteCount = count * elementSize(type);
+    if (limit - position < storedBytes) {
+        return fail("truncated array");
+    }
+    if (count > INT32_MAX) {
+        return fail("array too long");
+    }
+    const char* stored = data + position;
+    position += storedBytes;
+
+    std::vector<char> inflated;
+    const char* bytes = stored;
+    if (encoding == 0) {
+        if (storedBytes != byteCount) {
+            return fail("array size mismatch");
+        }
+    } else if (encoding == 1) {
+        if (byteCount > storedBytes * kMaxInflateRatio) {
+            return fail("array size mismatch");
+        }
+        inflated.resize(byteCount);
+        if (!inflateExactly(stored, storedBytes, inflated.data(), byteCount)) {
+            return fail("compressed array does not inflate to its size");
+        }
+        bytes = inflated.data();
+    } else {
+        return fail("unknown array encoding");
+    }
+
+    switch (type) {
+    case 'b':
+        property = FbxProperty::makeIntegers(type, widenIntegers<uint8_t>(bytes, count));
+        break;
+    case 'i':
+        property = FbxProperty::makeIntegers(type, widenIntegers<int32_t>(bytes, count));
+        break;
+    case 'l':
+        property = FbxProperty::makeIntegers(type, widenIntegers<int64_t>(bytes, count));
+        break;
+    case 'f':
+        property = FbxProperty::makeReals(type, widenReals<float>(bytes, count));
+        break;
+    default:
+        property = FbxProperty::makeReals(type, widenReals<double>(bytes, count));
+        break;
+    }
+    return true;
+}
+
+bool FbxBinaryReader::readBytes(void* target, uint64_t count, uint64_t limit) {
+    if (limit - position < count) {
+        return fail("truncated record");
+    }
+    std::memcpy(target, data + position, count);
+    position += count;
+    return true;
+}
+
+bool FbxBinaryReader::fail(const char* reason) {
+    if (error.empty()) {
+        error = reason;
+    }
+    return false;
+}
+
+}  // namespace platform

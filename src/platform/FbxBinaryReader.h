@@ -1,0 +1,45 @@
+#ifndef PLATFORM_FBXBINARYREADER_H
+#define PLATFORM_FBXBINARYREADER_H
+
+#include <cstddef>  // size_t
+#include <cstdint>  // fixed-width header fields
+#include <string>   // the reason of a refusal
+
+#include "platform/FbxDocument.h"  // the result
+
+namespace platform {
+
+// Reads binary FBX files: a 27-byte header with the version, then nested
+// records whose headers hold 32-bit fields before version 7500 and 64-bit
+// fields from it on; array values may be zlib-compressed. Never reads
+// outside the given bytes: anything inconsistent refuses the whole file.
+class FbxBinaryReader {
+public:
+    // True when the bytes start with the binary FBX magic text.
+    static bool hasMagic(const char* data, size_t size);
+
+    // Parses the bytes into document. False, with the reason in getError(),
+    // when they are not a well-formed binary FBX file.
+    bool read(const char* data, size_t size, FbxDocument& document);
+    const std::string& getError() const;
+
+private:
+    enum class RecordResult { Record, EndOfList, Failed };
+
+    RecordResult readRecord(FbxRecord& record, uint64_t limit, int depth);
+    bool readProperty(FbxProperty& property, uint64_t limit);
+    bool readText(FbxProperty& property, char type, uint64_t limit);
+    bool readArray(FbxProperty& property, char type, uint64_t limit);
+    bool readBytes(void* target, uint64_t count, uint64_t limit);
+    bool fail(const char* reason);
+
+    const char* data = nullptr;
+    uint64_t size = 0;
+    uint64_t position = 0;
+    bool wideHeaders = false;
+    std::string error;
+};
+
+}  // namespace platform
+
+#endif

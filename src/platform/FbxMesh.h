@@ -1,0 +1,81 @@
+#ifndef PLATFORM_FBXMESH_H
+#define PLATFORM_FBXMESH_H
+
+#include <string>  // the texture file name
+#include <vector>  // the arrays
+
+#include "platform/FbxRecord.h"  // the geometry record a mesh is read from
+
+namespace platform {
+
+// x, y, z of a control point or a normal.
+struct FbxVector3 {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// u, v of a texture coordinate.
+struct FbxVector2 {
+    double u = 0.0;
+    double v = 0.0;
+};
+
+// One mesh as the model loader reads it: control points, polygons given by
+// the control points of their corners, and layer 0's texture coordinates,
+// normals and texture. Every accessor takes any index: what the file does
+// not hold reads as -1 (indices) or as zero (vectors).
+class FbxMesh {
+public:
+    // Reads the mesh from its geometry record: an FBX 7 "Geometry" or an
+    // FBX 6 "Model" of class "Mesh". The texture file name is the scene's
+    // to set, since textures hang on the model by connections.
+    static FbxMesh fromGeometry(const FbxRecord& geometry);
+
+    int getControlPointCount() const;
+    FbxVector3 getControlPoint(int index) const;
+
+    int getPolygonCount() const;
+    int getPolygonSize(int polygon) const;
+    // The control point at a polygon's corner; -1 for a corner the polygon
+    // lacks and for an index that names no control point.
+    int getPolygonVertex(int polygon, int corner) const;
+
+    // Layer 0's texture-coordinate index at a polygon's corner: a real index
+    // only when layer 0's texture coordinates are mapped by polygon vertex
+    // with index-to-direct reference, -1 otherwise (and for an index outside
+    // the texture-coordinate array).
+    int getTextureUvIndex(int polygon, int corner) const;
+    // Element of layer 0's texture-coordinate array.
+    FbxVector2 getTextureUv(int index) const;
+    // The texture coordinates of a control point when layer 0's are mapped
+    // by control point; zero otherwise.
+    FbxVector2 getControlPointTextureUv(int controlPoint) const;
+    // Element of layer 0's normal array, whatever its mapping.
+    FbxVector3 getNormal(int index) const;
+
+    // Whether layer 0 has a texture element (FBX 6 files name their
+    // textures through it).
+    bool hasTextureElement() const;
+    // The file name of the mesh's first texture; empty when it has none.
+    const std::string& getTextureFileName() const;
+    void setTextureFileName(std::string fileName);
+
+private:
+    std::vector<double> controlPoints;
+    // The first corner of every polygon, then the number of corners.
+    std::vector<int> polygonStarts;
+    std::vector<int> cornerControlPoints;
+    // Per corner; empty unless mapped by polygon vertex with index-to-direct.
+    std::vector<int> cornerUvIndices;
+    // Per control point; empty unless mapped by control point.
+    std::vector<int> controlPointUvIndices;
+    std::vector<double> uvs;
+    std::vector<double> normals;
+    bool textureElement = false;
+    std::string textureFileName;
+};
+
+}  // namespace platform
+
+#endif

@@ -1,0 +1,42 @@
+#ifndef PLATFORM_FBXSCENE_H
+#define PLATFORM_FBXSCENE_H
+
+#include <cstddef>  // size_t
+#include <string>   // paths and the reason of a refusal
+#include <vector>   // the root's children
+
+#include "platform/FbxDocument.h"  // the record tree of a file
+#include "platform/FbxNode.h"      // the root's children
+
+namespace platform {
+
+// The part of an FBX scene that the model loader reads: the direct
+// children of the root node, each with its attribute type and, for meshes,
+// the mesh. Reads binary files (versions 6.1 to 7.x, with zlib-compressed
+// arrays) and ASCII files (6.1 and 7.x). Applies no node transform and
+// reads no animation, skinning or material beyond a texture's file name.
+class FbxScene {
+public:
+    // Reads a file. False, with the reason in getError(), when the file
+    // cannot be opened or is no FBX file of a supported version; the scene
+    // is then empty.
+    bool import(const std::string& path);
+    bool importFromMemory(const char* data, size_t size);
+    const std::string& getError() const;
+
+    // The direct children of the root node, in the file's order.
+    int getRootChildCount() const;
+    // index from 0 to getRootChildCount() - 1.
+    const FbxNode& getRootChild(int index) const;
+
+private:
+    bool fail(std::string reason);
+    void buildScene(const FbxDocument& document);
+
+    std::vector<FbxNode> rootChildren;
+    std::string error;
+};
+
+}  // namespace platform
+
+#endif
