@@ -1,0 +1,235 @@
+#include "fbx/FbxRecordWriter.h"
+
+#include <zlib.h>  // compressing arrays
+
+#include <cctype>    // std::isalpha
+#include <charconv>  // std::to_chars: shortest exact decimal form of a double
+#include <cstdint>   // fixed-width fields
+#include <cstring>   // std::memcpy
+#include <vector>    // array bytes
+
+using platform::FbxDocument;
+using platform::FbxProperty;
+using platform::FbxRecord;
+
+namespace {
+
+// ASCII FBX 6 lines of arrays break after this many values.
+const size_t kValuesPerLine = 24;
+
+std::string formatReal(double value) {
+    char text[32];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string quote(const std::string& text) {
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c == '"' ? std::string("&quot;") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+std::string formatArrayValues(const FbxProperty& property, const std::string& lineBreak) {
+    std::string text;
+    const size_t count = property.getNumberCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            text += i % kValuesPerLine == 0 ? lineBreak : ",";
+        }
+        text += property.isReal() ? formatReal(property.reals[i])
+                                  : std::to_string(property.integers[i]);
+    }
+    return text;
+}
+
+std::string formatScalar(const FbxProperty& property) {
+    if (property.isText()) {
+        return quote(property.text);
+    }
+    return property.isReal() ? formatReal(property.real) : std::to_string(property.integer);
+}
+
+void writeAsciiRecord(std::string& out, const FbxRecord& record, int depth, bool version7) {
+    const std::string indent(depth, '\t');
+    out += indent + record.name + ": ";
+    bool arrayBlock = false;
+    for (size_t i = 0; i < record.properties.size(); ++i) {
+        const FbxProperty& property = record.properties[i];
+        out += i > 0 ? ", " : "";
+        if (!property.isArray()) {
+            out += formatScalar(property);
+        } else if (version7) {
+            out += "*" + std::to_string(property.getNumberCount()) + " {\n" + indent + "\ta: " +
+                   formatArrayValues(property, ",") + "\n" + indent + "}";
+            arrayBlock = true;
+        } else {
+            out += formatArrayValues(property, "\n,");
+        }
+    }
+    if (!arrayBlock && (!record.children.empty() || record.properties.empty())) {
+        out += " {\n";
+        for (const FbxRecord& child : record.children) {
+            writeAsciiRecord(out, child, depth + 1, version7);
+        }
+        out += indent + "}";
+    }
+    out += "\n";
+}
+
+template <typename T>
+void append(std::string& out, T value) {
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    out.append(bytes, sizeof value);
+}
+
+template <typename T>
+void patch(std::string& out, size_t at, T value) {
+    std::memcpy(&out[at], &value, sizeof value);
+}
+
+// "Class::Name" in ASCII is "Name\x00\x01Class" in binary files.
+std::string binaryObjectName(const std::string& text) {
+    const size_t separator = text.find("::");
+    if (separator == std::string::npos || separator == 0) {
+        return text;
+    }
+    for (size_t i = 0; i < separator; ++i) {
+        if (!std::isalpha(static_cast<unsigned char>(text[i]))) {
+            return text;
+        }
+    }
+    return text.substr(separator + 2) + std::string("\0\1", 2) + text.substr(0, separator);
+}
+
+std::string arrayBytes(const FbxProperty& property) {
+    std::string bytes;
+    for (int64_t value : property.integers) {
+        switch (property.type) {
+        case 'b':
+            append(bytes, static_cast<uint8_t>(value));
+            break;
+        case 'i':
+            append(bytes, static_cast<int32_t>(value));
+            break;
+        default:
+            append(bytes, value);
+            break;
+        }
+    }
+    for (double value : property.reals) {
+        if (property.type == 'f') {
+            append(bytes, static_cast<float>(value));
+        } else {
+            append(bytes, value);
+        }
+    }
+    return bytes;
+}
+
+std::string compress(const std::string& bytes) {
+    uLongf size = compressBound(bytes.size());
+    std::vector<Bytef> packed(size);
+    compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(),
+              Z_DEFAULT_COMPRESSION);
+    return std::string(reinterpret_cast<const char*>(packed.data()), size);
+}
+
+void writeBinaryProperty(std::string& out, const FbxProperty& property, bool compressArrays) {
+    out += property.type;
+    switch (property.type) {
+    case 'C':
+        append(out, static_cast<uint8_t>(property.integer));
+        return;
+    case 'Y':
+        append(out, static_cast<int16_t>(property.integer));
+        return;
+    case 'I':
+        append(out, static_cast<int32_t>(property.integer));
+        return;
+    case 'L':
+        append(out, property.integer);
+        return;
+    case 'F':
+        append(out, static_cast<float>(property.real));
+        return;
+    case 'D':
+        append(out, property.real);
+        return;
+    case 'S':
+    case 'R': {
+        const std::string text =
+            property.type == 'S' ? binaryObjectName(property.text) : property.text;
+        append(out, static_cast<uint32_t>(text.size()));
+        out += text;
+        return;
+    }
+    default: {
+        const std::string bytes = arrayBytes(property);
+        const std::string stored = compressArrays ? compress(bytes) : bytes;
+        append(out, static_cast<uint32_t>(property.getNumberCount()));
+        append(out, static_cast<uint32_t>(compressArrays ? 1 : 0));
+        append(out, static_cast<uint32_t>(stored.size()));
+        out += stored;
+        return;
+    }
+    }
+}
+
+template <typename Field>
+void writeBinaryRecord(std::string& out, const FbxRecord& record, bool compressArrays) {
+    const size_t start = out.size();
+    out.append(3 * sizeof(Field), '\0');
+    out += static_cast<char>(record.name.size());
+    out += record.name;
+    const size_t propertiesStart = out.size();
+    for (const FbxProperty& property : record.properties) {
+        writeBinaryProperty(out, property, compressArrays);
+    }
+    patch(out, start + sizeof(Field), static_cast<Field>(record.properties.size()));
+    patch(out, start + 2 * sizeof(Field), static_cast<Field>(out.size() - propertiesStart));
+    // A nested list ends with a record of zeros; a record without values
+    // gets an empty list, as FBX writers do.
+    if (!record.children.empty() || record.properties.empty()) {
+        for (const FbxRecord& child : record.children) {
+            writeBinaryRecord<Field>(out, child, compressArrays);
+        }
+        out.append(3 * sizeof(Field) + 1, '\0');
+    }
+    patch(out, start, static_cast<Field>(out.size()));
+}
+
+}  // namespace
+
+std::string FbxRecordWriter::toAscii(const FbxDocument& document) {
+    const int version = document.version;
+    std::string out = "; FBX " + std::to_string(version / 1000) + "." +
+                      std::to_string(version / 100 % 10) + "." + std::to_string(version / 10 % 10) +
+                      " project file\n\n";
+    for (const FbxRecord& record : document.records) {
+        writeAsciiRecord(out, record, 0, document.hasNumberedObjects());
+    }
+    return out;
+}
+
+std::string FbxRecordWriter::toBinary(const FbxDocument& document, bool compressArrays) {
+    const bool wideHeaders = document.version >= 7500;
+    std::string out("Kaydara FBX Binary  \0\x1A\0", 23);
+    append(out, static_cast<uint32_t>(document.version));
+    for (const FbxRecord& record : document.records) {
+        if (wideHeaders) {
+            writeBinaryRecord<uint64_t>(out, record, compressArrays);
+        } else {
+            writeBinaryRecord<uint32_t>(out, record, compressArrays);
+        }
+    }
+    out.append(wideHeaders ? 25 : 13, '\0');
+    // Footer: padding to a multiple of 16, the version again, then zeros.
+    out.append(16 - out.size() % 16, '\0');
+    append(out, static_cast<uint32_t>(0));
+    append(out, static_cast<uint32_t>(document.version));
+    out.append(120, '\0');
+    return out;
+}

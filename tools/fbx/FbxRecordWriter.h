@@ -1,0 +1,23 @@
+#ifndef TOOLS_FBX_FBXRECORDWRITER_H
+#define TOOLS_FBX_FBXRECORDWRITER_H
+
+#include <string>  // the encoded file
+
+#include "platform/FbxDocument.h"  // the record tree to encode
+
+// Encodes FBX record trees as file contents, in the forms the game's reader
+// takes: ASCII text, or binary with 32-bit record headers before version
+// 7500 and 64-bit ones from it on. The document's version picks the style.
+class FbxRecordWriter {
+public:
+    // ASCII: FBX 7 writes arrays as "Name: *count { a: values }"; FBX 6
+    // writes them inline and goes on with long ones on lines that start with
+    // a comma. A record with an array value holds no other value.
+    static std::string toAscii(const platform::FbxDocument& document);
+
+    // Binary; arrays are zlib-compressed when compressArrays is set. Texts of
+    // the form "Class::Name" are written as binary files name objects.
+    static std::string toBinary(const platform::FbxDocument& document, bool compressArrays);
+};
+
+#endif

@@ -1,0 +1,31 @@
+#ifndef TOOLS_FBX_FBXSCENEMESH_H
+#define TOOLS_FBX_FBXSCENEMESH_H
+
+#include <string>  // names
+#include <vector>  // the arrays
+
+// One mesh node of a scene to write as FBX.
+struct FbxSceneMesh {
+    // The node's name, unique in the scene; written as "Model::" + name.
+    std::string name;
+    // x, y, z of every control point.
+    std::vector<double> controlPoints;
+    // The control points at the corners of every polygon.
+    std::vector<std::vector<int>> polygons;
+    // u, v of every texture coordinate; empty for a mesh without them.
+    std::vector<double> texCoords;
+    // Per polygon corner, the texture coordinate it uses; shaped like
+    // polygons when texCoords is given.
+    std::vector<std::vector<int>> texCoordIndices;
+    // x, y, z of the normal of every control point; empty for none.
+    std::vector<double> normals;
+    // The texture's file name as it is to stand in the file; empty for none.
+    std::string textureFileName;
+    // The node's translation. The game's loader applies none, but other
+    // tools show it.
+    double translation[3] = {0.0, 0.0, 0.0};
+    // The earlier mesh of the scene this node hangs below; -1 for the root.
+    int parent = -1;
+};
+
+#endif
