@@ -2,12 +2,15 @@
 
 #include <GL/glew.h>  // buffer objects
 
-#include <vector>  // the arrays to upload
+#include <vector>  // the arrays to upload, the fields of a texture path
 
 #include "engine/BinaryModelFile.h"  // the binary model format
-#include "engine/Engine.h"           // logger, settings and the render queue
+#include "engine/Engine.h"           // logger, settings, textures and the render queue
+#include "engine/FbxPartBuilder.h"   // FBX meshes into model parts
 #include "engine/SharedGeometry.h"   // the layout of the shared buffers
 #include "engine/TerrainBuilder.h"   // the ground tiles
+#include "platform/FbxScene.h"       // reading FBX files
+#include "platform/FilePath.h"       // backslash folder names
 
 namespace {
 
@@ -20,6 +23,14 @@ void upload(GLenum target, GLuint& name, const std::vector<T>& values) {
     glBindBuffer(target, name);
     glBufferData(target, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(),
                  GL_STATIC_DRAW);
+}
+
+// The text after the last "/" of a texture path; a path written with
+// backslashes stays whole. Empty when there is no such text.
+std::string lastPathField(const std::string& path) {
+    std::vector<std::string> fields;
+    StringUtility::split(path, fields, "/");
+    return fields.empty() ? std::string() : fields.back();
 }
 
 }  // namespace
@@ -133,6 +144,35 @@ void ModelManager::loadBinaryModel(std::string name) {
     models[name] = std::move(model);
 }
 
-// The FBX reader fills this in; until then every FBX file is refused and
-// getModel stores its empty model.
-void ModelManager::loadFbx(std::string /*name*/) {}
+void ModelManager::loadFbx(std::string name) {
+    if (exists(name)) {
+        return;
+    }
+    auto model = std::make_unique<Model>();
+    platform::FbxScene scene;
+    if (!scene.import(platform::nativePath(kModelFolder + name))) {
+        engine.logger.logMessage("... Could not read model %s: %s", name.c_str(),
+                                 scene.getError().c_str());
+        models[name] = std::move(model);
+        return;
+    }
+    int skipped = 0;
+    for (int i = 0; i < scene.getRootChildCount(); ++i) {
+        const platform::FbxNode& child = scene.getRootChild(i);
+        if (child.attributeType != platform::FbxAttributeType::Mesh) {
+            continue;
+        }
+        GeometryBuffer part;
+        skipped += FbxPartBuilder::build(child.mesh, part);
+        part.textureName = lastPathField(child.mesh.getTextureFileName());
+        if (!part.textureName.empty()) {
+            engine.textureManager.getTexture(part.textureName);
+        }
+        model->buffers.push_back(std::move(part));
+    }
+    if (skipped > 0) {
+        engine.logger.logMessage("... Model %s: skipped %d polygons without three usable corners",
+                                 name.c_str(), skipped);
+    }
+    models[name] = std::move(model);
+}

@@ -57,8 +57,10 @@ public:
     void loadBinaryModel(std::string name);
 
     // Reads "data/models/" + name as an FBX scene and stores the model under
-    // the name; stores nothing when the file is refused. Does nothing when
-    // the name is known already.
+    // the name: one part per mesh directly below the scene's root, its
+    // texture requested at once. A file that cannot be read is logged once
+    // with the reason and gets an empty model. Does nothing when the name is
+    // known already.
     void loadFbx(std::string name);
 };
 

@@ -54,18 +54,17 @@ std::string formatScalar(const FbxProperty& property) {
 void writeAsciiRecord(std::string& out, const FbxRecord& record, int depth, bool version7) {
     const std::string indent(depth, '\t');
     out += indent + record.name + ": ";
-    bool arrayBlock = false;
-    for (size_t i = 0; i < record.properties.size(); ++i) {
-        const FbxProperty& property = record.properties[i];
-        out += i > 0 ? ", " : "";
-        if (!property.isArray()) {
-            out += formatScalar(property);
-        } else if (version7) {
-            out += "*" + std::to_string(property.getNumberCount()) + " {\n" + indent + "\ta: " +
-                   formatArrayValues(property, ",") + "\n" + indent + "}";
-            arrayBlock = true;
-        } else {
-            out += formatArrayValues(property, "\n,");
+    const bool arrayBlock =
+        version7 && record.properties.size() == 1 && record.properties[0].isArray();
+    if (arrayBlock) {
+        const FbxProperty& array = record.properties[0];
+        out += "*" + std::to_string(array.getNumberCount()) + " {\n" + indent + "\ta: " +
+               formatArrayValues(array, ",") + "\n" + indent + "}";
+    } else {
+        for (size_t i = 0; i < record.properties.size(); ++i) {
+            const FbxProperty& property = record.properties[i];
+            out += i > 0 ? ", " : "";
+            out += property.isArray() ? formatArrayValues(property, "\n,") : formatScalar(property);
         }
     }
     if (!arrayBlock && (!record.children.empty() || record.properties.empty())) {

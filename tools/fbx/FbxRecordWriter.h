@@ -10,9 +10,11 @@
 // 7500 and 64-bit ones from it on. The document's version picks the style.
 class FbxRecordWriter {
 public:
-    // ASCII: FBX 7 writes arrays as "Name: *count { a: values }"; FBX 6
-    // writes them inline and goes on with long ones on lines that start with
-    // a comma. A record with an array value holds no other value.
+    // ASCII: FBX 7 writes a record whose one value is an array as
+    // "Name: *count { a: values }"; other arrays go inline, and long ones go
+    // on over lines that start with a comma, as FBX 6 writes them. A record
+    // with a block array holds no nested records. Raw values are written as
+    // quoted text, so they must hold text.
     static std::string toAscii(const platform::FbxDocument& document);
 
     // Binary; arrays are zlib-compressed when compressArrays is set. Texts of

@@ -1,0 +1,42 @@
+#ifndef TESTS_FBXFIXTURES_H
+#define TESTS_FBXFIXTURES_H
+
+#include <string>   // file contents
+#include <utility>  // named files
+#include <vector>   // lists of encodings and files
+
+#include "fbx/FbxSceneWriter.h"    // scenes laid out as records
+#include "platform/FbxDocument.h"  // record trees
+
+// One of the forms in which the FBX reader takes a file.
+struct FbxEncoding {
+    std::string name;  // for test messages and seed file names
+    int version;       // 6100, 7400 or 7500
+    bool binary;
+    bool compressed;   // binary arrays zlib-compressed
+};
+
+// ASCII and binary FBX 6.1, ASCII FBX 7.4, binary FBX 7.4 and 7.5 (64-bit
+// record headers) with compressed arrays.
+const std::vector<FbxEncoding>& fbxEncodings();
+
+// A document of the encoding's generation, encoded in that form.
+std::string encodeFbx(const platform::FbxDocument& document, const FbxEncoding& encoding);
+// The scene laid out for the encoding's version and encoded in that form.
+std::string writeFbx(const FbxSceneWriter& scene, const FbxEncoding& encoding);
+
+// A unit cube: 8 control points, 6 quads whose corners use the texture
+// coordinate of their control point (index = control point), a normal per
+// control point (the point's own direction), texture "maps/wood/crate.png".
+FbxSceneMesh fbxCube(const std::string& name);
+
+// Two triangles sharing the edge of control points 1 and 2, with a texture
+// seam at control point 2: the first triangle uses texture coordinate 2
+// there, the second 3. Control point 4 is used by no polygon.
+FbxSceneMesh fbxSeam(const std::string& name);
+
+// The scenes of the tests in every encoding, for the fuzzer's seed corpus:
+// (file name, content).
+std::vector<std::pair<std::string, std::string>> fbxSeedFiles();
+
+#endif

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <cstdint>  // header fields
+#include <cstring>  // memcpy
+#include <functional>  // the table's damages
+#include <string>   // file contents
+#include <vector>   // records and values
+
+#include "fbx/FbxRecordWriter.h"        // encoding record trees
+#include "platform/FbxAsciiReader.h"    // the readers under test
+#include "platform/FbxBinaryReader.h"
+
+using platform::FbxDocument;
+using platform::FbxProperty;
+using platform::FbxRecord;
+
+namespace {
+
+FbxRecord record(std::string name, std::vector<FbxProperty> properties,
+                 std::vector<FbxRecord> children = {}) {
+    FbxRecord result;
+    result.name = std::move(name);
+    result.properties = std::move(properties);
+    result.children = std::move(children);
+    return result;
+}
+
+// A document with every value type, an empty record and nesting.
+FbxDocument everyType(int version) {
+    FbxDocument document;
+    document.version = version;
+    document.records = {
+        record("Scalars", {FbxProperty::makeInteger('C', 1), FbxProperty::makeInteger('Y', -300),
+                           FbxProperty::makeInteger('I', -70000),
+                           FbxProperty::makeInteger('L', INT64_MIN + 5),
+                           FbxProperty::makeReal('F', 0.5), FbxProperty::makeReal('D', -1e300)}),
+        record("Texts", {FbxProperty::makeText("Model::Cube"), FbxProperty::makeText("")}),
+        record("Empty", {}),
+        record("Outer", {FbxProperty::makeInteger('I', 1)},
+               {record("Arrays",
+                       {FbxProperty::makeIntegers('b', {0, 1, 255}),
+                        FbxProperty::makeIntegers('i', {-1, 2, INT32_MAX}),
+                        FbxProperty::makeIntegers('l', {INT64_MAX, -3}),
+                        FbxProperty::makeReals('f', {0.25, -8}),
+                        FbxProperty::makeReals('d', {1.0 / 3.0, 1e-300, -0.0})}),
+                record("NoValues", {}, {record("Leaf", {FbxProperty::makeText("x")})})}),
+    };
+    FbxProperty raw = FbxProperty::makeText(std::string("\0\1raw", 5));
+    raw.type = 'R';
+    document.records[1].properties.push_back(raw);
+    return document;
+}
+
+void expectSameRecords(const std::vector<FbxRecord>& actual, const std::vector<FbxRecord>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        const FbxRecord& a = actual[i];
+        const FbxRecord& e = expected[i];
+        EXPECT_EQ(a.name, e.name);
+        ASSERT_EQ(a.properties.size(), e.properties.size()) << e.name;
+        for (size_t k = 0; k < a.properties.size(); ++k) {
+            const FbxProperty& pa = a.properties[k];
+            const FbxProperty& pe = e.properties[k];
+            EXPECT_EQ(pa.type, pe.type) << e.name << " value " << k;
+            EXPECT_EQ(pa.integer, pe.integer) << e.name << " value " << k;
+            EXPECT_EQ(pa.real, pe.real) << e.name << " value " << k;
+            EXPECT_EQ(pa.text, pe.text) << e.name << " value " << k;
+            EXPECT_EQ(pa.integers, pe.integers) << e.name << " value " << k;
+            EXPECT_EQ(pa.reals, pe.reals) << e.name << " value " << k;
+        }
+        expectSameRecords(a.children, e.children);
+    }
+}
+
+bool readBinary(const std::string& bytes, FbxDocument& document, std::string& error) {
+    platform::FbxBinaryReader reader;
+    const bool ok = reader.read(bytes.data(), bytes.size(), document);
+    error = reader.getError();
+    return ok;
+}
+
+bool readAscii(const std::string& text, FbxDocument& document, std::string& error) {
+    platform::FbxAsciiReader reader;
+    const bool ok = reader.read(text.data(), text.size(), document);
+    error = reader.getError();
+    return ok;
+}
+
+void setU32(std::string& bytes, size_t offset, uint32_t value) {
+    std::memcpy(&bytes[offset], &value, sizeof value);
+}
+
+uint32_t getU32(const std::string& bytes, size_t offset) {
+    uint32_t value = 0;
+    std::memcpy(&value, &bytes[offset], sizeof value);
+    return value;
+}
+
+// A binary FBX 7.4 file of one record "A" holding one array of four int32:
+// the record header starts at byte 27, the array's type code at 41, its
+// count at 42, encoding at 46, stored byte count at 50 and data at 54.
+std::string oneArrayFile(bool compressed) {
+    FbxDocument document;
+    document.version = 7400;
+    document.records = {record("A", {FbxProperty::makeIntegers('i', {7, 8, 9, 10})})};
+    return FbxRecordWriter::toBinary(document, compressed);
+}
+
+FbxRecord nested(int depth) {
+    FbxRecord inner = record("Leaf", {FbxProperty::makeInteger('I', 1)});
+    for (int i = 0; i < depth; ++i) {
+        inner = record("Level", {}, {inner});
+    }
+    return inner;
+}
+
+}  // namespace
+
+TEST(FbxBinaryReaderTest, ReadsBackEveryValueTypeInEveryHeaderWidth) {
+    const struct {
+        int version;
+        bool compressed;
+    } cases[] = {{6100, false}, {7400, true}, {7500, false}, {7500, true}};
+    for (const auto& c : cases) {
+        const FbxDocument written = everyType(c.version);
+        const std::string bytes = FbxRecordWriter::toBinary(written, c.compressed);
+        FbxDocument read;
+        std::string error;
+        ASSERT_TRUE(readBinary(bytes, read, error)) << c.version << ": " << error;
+        EXPECT_EQ(read.version, c.version);
+        expectSameRecords(read.records, written.records);
+    }
+}
+
+TEST(FbxBinaryReaderTest, ObjectNamesUseTheBinaryFormAndReadAsInAscii) {
+    const std::string bytes = FbxRecordWriter::toBinary(everyType(7400), false);
+    EXPECT_NE(bytes.find(std::string("Cube\0\1Model", 11)), std::string::npos);
+    EXPECT_EQ(bytes.find("Model::Cube"), std::string::npos);
+}
+
+TEST(FbxBinaryReaderTest, RefusesDamagedFiles) {
+    struct Case {
+        const char* damage;
+        bool compressed;
+        std::function<void(std::string&)> apply;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"magic", false, [](std::string& b) { b[3] = 'x'; }, "not a binary FBX file"},
+        {"header cut", false, [](std::string& b) { b.resize(25); }, "truncated header"},
+        {"end offset past the file", false,
+         [](std::string& b) { setU32(b, 27, static_cast<uint32_t>(b.size() + 1)); },
+         "record out of range"},
+        {"end offset before the record", false, [](std::string& b) { setU32(b, 27, 30); },
+         "record out of range"},
+        {"more values than bytes", false, [](std::string& b) { setU32(b, 31, 1000); },
+         "record out of range"},
+        {"value list longer than the record", false,
+         [](std::string& b) { setU32(b, 35, getU32(b, 35) + 100); }, "record out of range"},
+        {"value list shorter than its values", false,
+         [](std::string& b) { setU32(b, 35, getU32(b, 35) - 1); }, "truncated"},
+        {"value list longer than its values", false, [](std::string& b) { setU32(b, 31, 0); },
+         "property list length mismatch"},
+        {"unknown value type", false, [](std::string& b) { b[41] = 'X'; },
+         "unknown property type"},
+        {"array count above its bytes", false, [](std::string& b) { setU32(b, 42, 5); },
+         "array size mismatch"},
+        {"array count past int", false, [](std::string& b) { setU32(b, 42, 0x80000000u); },
+         "array too long"},
+        {"array stored bytes past the record", false, [](std::string& b) { setU32(b, 50, 1000); },
+         "truncated array"},
+        {"unknown array encoding", false, [](std::string& b) { setU32(b, 46, 2); },
+         "unknown array encoding"},
+        {"stream inflates to less", true, [](std::string& b) { setU32(b, 42, 5); },
+         "does not inflate"},
+        {"stream inflates to more", true, [](std::string& b) { setU32(b, 42, 3); },
+         "does not inflate"},
+        {"stream damaged", true, [](std::string& b) { b[54] = 0x7f; }, "does not inflate"},
+        {"absurd inflated size", true, [](std::string& b) { setU32(b, 42, 0x7fffffffu); },
+         "array size mismatch"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = oneArrayFile(c.compressed);
+        c.apply(bytes);
+        FbxDocument document;
+        std::string error;
+        EXPECT_FALSE(readBinary(bytes, document, error)) << c.damage;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.damage << ": " << error;
+        EXPECT_TRUE(document.records.empty()) << c.damage;
+    }
+}
+
+TEST(FbxBinaryReaderTest, EveryCutInsideTheRecordsIsRefusedOrDropsRecords) {
+    for (int version : {7400, 7500}) {
+        const FbxDocument full = everyType(version);
+        const std::string bytes = FbxRecordWriter::toBinary(full, true);
+        // The closing record of zeros and the footer take at most 170 bytes.
+        for (size_t cut = 0; cut + 170 < bytes.size(); ++cut) {
+            FbxDocument document;
+            std::string error;
+            if (readBinary(bytes.substr(0, cut), document, error)) {
+                EXPECT_LT(document.records.size(), full.records.size()) << "cut at " << cut;
+            }
+        }
+    }
+}
+
+TEST(FbxBinaryReaderTest, RefusesNestingDeeperThanAnyRealFile) {
+    FbxDocument document;
+    document.version = 7400;
+    document.records = {nested(300)};
+    FbxDocument read;
+    std::string error;
+    EXPECT_FALSE(readBinary(FbxRecordWriter::toBinary(document, false), read, error));
+    EXPECT_EQ(error, "records nested too deep");
+    document.records = {nested(40)};
+    EXPECT_TRUE(readBinary(FbxRecordWriter::toBinary(document, false), read, error)) << error;
+}
+
+TEST(FbxAsciiReaderTest, ReadsTheSyntaxOfBothGenerations) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<void(const FbxDocument&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"comments, blank and CRLF lines", "; FBX 6.1.0 project file\r\nA: 1 ; note\r\n\r\nB: \"x\"\r\n",
+         [](const FbxDocument& d) {
+             ASSERT_EQ(d.records.size(), 2u);
+             EXPECT_EQ(d.records[0].getReals(), std::vector<double>{1});
+             EXPECT_EQ(d.records[1].getText(0), "x");
+         }},
+        {"FBX 6 lists going on after a line end", "V: 1,2,3\n,4,5\nW: 6,\n\t7\nX: 8\n",
+         [](const FbxDocument& d) {
+             ASSERT_EQ(d.records.size(), 3u);
+             EXPECT_EQ(d.records[0].getReals(), (std::vector<double>{1, 2, 3, 4, 5}));
+             EXPECT_EQ(d.records[1].getReals(), (std::vector<double>{6, 7}));
+             EXPECT_EQ(d.records[2].getReals(), std::vector<double>{8});
+         }},
+        {"FBX 7 arrays", "V: *3 {\n\ta: 1.5,-2,3e2\n} \nW: *0 {\n\ta: \n}\n",
+         [](const FbxDocument& d) {
+             ASSERT_EQ(d.records.size(), 2u);
+             EXPECT_EQ(d.records[0].getReals(), (std::vector<double>{1.5, -2, 300}));
+             EXPECT_TRUE(d.records[0].children.empty());
+             EXPECT_TRUE(d.records[1].getReals().empty());
+         }},
+        {"empty values, bare words and quotes",
+         "Content: ,\n \"abc\"\nShading: T\nName: \"say &quot;hi&quot;\", \"\"\n",
+         [](const FbxDocument& d) {
+             ASSERT_EQ(d.records.size(), 3u);
+             EXPECT_EQ(d.records[0].getText(0), "abc");
+             EXPECT_EQ(d.records[1].getText(0), "T");
+             EXPECT_EQ(d.records[2].getText(0), "say \"hi\"");
+             EXPECT_EQ(d.records[2].getText(1), "");
+         }},
+        {"numbers", "N: +1, -0, 9223372036854775807, 1e3, -2.5\nC: \"OO\", 123, 456\n",
+         [](const FbxDocument& d) {
+             ASSERT_EQ(d.records.size(), 2u);
+             EXPECT_EQ(d.records[0].getInteger(2), INT64_MAX);
+             EXPECT_EQ(d.records[0].getReals(),
+                       (std::vector<double>{1, 0, 9223372036854775807.0, 1000, -2.5}));
+             EXPECT_EQ(d.records[1].getText(0), "OO");
+             EXPECT_EQ(d.records[1].getInteger(0), 123);
+             EXPECT_EQ(d.records[1].getInteger(1), 456);
+         }},
+        {"nested and empty blocks", "\xEF\xBB\xBF" "A:  {\n\tB: 1 {\n\t\tC: 2\n\t}\n}\nD: {\n}\n",
+         [](const FbxDocument& d) {
+             ASSERT_EQ(d.records.size(), 2u);
+             const FbxRecord* b = d.records[0].findChild("B");
+             ASSERT_NE(b, nullptr);
+             ASSERT_NE(b->findChild("C"), nullptr);
+             EXPECT_EQ(b->findChild("C")->getInteger(0), 2);
+             EXPECT_EQ(d.records[1].name, "D");
+         }},
+        {"the version of the header",
+         "FBXHeaderExtension:  {\n\tFBXHeaderVersion: 1003\n\tFBXVersion: 6100\n}\n",
+         [](const FbxDocument& d) { EXPECT_EQ(d.version, 6100); }},
+    };
+    for (const Case& c : cases) {
+        FbxDocument document;
+        std::string error;
+        ASSERT_TRUE(readAscii(c.text, document, error)) << c.what << ": " << error;
+        SCOPED_TRACE(c.what);
+        c.check(document);
+    }
+}
+
+TEST(FbxAsciiReaderTest, RefusesMalformedText) {
+    const struct {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"A: 1\n}\n", "unexpected \"}\" at line 2"},
+        {"A: {\n\tB: 1\n", "missing \"}\" at line 3"},
+        {"A 1\n", "\":\" expected after the record name at line 1"},
+        {": 1\n", "record name expected at line 1"},
+        {"A: \"open\nB: 1\n", "unterminated text at line 1"},
+        {std::string("A: 1\0", 5), "unexpected character at line 1"},
+        {"A: 1, B: 2\n", "unexpected character at line 1"},
+    };
+    for (const auto& c : cases) {
+        FbxDocument document;
+        std::string error;
+        EXPECT_FALSE(readAscii(c.text, document, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
+        EXPECT_TRUE(document.records.empty());
+    }
+}
+
+TEST(FbxAsciiReaderTest, RefusesNestingDeeperThanAnyRealFile) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        text += "A: {\n";
+    }
+    text += std::string(300, '}');
+    FbxDocument document;
+    std::string error;
+    EXPECT_FALSE(readAscii(text, document, error));
+    EXPECT_NE(error.find("records nested too deep"), std::string::npos) << error;
+}
+
+// ASCII keeps numbers as int64 or double and texts as quoted text, so the
+// comparison is by value; raw bytes are left out.
+TEST(FbxAsciiReaderTest, ReadsWhatTheWriterWritesInBothStyles) {
+    for (int version : {6100, 7400}) {
+        FbxDocument written = everyType(version);
+        written.records[1].properties.pop_back();
+        FbxDocument read;
+        std::string error;
+        ASSERT_TRUE(readAscii(FbxRecordWriter::toAscii(written), read, error)) << error;
+        ASSERT_EQ(read.records.size(), written.records.size());
+        const FbxRecord* arrays = read.records[3].findChild("Arrays");
+        ASSERT_NE(arrays, nullptr);
+        EXPECT_EQ(arrays->getReals(), written.records[3].children[0].getReals()) << version;
+        EXPECT_EQ(read.records[0].getReals(), written.records[0].getReals()) << version;
+        EXPECT_EQ(read.records[1].getText(0), "Model::Cube");
+        EXPECT_EQ(read.records[2].name, "Empty");
+        EXPECT_TRUE(read.records[2].properties.empty());
+    }
+}
