@@ -182,6 +182,10 @@ FbxBinaryReader::RecordResult FbxBinaryReader::readRecord(FbxRecord& record, uin
         fail("records nested too deep");
         return RecordResult::Failed;
     }
+    if (endOffset > size) {
+        fail("file ends inside a record");
+        return RecordResult::Failed;
+    }
     if (endOffset > limit || endOffset < position || endOffset - position < nameLength ||
         endOffset - position - nameLength < propertyBytes || propertyCount > propertyBytes) {
         fail("record out of range");

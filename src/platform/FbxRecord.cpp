@@ -1,6 +1,7 @@
 #include "platform/FbxRecord.h"
 
-#include <cmath>  // std::isnan
+#include <cmath>    // std::isnan
+#include <utility>  // std::move
 
 namespace platform {
 namespace {
@@ -19,6 +20,15 @@ int64_t toInteger(double value) {
 }
 
 }  // namespace
+
+FbxRecord FbxRecord::make(std::string name, std::vector<FbxProperty> properties,
+                          std::vector<FbxRecord> children) {
+    FbxRecord record;
+    record.name = std::move(name);
+    record.properties = std::move(properties);
+    record.children = std::move(children);
+    return record;
+}
 
 const FbxRecord* FbxRecord::findChild(const char* childName) const {
     for (const FbxRecord& child : children) {

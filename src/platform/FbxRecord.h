@@ -19,6 +19,9 @@ public:
     std::vector<FbxProperty> properties;
     std::vector<FbxRecord> children;
 
+    static FbxRecord make(std::string name, std::vector<FbxProperty> properties,
+                          std::vector<FbxRecord> children = {});
+
     // The first nested record of that name; null when there is none.
     const FbxRecord* findChild(const char* childName) const;
 

@@ -35,6 +35,14 @@ FbxSceneMesh fbxCube(const std::string& name);
 // there, the second 3. Control point 4 is used by no polygon.
 FbxSceneMesh fbxSeam(const std::string& name);
 
+// For editing documents: the first nested record of that name, the
+// top-level record of that name (null when absent), and the first mesh's
+// geometry record: the "Geometry" object in FBX 7, the mesh "Model" itself
+// in FBX 6.
+platform::FbxRecord* findChildRecord(platform::FbxRecord& parent, const std::string& name);
+platform::FbxRecord* findTopRecord(platform::FbxDocument& document, const std::string& name);
+platform::FbxRecord& fbxGeometryOf(platform::FbxDocument& document);
+
 // The scenes of the tests in every encoding, for the fuzzer's seed corpus:
 // (file name, content).
 std::vector<std::pair<std::string, std::string>> fbxSeedFiles();

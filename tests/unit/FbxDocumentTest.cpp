@@ -16,34 +16,25 @@ using platform::FbxRecord;
 
 namespace {
 
-FbxRecord record(std::string name, std::vector<FbxProperty> properties,
-                 std::vector<FbxRecord> children = {}) {
-    FbxRecord result;
-    result.name = std::move(name);
-    result.properties = std::move(properties);
-    result.children = std::move(children);
-    return result;
-}
-
 // A document with every value type, an empty record and nesting.
 FbxDocument everyType(int version) {
     FbxDocument document;
     document.version = version;
     document.records = {
-        record("Scalars", {FbxProperty::makeInteger('C', 1), FbxProperty::makeInteger('Y', -300),
+        FbxRecord::make("Scalars", {FbxProperty::makeInteger('C', 1), FbxProperty::makeInteger('Y', -300),
                            FbxProperty::makeInteger('I', -70000),
                            FbxProperty::makeInteger('L', INT64_MIN + 5),
                            FbxProperty::makeReal('F', 0.5), FbxProperty::makeReal('D', -1e300)}),
-        record("Texts", {FbxProperty::makeText("Model::Cube"), FbxProperty::makeText("")}),
-        record("Empty", {}),
-        record("Outer", {FbxProperty::makeInteger('I', 1)},
-               {record("Arrays",
+        FbxRecord::make("Texts", {FbxProperty::makeText("Model::Cube"), FbxProperty::makeText("")}),
+        FbxRecord::make("Empty", {}),
+        FbxRecord::make("Outer", {FbxProperty::makeInteger('I', 1)},
+               {FbxRecord::make("Arrays",
                        {FbxProperty::makeIntegers('b', {0, 1, 255}),
                         FbxProperty::makeIntegers('i', {-1, 2, INT32_MAX}),
                         FbxProperty::makeIntegers('l', {INT64_MAX, -3}),
                         FbxProperty::makeReals('f', {0.25, -8}),
                         FbxProperty::makeReals('d', {1.0 / 3.0, 1e-300, -0.0})}),
-                record("NoValues", {}, {record("Leaf", {FbxProperty::makeText("x")})})}),
+                FbxRecord::make("NoValues", {}, {FbxRecord::make("Leaf", {FbxProperty::makeText("x")})})}),
     };
     FbxProperty raw = FbxProperty::makeText(std::string("\0\1raw", 5));
     raw.type = 'R';
@@ -102,14 +93,14 @@ uint32_t getU32(const std::string& bytes, size_t offset) {
 std::string oneArrayFile(bool compressed) {
     FbxDocument document;
     document.version = 7400;
-    document.records = {record("A", {FbxProperty::makeIntegers('i', {7, 8, 9, 10})})};
+    document.records = {FbxRecord::make("A", {FbxProperty::makeIntegers('i', {7, 8, 9, 10})})};
     return FbxRecordWriter::toBinary(document, compressed);
 }
 
 FbxRecord nested(int depth) {
-    FbxRecord inner = record("Leaf", {FbxProperty::makeInteger('I', 1)});
+    FbxRecord inner = FbxRecord::make("Leaf", {FbxProperty::makeInteger('I', 1)});
     for (int i = 0; i < depth; ++i) {
-        inner = record("Level", {}, {inner});
+        inner = FbxRecord::make("Level", {}, {inner});
     }
     return inner;
 }
@@ -150,7 +141,7 @@ TEST(FbxBinaryReaderTest, RefusesDamagedFiles) {
         {"header cut", false, [](std::string& b) { b.resize(25); }, "truncated header"},
         {"end offset past the file", false,
          [](std::string& b) { setU32(b, 27, static_cast<uint32_t>(b.size() + 1)); },
-         "record out of range"},
+         "file ends inside a record"},
         {"end offset before the record", false, [](std::string& b) { setU32(b, 27, 30); },
          "record out of range"},
         {"more values than bytes", false, [](std::string& b) { setU32(b, 31, 1000); },

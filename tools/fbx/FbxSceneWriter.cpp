@@ -19,11 +19,7 @@ const int64_t kIdsPerMesh = 4;
 
 FbxRecord record(std::string name, std::vector<FbxProperty> properties,
                  std::vector<FbxRecord> children = {}) {
-    FbxRecord result;
-    result.name = std::move(name);
-    result.properties = std::move(properties);
-    result.children = std::move(children);
-    return result;
+    return FbxRecord::make(std::move(name), std::move(properties), std::move(children));
 }
 
 FbxProperty text(std::string value) {

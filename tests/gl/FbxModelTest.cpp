@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <string>  // names and file contents
+#include <vector>  // log lines
+
+#include "FbxFixtures.h"     // scenes in every encoding
+#include "LogCapture.h"      // the loader's log lines
+#include "TempDataDir.h"     // a data folder with model files
+#include "engine/Engine.h"   // the engine's model and texture managers
+
+namespace {
+
+// The engine's model manager on a temporary data folder. Names are unique
+// per test: the managers keep every model and texture for the whole program.
+class FbxModelTest : public ::testing::Test {
+protected:
+    FbxModelTest() : inDir(dir.path()) {}
+
+    void writeModel(const std::string& name, const FbxSceneWriter& scene,
+                    const FbxEncoding& encoding) {
+        dir.writeFile("data/models/" + name, writeFbx(scene, encoding));
+    }
+
+    ModelManager& models = engine.modelManager;
+    TempDataDir dir;
+    ScopedWorkingDir inDir;
+};
+
+}  // namespace
+
+TEST_F(FbxModelTest, OnePartPerMeshBelowTheRootWithItsTextureLoadedAtOnce) {
+    FbxSceneMesh seam = fbxSeam("seam");
+    seam.translation[2] = 7.0;
+    FbxSceneMesh grandchild = fbxCube("grandchild");
+    grandchild.parent = 0;
+    grandchild.textureFileName = "never_loaded.png";
+    FbxSceneWriter scene;
+    scene.addMesh(seam);
+    scene.addMesh(grandchild);
+    scene.addMesh(fbxCube("cube"));
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        SCOPED_TRACE(encoding.name);
+        const std::string name = "scene_" + encoding.name + ".fbx";
+        writeModel(name, scene, encoding);
+        Model* model = models.getModel(name);
+        ASSERT_EQ(model->buffers.size(), 2u);
+        const GeometryBuffer& first = model->buffers[0];
+        EXPECT_EQ(first.vertexCount, 5);
+        EXPECT_EQ(first.indices, (std::vector<unsigned int>{4, 2, 1, 0, 1, 3}));
+        EXPECT_EQ(first.vertices[2], 0.0f);  // the node's translation is not applied
+        EXPECT_EQ(first.textureName, "seam.png");
+        EXPECT_EQ(first.tangents.size(), 15u);
+        EXPECT_EQ(model->buffers[1].vertexCount, 8);
+        EXPECT_EQ(model->buffers[1].triangleCount, 6);
+        EXPECT_EQ(model->buffers[1].textureName, "crate.png");
+        EXPECT_TRUE(engine.textureManager.exists("seam.png"));
+        EXPECT_TRUE(engine.textureManager.exists("crate.png"));
+        EXPECT_FALSE(engine.textureManager.exists("never_loaded.png"));
+    }
+}
+
+TEST_F(FbxModelTest, TextureNameIsTheTextAfterTheLastSlash) {
+    const struct {
+        const char* fileName;
+        const char* textureName;
+    } cases[] = {
+        {"C:/art//maps/brick_wall.png", "brick_wall.png"},
+        {"plain_name.png", "plain_name.png"},
+        {"maps\\back\\slashes.png", "maps\\back\\slashes.png"},
+        {"//", ""},
+        {"", ""},
+    };
+    int count = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        FbxSceneMesh cube = fbxCube("cube");
+        cube.textureFileName = c.fileName;
+        FbxSceneWriter scene;
+        scene.addMesh(cube);
+        const std::string name = "texture_path_" + std::to_string(count++) + ".fbx";
+        writeModel(name, scene, fbxEncodings()[count % fbxEncodings().size()]);
+        const size_t texturesBefore = engine.textureManager.textures.size();
+        Model* model = models.getModel(name);
+        ASSERT_EQ(model->buffers.size(), 1u);
+        EXPECT_EQ(model->buffers[0].textureName, c.textureName);
+        EXPECT_EQ(engine.textureManager.textures.size(), texturesBefore + (*c.textureName ? 1 : 0));
+    }
+}
+
+TEST_F(FbxModelTest, UnreadableFilesGetAnEmptyModelAndOneLineWithTheReason) {
+    FbxSceneWriter scene;
+    scene.addMesh(fbxCube("cube"));
+    std::string cut = writeFbx(scene, fbxEncodings()[4]);
+    cut.resize(cut.size() / 2);
+    dir.writeFile("data/models/cut.fbx", cut);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"cut.fbx", "file ends inside a record"},
+        {"missing.fbx", "cannot open the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Model* model = models.getModel(c.name);
+        ASSERT_EQ(log.lines().size(), 2u) << testing::PrintToString(log.lines());
+        EXPECT_EQ(log.lines()[1].rfind("... Could not read model " + std::string(c.name) + ": ", 0),
+                  0u);
+        EXPECT_NE(log.lines()[1].find(c.reason), std::string::npos) << log.lines()[1];
+        EXPECT_TRUE(model->buffers.empty());
+        EXPECT_EQ(engine.renderer.modelQueue.count(model), 1u);
+    }
+}
+
+TEST_F(FbxModelTest, SkippedPolygonsAreLoggedOnceAndTheRestLoads) {
+    FbxSceneMesh mesh = fbxSeam("seam");
+    mesh.polygons.push_back({0, 1});
+    mesh.texCoordIndices.push_back({0, 1});
+    FbxSceneWriter scene;
+    scene.addMesh(mesh);
+    scene.addMesh(mesh);
+    writeModel("lines.fbx", scene, fbxEncodings()[0]);
+    LogCapture log;
+    Model* model = models.getModel("lines.fbx");
+    ASSERT_EQ(model->buffers.size(), 2u);
+    EXPECT_EQ(model->buffers[1].triangleCount, 2);
+    EXPECT_EQ(log.count("... Model lines.fbx: skipped 2 polygons without three usable corners"), 1);
+}
+
+TEST_F(FbxModelTest, ALoadedNameIsNotLoadedAgain) {
+    FbxSceneWriter scene;
+    scene.addMesh(fbxCube("cube"));
+    writeModel("once.fbx", scene, fbxEncodings()[2]);
+    Model* model = models.getModel("once.fbx");
+    dir.writeFile("data/models/once.fbx", "replaced by something unreadable");
+    LogCapture log;
+    models.loadFbx("once.fbx");
+    EXPECT_EQ(models.getModel("once.fbx"), model);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(model->buffers.size(), 1u);
+}

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <string>  // names and file contents
+#include <vector>  // expected values
+
+#include "FbxFixtures.h"        // scenes in every encoding
+#include "TempDataDir.h"        // a file on disk
+#include "fbx/FbxRecordWriter.h"  // re-encoding edited documents
+#include "platform/FbxScene.h"  // the scene under test
+
+using platform::FbxAttributeType;
+using platform::FbxDocument;
+using platform::FbxMesh;
+using platform::FbxProperty;
+using platform::FbxRecord;
+using platform::FbxScene;
+
+namespace {
+
+FbxProperty text(const std::string& value) {
+    return FbxProperty::makeText(value);
+}
+
+FbxProperty id(int64_t value) {
+    return FbxProperty::makeInteger('L', value);
+}
+
+FbxProperty indices(std::vector<int64_t> values) {
+    return FbxProperty::makeIntegers('i', std::move(values));
+}
+
+FbxRecord& uvElementOf(FbxDocument& document) {
+    return *findChildRecord(fbxGeometryOf(document), "LayerElementUV");
+}
+
+FbxDocument cubeDocument(const FbxEncoding& encoding) {
+    FbxSceneWriter writer;
+    writer.addMesh(fbxCube("cube"));
+    return writer.toDocument(encoding.version);
+}
+
+FbxScene importBytes(const std::string& bytes) {
+    FbxScene scene;
+    EXPECT_TRUE(scene.importFromMemory(bytes.data(), bytes.size())) << scene.getError();
+    return scene;
+}
+
+// A copy: the scene is often a temporary.
+FbxMesh onlyMesh(const FbxScene& scene) {
+    EXPECT_EQ(scene.getRootChildCount(), 1);
+    return scene.getRootChildCount() > 0 ? scene.getRootChild(0).mesh : FbxMesh();
+}
+
+std::vector<int> polygonVertices(const FbxMesh& mesh, int polygon) {
+    std::vector<int> vertices;
+    for (int corner = 0; corner < mesh.getPolygonSize(polygon); ++corner) {
+        vertices.push_back(mesh.getPolygonVertex(polygon, corner));
+    }
+    return vertices;
+}
+
+std::vector<int> polygonUvIndices(const FbxMesh& mesh, int polygon) {
+    std::vector<int> uvIndices;
+    for (int corner = 0; corner < mesh.getPolygonSize(polygon); ++corner) {
+        uvIndices.push_back(mesh.getTextureUvIndex(polygon, corner));
+    }
+    return uvIndices;
+}
+
+}  // namespace
+
+TEST(FbxSceneTest, ReadsTheCubeInEveryEncoding) {
+    const FbxSceneMesh cube = fbxCube("cube");
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        SCOPED_TRACE(encoding.name);
+        FbxSceneWriter writer;
+        writer.addMesh(cube);
+        const FbxScene scene = importBytes(writeFbx(writer, encoding));
+        ASSERT_EQ(scene.getRootChildCount(), 1);
+        EXPECT_EQ(scene.getRootChild(0).name, "Model::cube");
+        EXPECT_EQ(scene.getRootChild(0).attributeType, FbxAttributeType::Mesh);
+        const FbxMesh& mesh = scene.getRootChild(0).mesh;
+        ASSERT_EQ(mesh.getControlPointCount(), 8);
+        for (int c = 0; c < 8; ++c) {
+            EXPECT_EQ(mesh.getControlPoint(c).x, cube.controlPoints[3 * c]);
+            EXPECT_EQ(mesh.getControlPoint(c).y, cube.controlPoints[3 * c + 1]);
+            EXPECT_EQ(mesh.getControlPoint(c).z, cube.controlPoints[3 * c + 2]);
+            EXPECT_EQ(mesh.getNormal(c).z, cube.normals[3 * c + 2]);
+            EXPECT_EQ(mesh.getTextureUv(c).u, cube.texCoords[2 * c]);
+            EXPECT_EQ(mesh.getTextureUv(c).v, cube.texCoords[2 * c + 1]);
+        }
+        ASSERT_EQ(mesh.getPolygonCount(), 6);
+        for (int p = 0; p < 6; ++p) {
+            EXPECT_EQ(polygonVertices(mesh, p), cube.polygons[p]);
+            EXPECT_EQ(polygonUvIndices(mesh, p), cube.texCoordIndices[p]);
+        }
+        EXPECT_EQ(mesh.getTextureFileName(), "maps/wood/crate.png");
+    }
+}
+
+TEST(FbxSceneTest, RootChildrenInFileOrderWithoutGrandchildrenOrTransforms) {
+    FbxSceneMesh first = fbxSeam("first");
+    first.translation[0] = 4.0;
+    first.translation[1] = -5.0;
+    FbxSceneMesh grandchild = fbxCube("grandchild");
+    grandchild.parent = 0;
+    FbxSceneWriter writer;
+    writer.addMesh(first);
+    writer.addMesh(grandchild);
+    writer.addMesh(fbxCube("second"));
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        SCOPED_TRACE(encoding.name);
+        const FbxScene scene = importBytes(writeFbx(writer, encoding));
+        ASSERT_EQ(scene.getRootChildCount(), 2);
+        EXPECT_EQ(scene.getRootChild(0).name, "Model::first");
+        EXPECT_EQ(scene.getRootChild(1).name, "Model::second");
+        EXPECT_EQ(scene.getRootChild(0).mesh.getControlPoint(1).x, 1.0);
+        EXPECT_EQ(scene.getRootChild(0).mesh.getControlPoint(1).y, 0.0);
+    }
+}
+
+TEST(FbxSceneTest, AttributeTypesOfRootChildren) {
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        SCOPED_TRACE(encoding.name);
+        FbxDocument document = cubeDocument(encoding);
+        std::vector<FbxRecord>& objects = findTopRecord(document, "Objects")->children;
+        std::vector<FbxRecord>& connections = findTopRecord(document, "Connections")->children;
+        if (document.hasNumberedObjects()) {
+            objects.push_back(FbxRecord::make("NodeAttribute", {id(2000), text("NodeAttribute::"), text("Light")}));
+            objects.push_back(FbxRecord::make("Model", {id(2001), text("Model::lamp"), text("Light")}));
+            objects.push_back(FbxRecord::make("Model", {id(2002), text("Model::empty"), text("Null")}));
+            objects.push_back(FbxRecord::make("Geometry", {id(2003), text("Geometry::"), text("NurbsCurve")}));
+            objects.push_back(FbxRecord::make("Model", {id(2004), text("Model::curve"), text("NurbsCurve")}));
+            objects.push_back(FbxRecord::make("Texture", {id(2005), text("Texture::loose"), text("")}));
+            for (const auto& link : std::vector<std::pair<int64_t, int64_t>>{
+                     {2001, 0}, {2000, 2001}, {2002, 0}, {2004, 0}, {2003, 2004}, {2005, 0}}) {
+                connections.push_back(FbxRecord::make("C", {text("OO"), id(link.first), id(link.second)}));
+            }
+        } else {
+            objects.push_back(FbxRecord::make("Model", {text("Model::lamp"), text("Light")}));
+            objects.push_back(FbxRecord::make("Model", {text("Model::empty")}));
+            objects.push_back(FbxRecord::make("Model", {text("Model::curve"), text("NurbsCurve")}));
+            objects.push_back(FbxRecord::make("Texture", {text("Texture::loose"), text("")}));
+            for (const char* name : {"Model::lamp", "Model::empty", "Model::curve", "Texture::loose"}) {
+                connections.push_back(
+                    FbxRecord::make("Connect", {text("OO"), text(name), text("Model::Scene")}));
+            }
+        }
+        const FbxScene scene = importBytes(encodeFbx(document, encoding));
+        ASSERT_EQ(scene.getRootChildCount(), 4);
+        EXPECT_EQ(scene.getRootChild(0).attributeType, FbxAttributeType::Mesh);
+        EXPECT_EQ(scene.getRootChild(1).attributeType, FbxAttributeType::Other);
+        EXPECT_EQ(scene.getRootChild(2).attributeType, FbxAttributeType::None);
+        EXPECT_EQ(scene.getRootChild(3).attributeType, FbxAttributeType::Other);
+        EXPECT_EQ(scene.getRootChild(3).name, "Model::curve");
+    }
+}
+
+TEST(FbxSceneTest, TextureCoordinateIndicesFollowMappingAndReference) {
+    const struct {
+        const char* mapping;
+        const char* reference;
+        int indexOfCorner1;           // polygon 0, corner 1 (control point 2)
+        double uOfControlPoint1;      // what a corner with index -1 reads
+    } cases[] = {
+        {"ByPolygonVertex", "IndexToDirect", 2, 0.0},
+        {"ByPolygonVertex", "Index", 2, 0.0},
+        {"ByPolygonVertex", "Direct", -1, 0.0},
+        {"ByVertice", "Direct", -1, 1 / 8.0},
+        // UVIndex is per corner in the cube; read by control point, entry 1
+        // of it names texture coordinate 2.
+        {"ByVertice", "IndexToDirect", -1, 2 / 8.0},
+        {"AllSame", "Direct", -1, 0.0},
+    };
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(encoding.name + " " + c.mapping + " " + c.reference);
+            FbxDocument document = cubeDocument(encoding);
+            FbxRecord& uvElement = uvElementOf(document);
+            findChildRecord(uvElement, "MappingInformationType")->properties = {text(c.mapping)};
+            findChildRecord(uvElement, "ReferenceInformationType")->properties = {text(c.reference)};
+            const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
+            EXPECT_EQ(mesh.getTextureUvIndex(0, 1), c.indexOfCorner1);
+            EXPECT_EQ(mesh.getControlPointTextureUv(1).u, c.uOfControlPoint1);
+        }
+    }
+}
+
+TEST(FbxSceneTest, DamagedMeshDataReadsAsMissing) {
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        SCOPED_TRACE(encoding.name);
+        FbxDocument document = cubeDocument(encoding);
+        FbxRecord& geometry = fbxGeometryOf(document);
+        // A control point out of range, then a polygon without its end mark.
+        findChildRecord(geometry, "PolygonVertexIndex")->properties = {indices({0, 1, 99, -4, 2, 3})};
+        findChildRecord(uvElementOf(document), "UVIndex")->properties = {indices({0, 100, -5})};
+        findChildRecord(*findChildRecord(geometry, "LayerElementNormal"), "Normals")->properties = {
+            FbxProperty::makeReals('d', {0.5, 0.25, 0.125, 9})};
+        findChildRecord(geometry, "Vertices")->properties = {
+            FbxProperty::makeReals('d', {1, 2, 3, 4, 5, 6, 7})};
+
+        const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
+        EXPECT_EQ(mesh.getControlPointCount(), 2);
+        ASSERT_EQ(mesh.getPolygonCount(), 2);
+        EXPECT_EQ(polygonVertices(mesh, 0), (std::vector<int>{0, 1, -1, -1}));
+        EXPECT_EQ(polygonVertices(mesh, 1), (std::vector<int>{-1, -1}));
+        EXPECT_EQ(mesh.getPolygonVertex(1, 2), -1);
+        EXPECT_EQ(mesh.getPolygonVertex(7, 0), -1);
+        EXPECT_EQ(polygonUvIndices(mesh, 0), (std::vector<int>{0, -1, -1, -1}));
+        EXPECT_EQ(mesh.getNormal(0).z, 0.125);
+        EXPECT_EQ(mesh.getNormal(1).x, 0.0);
+        EXPECT_EQ(mesh.getControlPoint(2).x, 0.0);
+        EXPECT_EQ(mesh.getTextureUv(8).u, 0.0);
+    }
+}
+
+TEST(FbxSceneTest, WithoutLayerZeroAMeshHasNoNormalsOrTextureCoordinates) {
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        SCOPED_TRACE(encoding.name);
+        FbxDocument document = cubeDocument(encoding);
+        findChildRecord(fbxGeometryOf(document), "Layer")->properties = {FbxProperty::makeInteger('I', 1)};
+        const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
+        EXPECT_EQ(mesh.getPolygonCount(), 6);
+        EXPECT_EQ(mesh.getTextureUvIndex(0, 1), -1);
+        EXPECT_EQ(mesh.getNormal(1).x, 0.0);
+        // FBX 6 reaches the texture through layer 0; FBX 7 through the material.
+        EXPECT_EQ(mesh.getTextureFileName(),
+                  document.hasNumberedObjects() ? "maps/wood/crate.png" : "");
+    }
+}
+
+TEST(FbxSceneTest, Fbx7TextureDirectlyOrThroughTheMaterialsDiffuseColour) {
+    const FbxEncoding& encoding = fbxEncodings()[2];
+    ASSERT_EQ(encoding.version, 7400);
+    // The writer numbers the cube's model 1000, material 1002, texture 1003.
+    const auto withLinks = [&](std::vector<FbxRecord> links) {
+        FbxDocument document = cubeDocument(encoding);
+        std::vector<FbxRecord>& objects = findTopRecord(document, "Objects")->children;
+        objects.push_back(FbxRecord::make("Texture", {id(3000), text("Texture::normals"), text("")},
+                                 {FbxRecord::make("FileName", {text("")}),
+                                  FbxRecord::make("RelativeFilename", {text("relative\\bump.png")})}));
+        std::vector<FbxRecord>& connections = findTopRecord(document, "Connections")->children;
+        connections.resize(2);  // model to root, geometry to model
+        connections.insert(connections.end(), links.begin(), links.end());
+        return onlyMesh(importBytes(encodeFbx(document, encoding))).getTextureFileName();
+    };
+    const FbxRecord materialOnModel = FbxRecord::make("C", {text("OO"), id(1002), id(1000)});
+    EXPECT_EQ(withLinks({FbxRecord::make("C", {text("OO"), id(1003), id(1000)})}), "maps/wood/crate.png");
+    EXPECT_EQ(withLinks({materialOnModel,
+                         FbxRecord::make("C", {text("OP"), id(3000), id(1002), text("NormalMap")}),
+                         FbxRecord::make("C", {text("OP"), id(1003), id(1002), text("DiffuseColor")})}),
+              "maps/wood/crate.png");
+    EXPECT_EQ(withLinks({materialOnModel,
+                         FbxRecord::make("C", {text("OP"), id(3000), id(1002), text("NormalMap")})}),
+              "relative\\bump.png");
+    EXPECT_EQ(withLinks({materialOnModel}), "");
+}
+
+TEST(FbxSceneTest, RefusesWhatIsNoSupportedFbxFile) {
+    FbxSceneWriter writer;
+    writer.addMesh(fbxCube("cube"));
+    const auto binaryOfVersion = [&](int version) {
+        FbxDocument document = writer.toDocument(7400);
+        document.version = version;
+        return FbxRecordWriter::toBinary(document, false);
+    };
+    const struct {
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {binaryOfVersion(6000), "unsupported FBX version 6000"},
+        {binaryOfVersion(8000), "unsupported FBX version 8000"},
+        {"Objects:  {\n}\n", "unsupported FBX version 0"},
+        {"", "unsupported FBX version 0"},
+        {"\x89PNG\r\n", "\":\" expected after the record name at line 1"},
+    };
+    for (const auto& c : cases) {
+        FbxScene scene = importBytes(writeFbx(writer, fbxEncodings()[0]));
+        EXPECT_FALSE(scene.importFromMemory(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(scene.getError(), c.error);
+        EXPECT_EQ(scene.getRootChildCount(), 0);
+    }
+    TempDataDir dir;
+    FbxScene scene;
+    EXPECT_FALSE(scene.import(dir.path() + "/data/models/missing.fbx"));
+    EXPECT_EQ(scene.getError(), "cannot open the file");
+    dir.writeFile("data/models/cube.fbx", writeFbx(writer, fbxEncodings()[4]));
+    EXPECT_TRUE(scene.import(dir.path() + "/data/models/cube.fbx")) << scene.getError();
+    EXPECT_EQ(scene.getRootChildCount(), 1);
+}
