@@ -41,20 +41,12 @@ T littleEndian(const char* bytes) {
     return value;
 }
 
-template <typename T>
-std::vector<int64_t> widenIntegers(const char* bytes, uint32_t count) {
-    std::vector<int64_t> values(count);
+// An array of little-endian Stored values as a vector of Value.
+template <typename Stored, typename Value>
+std::vector<Value> widen(const char* bytes, uint32_t count) {
+    std::vector<Value> values(count);
     for (uint32_t i = 0; i < count; ++i) {
-        values[i] = littleEndian<T>(bytes + i * sizeof(T));
-    }
-    return values;
-}
-
-template <typename T>
-std::vector<double> widenReals(const char* bytes, uint32_t count) {
-    std::vector<double> values(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        values[i] = littleEndian<T>(bytes + i * sizeof(T));
+        values[i] = littleEndian<Stored>(bytes + i * sizeof(Stored));
     }
     return values;
 }
@@ -303,19 +295,19 @@ bool FbxBinaryReader::readArray(FbxProperty& property, char type, uint64_t limit
 
     switch (type) {
     case 'b':
-        property = FbxProperty::makeIntegers(type, widenIntegers<uint8_t>(bytes, count));
+        property = FbxProperty::makeIntegers(type, widen<uint8_t, int64_t>(bytes, count));
         break;
     case 'i':
-        property = FbxProperty::makeIntegers(type, widenIntegers<int32_t>(bytes, count));
+        property = FbxProperty::makeIntegers(type, widen<int32_t, int64_t>(bytes, count));
         break;
     case 'l':
-        property = FbxProperty::makeIntegers(type, widenIntegers<int64_t>(bytes, count));
+        property = FbxProperty::makeIntegers(type, widen<int64_t, int64_t>(bytes, count));
         break;
     case 'f':
-        property = FbxProperty::makeReals(type, widenReals<float>(bytes, count));
+        property = FbxProperty::makeReals(type, widen<float, double>(bytes, count));
         break;
     default:
-        property = FbxProperty::makeReals(type, widenReals<double>(bytes, count));
+        property = FbxProperty::makeReals(type, widen<double, double>(bytes, count));
         break;
     }
     return true;

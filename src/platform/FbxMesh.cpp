@@ -90,7 +90,6 @@ FbxMesh FbxMesh::fromGeometry(const FbxRecord& geometry) {
     // The last corner of every polygon is stored as -(index + 1).
     std::vector<int64_t> corners = integersOf(geometry.findChild("PolygonVertexIndex"));
     limitToIntRange(corners, 1);
-    mesh.polygonStarts.push_back(0);
     mesh.cornerControlPoints.reserve(corners.size());
     for (size_t i = 0; i < corners.size(); ++i) {
         const bool last = corners[i] < 0;

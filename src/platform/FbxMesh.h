@@ -64,7 +64,7 @@ public:
 private:
     std::vector<double> controlPoints;
     // The first corner of every polygon, then the number of corners.
-    std::vector<int> polygonStarts;
+    std::vector<int> polygonStarts = {0};
     std::vector<int> cornerControlPoints;
     // Per corner; empty unless mapped by polygon vertex with index-to-direct.
     std::vector<int> cornerUvIndices;

@@ -29,15 +29,7 @@ protected:
 }  // namespace
 
 TEST_F(FbxModelTest, OnePartPerMeshBelowTheRootWithItsTextureLoadedAtOnce) {
-    FbxSceneMesh seam = fbxSeam("seam");
-    seam.translation[2] = 7.0;
-    FbxSceneMesh grandchild = fbxCube("grandchild");
-    grandchild.parent = 0;
-    grandchild.textureFileName = "never_loaded.png";
-    FbxSceneWriter scene;
-    scene.addMesh(seam);
-    scene.addMesh(grandchild);
-    scene.addMesh(fbxCube("cube"));
+    const FbxSceneWriter scene = fbxFamily();
     for (const FbxEncoding& encoding : fbxEncodings()) {
         SCOPED_TRACE(encoding.name);
         const std::string name = "scene_" + encoding.name + ".fbx";
@@ -55,7 +47,7 @@ TEST_F(FbxModelTest, OnePartPerMeshBelowTheRootWithItsTextureLoadedAtOnce) {
         EXPECT_EQ(model->buffers[1].textureName, "crate.png");
         EXPECT_TRUE(engine.textureManager.exists("seam.png"));
         EXPECT_TRUE(engine.textureManager.exists("crate.png"));
-        EXPECT_FALSE(engine.textureManager.exists("never_loaded.png"));
+        EXPECT_FALSE(engine.textureManager.exists("grandchild.png"));
     }
 }
 

@@ -52,6 +52,21 @@ FbxSceneMesh fbxSeam(const std::string& name) {
     return seam;
 }
 
+FbxSceneWriter fbxFamily() {
+    FbxSceneMesh seam = fbxSeam("seam");
+    seam.translation[0] = 4.0;
+    seam.translation[1] = -5.0;
+    seam.translation[2] = 7.0;
+    FbxSceneMesh grandchild = fbxCube("grandchild");
+    grandchild.parent = 0;
+    grandchild.textureFileName = "grandchild.png";
+    FbxSceneWriter scene;
+    scene.addMesh(seam);
+    scene.addMesh(grandchild);
+    scene.addMesh(fbxCube("cube"));
+    return scene;
+}
+
 platform::FbxRecord* findChildRecord(platform::FbxRecord& parent, const std::string& name) {
     for (platform::FbxRecord& child : parent.children) {
         if (child.name == name) {
@@ -78,16 +93,11 @@ platform::FbxRecord& fbxGeometryOf(platform::FbxDocument& document) {
 std::vector<std::pair<std::string, std::string>> fbxSeedFiles() {
     FbxSceneWriter cube;
     cube.addMesh(fbxCube("cube"));
-    FbxSceneWriter scene;
-    scene.addMesh(fbxSeam("seam"));
-    FbxSceneMesh child = fbxCube("child");
-    child.parent = 0;
-    child.translation[0] = 4.0;
-    scene.addMesh(child);
+    const FbxSceneWriter family = fbxFamily();
     std::vector<std::pair<std::string, std::string>> files;
     for (const FbxEncoding& encoding : fbxEncodings()) {
         files.emplace_back("cube-" + encoding.name + ".fbx", writeFbx(cube, encoding));
-        files.emplace_back("scene-" + encoding.name + ".fbx", writeFbx(scene, encoding));
+        files.emplace_back("family-" + encoding.name + ".fbx", writeFbx(family, encoding));
     }
     return files;
 }

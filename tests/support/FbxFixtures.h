@@ -35,6 +35,11 @@ FbxSceneMesh fbxCube(const std::string& name);
 // there, the second 3. Control point 4 is used by no polygon.
 FbxSceneMesh fbxSeam(const std::string& name);
 
+// Three meshes: "seam" (fbxSeam) below the root, its node translated by
+// (4, -5, 7); "grandchild" (a cube with the texture "grandchild.png") below
+// "seam"; "cube" (fbxCube) below the root.
+FbxSceneWriter fbxFamily();
+
 // For editing documents: the first nested record of that name, the
 // top-level record of that name (null when absent), and the first mesh's
 // geometry record: the "Geometry" object in FBX 7, the mesh "Model" itself

@@ -197,13 +197,7 @@ TEST(FbxAssimpPeerTest, ReadsWhatAssimpWritesAsAssimpReadsIt) {
 }
 
 TEST(FbxAssimpPeerTest, AssimpReadsWhatTheGamesWriterWrites) {
-    FbxSceneMesh cube = fbxCube("cube");
-    FbxSceneMesh grandchild = fbxSeam("grandchild");
-    grandchild.parent = 0;
-    FbxSceneWriter writer;
-    writer.addMesh(cube);
-    writer.addMesh(grandchild);
-    writer.addMesh(fbxSeam("seam"));
+    const FbxSceneWriter writer = fbxFamily();
     TempDataDir dir;
     for (const FbxEncoding& encoding : fbxEncodings()) {
         if (encoding.version < 7000) {

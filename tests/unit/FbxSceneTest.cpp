@@ -99,21 +99,13 @@ TEST(FbxSceneTest, ReadsTheCubeInEveryEncoding) {
 }
 
 TEST(FbxSceneTest, RootChildrenInFileOrderWithoutGrandchildrenOrTransforms) {
-    FbxSceneMesh first = fbxSeam("first");
-    first.translation[0] = 4.0;
-    first.translation[1] = -5.0;
-    FbxSceneMesh grandchild = fbxCube("grandchild");
-    grandchild.parent = 0;
-    FbxSceneWriter writer;
-    writer.addMesh(first);
-    writer.addMesh(grandchild);
-    writer.addMesh(fbxCube("second"));
+    const FbxSceneWriter family = fbxFamily();
     for (const FbxEncoding& encoding : fbxEncodings()) {
         SCOPED_TRACE(encoding.name);
-        const FbxScene scene = importBytes(writeFbx(writer, encoding));
+        const FbxScene scene = importBytes(writeFbx(family, encoding));
         ASSERT_EQ(scene.getRootChildCount(), 2);
-        EXPECT_EQ(scene.getRootChild(0).name, "Model::first");
-        EXPECT_EQ(scene.getRootChild(1).name, "Model::second");
+        EXPECT_EQ(scene.getRootChild(0).name, "Model::seam");
+        EXPECT_EQ(scene.getRootChild(1).name, "Model::cube");
         EXPECT_EQ(scene.getRootChild(0).mesh.getControlPoint(1).x, 1.0);
         EXPECT_EQ(scene.getRootChild(0).mesh.getControlPoint(1).y, 0.0);
     }
@@ -212,6 +204,16 @@ TEST(FbxSceneTest, DamagedMeshDataReadsAsMissing) {
         EXPECT_EQ(mesh.getControlPoint(2).x, 0.0);
         EXPECT_EQ(mesh.getTextureUv(8).u, 0.0);
     }
+}
+
+TEST(FbxSceneTest, AnEmptyMeshReadsAsEmpty) {
+    const FbxMesh mesh;
+    EXPECT_EQ(mesh.getControlPointCount(), 0);
+    EXPECT_EQ(mesh.getPolygonCount(), 0);
+    EXPECT_EQ(mesh.getPolygonSize(0), 0);
+    EXPECT_EQ(mesh.getPolygonVertex(0, 0), -1);
+    EXPECT_EQ(mesh.getTextureUvIndex(-1, 0), -1);
+    EXPECT_EQ(mesh.getControlPointTextureUv(0).u, 0.0);
 }
 
 TEST(FbxSceneTest, WithoutLayerZeroAMeshHasNoNormalsOrTextureCoordinates) {

@@ -1,0 +1,44 @@
+// libFuzzer target: any bytes through the FBX reader and the conversion of
+// its meshes into model parts. Built with clang and the address and
+// undefined-behaviour sanitizers, so a read outside the data shows at once.
+#include <cstddef>  // size_t
+#include <cstdint>  // uint8_t
+#include <cstdlib>  // std::abort
+
+#include "engine/FbxPartBuilder.h"  // meshes into parts
+#include "platform/FbxScene.h"      // the reader
+
+namespace {
+
+// The invariants every model part must keep whatever the file held.
+bool keepsInvariants(const GeometryBuffer& part) {
+    const size_t vertexCount = static_cast<size_t>(part.vertexCount);
+    if (part.vertices.size() != 3 * vertexCount || part.normals.size() != 3 * vertexCount ||
+        part.texCoords.size() != 2 * vertexCount ||
+        part.indices.size() != 3 * static_cast<size_t>(part.triangleCount)) {
+        return false;
+    }
+    for (unsigned int index : part.indices) {
+        if (index >= vertexCount) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    platform::FbxScene scene;
+    if (!scene.importFromMemory(reinterpret_cast<const char*>(data), size)) {
+        return 0;
+    }
+    for (int i = 0; i < scene.getRootChildCount(); ++i) {
+        GeometryBuffer part;
+        FbxPartBuilder::build(scene.getRootChild(i).mesh, part);
+        if (!keepsInvariants(part)) {
+            std::abort();
+        }
+    }
+    return 0;
+}
