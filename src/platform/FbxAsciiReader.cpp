@@ -182,11 +182,14 @@ bool FbxAsciiReader::readValues(FbxRecord& record, bool& arrayMarker) {
 }
 
 bool FbxAsciiReader::readQuoted(std::string& text) {
+    const int firstLine = line;
     const char* first = ++cursor;
-    while (cursor != end && *cursor != '"' && *cursor != '\n') {
+    while (cursor != end && *cursor != '"') {
+        line += *cursor == '\n' ? 1 : 0;
         ++cursor;
     }
-    if (cursor == end || *cursor != '"') {
+    if (cursor == end) {
+        line = firstLine;
         return fail("unterminated text");
     }
     text = unescapeQuotes(std::string(first, cursor));

@@ -3,9 +3,10 @@
 #include <zlib.h>  // inflating compressed arrays
 
 #include <cstdint>  // INT32_MAX
-#include <cstring>  // std::memcmp, std::memcpy
-#include <utility>  // std::move
-#include <vector>   // inflated array bytes
+#include <cstring>      // std::memcmp, std::memcpy
+#include <type_traits>  // std::is_same
+#include <utility>      // std::move
+#include <vector>       // inflated array bytes
 
 namespace platform {
 namespace {
@@ -58,6 +59,31 @@ bool inflateExactly(const char* source, uint64_t sourceSize, char* target, uint6
     const int result = uncompress2(reinterpret_cast<Bytef*>(target), &produced,
                                    reinterpret_cast<const Bytef*>(source), &consumed);
     return result == Z_OK && produced == targetSize;
+}
+
+// The count values of an array stored as little-endian Stored elements,
+// as they stand or zlib-compressed. Elements stored as Value itself inflate
+// straight into the result. False when the stream does not inflate to
+// exactly count elements.
+template <typename Stored, typename Value>
+bool decodeArray(const char* stored, uint32_t storedBytes, bool compressed, uint32_t count,
+                 std::vector<Value>& values) {
+    if (!compressed) {
+        values = widen<Stored, Value>(stored, count);
+        return true;
+    }
+    const uint64_t byteCount = static_cast<uint64_t>(count) * sizeof(Stored);
+    if (std::is_same<Stored, Value>::value) {
+        values.resize(count);
+        return inflateExactly(stored, storedBytes, reinterpret_cast<char*>(values.data()),
+                              byteCount);
+    }
+    std::vector<char> inflated(byteCount);
+    if (!inflateExactly(stored, storedBytes, inflated.data(), byteCount)) {
+        return false;
+    }
+    values = widen<Stored, Value>(inflated.data(), count);
+    return true;
 }
 
 // Size in bytes of a scalar value; 0 for the other types.
@@ -273,44 +299,33 @@ bool FbxBinaryReader::readArray(FbxProperty& property, char type, uint64_t limit
     }
     const char* stored = data + position;
     position += storedBytes;
-
-    std::vector<char> inflated;
-    const char* bytes = stored;
-    if (encoding == 0) {
-        if (storedBytes != byteCount) {
-            return fail("array size mismatch");
-        }
-    } else if (encoding == 1) {
-        if (byteCount > storedBytes * kMaxInflateRatio) {
-            return fail("array size mismatch");
-        }
-        inflated.resize(byteCount);
-        if (!inflateExactly(stored, storedBytes, inflated.data(), byteCount)) {
-            return fail("compressed array does not inflate to its size");
-        }
-        bytes = inflated.data();
-    } else {
+    if (encoding > 1) {
         return fail("unknown array encoding");
     }
-
+    const bool compressed = encoding == 1;
+    if (compressed ? byteCount > storedBytes * kMaxInflateRatio : storedBytes != byteCount) {
+        return fail("array size mismatch");
+    }
+    property.type = type;
+    bool decoded = false;
     switch (type) {
     case 'b':
-        property = FbxProperty::makeIntegers(type, widen<uint8_t, int64_t>(bytes, count));
+        decoded = decodeArray<uint8_t>(stored, storedBytes, compressed, count, property.integers);
         break;
     case 'i':
-        property = FbxProperty::makeIntegers(type, widen<int32_t, int64_t>(bytes, count));
+        decoded = decodeArray<int32_t>(stored, storedBytes, compressed, count, property.integers);
         break;
     case 'l':
-        property = FbxProperty::makeIntegers(type, widen<int64_t, int64_t>(bytes, count));
+        decoded = decodeArray<int64_t>(stored, storedBytes, compressed, count, property.integers);
         break;
     case 'f':
-        property = FbxProperty::makeReals(type, widen<float, double>(bytes, count));
+        decoded = decodeArray<float>(stored, storedBytes, compressed, count, property.reals);
         break;
     default:
-        property = FbxProperty::makeReals(type, widen<double, double>(bytes, count));
+        decoded = decodeArray<double>(stored, storedBytes, compressed, count, property.reals);
         break;
     }
-    return true;
+    return decoded || fail("compressed array does not inflate to its size");
 }
 
 bool FbxBinaryReader::readBytes(void* target, uint64_t count, uint64_t limit) {

@@ -236,13 +236,13 @@ TEST(FbxAsciiReaderTest, ReadsTheSyntaxOfBothGenerations) {
              EXPECT_TRUE(d.records[1].getReals().empty());
          }},
         {"empty values, bare words and quotes",
-         "Content: ,\n \"abc\"\nShading: T\nName: \"say &quot;hi&quot;\", \"\"\n",
+         "Content: ,\n \"abc\"\nShading: T\nName: \"say &quot;hi&quot;\", \"two\nlines\"\n",
          [](const FbxDocument& d) {
              ASSERT_EQ(d.records.size(), 3u);
              EXPECT_EQ(d.records[0].getText(0), "abc");
              EXPECT_EQ(d.records[1].getText(0), "T");
              EXPECT_EQ(d.records[2].getText(0), "say \"hi\"");
-             EXPECT_EQ(d.records[2].getText(1), "");
+             EXPECT_EQ(d.records[2].getText(1), "two\nlines");
          }},
         {"numbers", "N: +1, -0, 9223372036854775807, 1e3, -2.5\nC: \"OO\", 123, 456\n",
          [](const FbxDocument& d) {
@@ -285,7 +285,7 @@ TEST(FbxAsciiReaderTest, RefusesMalformedText) {
         {"A: {\n\tB: 1\n", "missing \"}\" at line 3"},
         {"A 1\n", "\":\" expected after the record name at line 1"},
         {": 1\n", "record name expected at line 1"},
-        {"A: \"open\nB: 1\n", "unterminated text at line 1"},
+        {"A: 1\nB: \"open\nC: 1\n", "unterminated text at line 2"},
         {std::string("A: 1\0", 5), "unexpected character at line 1"},
         {"A: 1, B: 2\n", "unexpected character at line 1"},
     };
