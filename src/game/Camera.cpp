@@ -1,12 +1,13 @@
 #include "game/Camera.h"
 
 #include <GL/glew.h>      // matrices and state; must precede the other GL headers
+#include <GL/freeglut.h>  // the editor's wire sphere
 #include <GL/glu.h>       // gluLookAt, gluPerspective
 
 #include <algorithm>  // std::max, std::min
 
-#include "engine/Engine.h"  // settings, key state, frustum, timer
-#include "game/Game.h"      // the mode
+#include "engine/Engine.h"  // settings, key state, frustum, timer, ray casts
+#include "game/Game.h"      // the mode and the ball
 
 namespace {
 
@@ -17,6 +18,10 @@ const float kLowestPitch = -89.0f;
 const float kNearPlane = 0.1f;
 // An obstacle pulls the eye to this share of its distance from the ball.
 const float kObstacleShare = 0.9f;
+// The editor's ground marker: a ray straight down from high above the target.
+const float kMarkerRayHeight = 1000.0f;
+const float kMarkerRadius = 0.5f;
+const int kMarkerSlices = 20;
 
 bool inEditorMode() {
     return game.stateManager.mode == GameMode::Editor;
@@ -53,8 +58,11 @@ void Camera::init() {
 }
 
 void Camera::update() {
+    const Vector3 ball = game.prince.getPosition();
     if (inEditorMode()) {
         flyTarget();
+    } else {
+        target = ball;
     }
     if (engine.inputState.isKeyDown("+")) {
         zoomIn();
@@ -62,7 +70,12 @@ void Camera::update() {
     if (engine.inputState.isKeyDown("-")) {
         zoomOut();
     }
-    distance = desiredDistance;
+    // The ray is cast in the editor too, where the eye ignores it.
+    Vector3 towardsEye = rotation.transformPoint(baseDirection);
+    towardsEye.normalize();
+    const Vector3 hit =
+        engine.physicEngine.raycast(ball + towardsEye * kBallClearance, towardsEye);
+    distance = inEditorMode() ? desiredDistance : obstructedDistance(ball, hit, desiredDistance);
 }
 
 void Camera::flyTarget() {
@@ -93,6 +106,24 @@ float Camera::obstructedDistance(const Vector3& ball, const Vector3& hit, float 
 
 void Camera::apply() {
     lookAt(target, baseDirection * distance, up);
+    if (inEditorMode()) {
+        drawGroundMarker();
+    }
+}
+
+void Camera::drawGroundMarker() const {
+    const Vector3 ground =
+        engine.physicEngine.raycast(Vector3(target.x, kMarkerRayHeight, target.z), Vector3(0, -1, 0));
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glPushMatrix();
+    glTranslatef(ground.x, ground.y, ground.z);
+    glutWireSphere(kMarkerRadius, kMarkerSlices, kMarkerSlices);
+    glPopMatrix();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
 }
 
 void Camera::lookAt(Vector3 lookTarget, Vector3 offset, Vector3 lookUp) {

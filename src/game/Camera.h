@@ -90,6 +90,9 @@ public:
 private:
     // Moves the editor's target with the held keys "w", "s", "a" and "d".
     void flyTarget();
+    // A red wire sphere where a ray straight down from above the target
+    // meets the ground (at the origin when it meets nothing).
+    void drawGroundMarker() const;
 };
 
 #endif

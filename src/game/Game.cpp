@@ -44,6 +44,9 @@ void Game::initPhase2() {
     logger.logMessage("Initiating Game - 2/2");
     logger.logMessage(kRuleDashes);
     camera.init();
+    terrain.init();
+    prince.init();
+    entityManager.init();
     for (const char* screen : StateManager::kScreenImages) {
         engine.textureManager.getTexture(screen);
     }
@@ -69,6 +72,9 @@ void Game::update() {
     const Vector3 eye = camera.getEye();
     engine.soundManager.setListener(eye, camera.getTarget() - eye, Vector3(0, 0, 0),
                                     Vector3(0, 1, 0));
+    terrain.update();
+    entityManager.updateAll();
+    prince.update();
     // Simulated with this frame's time while the frame is drawn.
     engine.physicEngine.startStep();
 }
@@ -104,6 +110,8 @@ void Game::renderCollectionStage() {
     camera.apply();
     camera.applyPerspective();
     engine.renderer.clearQueue();
+    terrain.render();
+    prince.render();
 }
 
 void Game::renderFinalStage() {

@@ -1,11 +1,14 @@
 #ifndef GAME_GAME_H
 #define GAME_GAME_H
 
-#include "engine/Vector3.h"       // the ball's position for the water test
-#include "game/Camera.h"          // the view of every pass
-#include "game/InputProcessor.h"  // key and mouse actions
-#include "game/Messenger.h"       // on-screen lines, images and debug lines
-#include "game/StateManager.h"    // the game state and its screens
+#include "engine/Vector3.h"        // the ball's position for the water test
+#include "game/Camera.h"           // the view of every pass
+#include "game/EntityManager.h"    // the world's entities by name
+#include "game/InputProcessor.h"   // key and mouse actions
+#include "game/Messenger.h"        // on-screen lines, images and debug lines
+#include "game/StateManager.h"     // the game state and its screens
+#include "game/Terrain.h"          // the ground and the entities' draw index
+#include "game/entities/Prince.h"  // the player's ball
 
 // The game singleton: owns every game component by value for the whole run
 // and drives the frame. Constructed after the engine and destroyed before
@@ -13,6 +16,9 @@
 class Game {
 public:
     Camera camera;
+    Terrain terrain;
+    EntityManager entityManager;
+    Prince prince;
     InputProcessor inputProcessor;
     StateManager stateManager;
     Messenger messenger;

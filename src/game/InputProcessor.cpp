@@ -12,6 +12,9 @@ namespace {
 
 const unsigned char kEscape = 27;
 const unsigned char kEnter = 13;
+// Button indices as the input state hands them on.
+const int kLeftButton = 0;
+const int kOtherButton = 2;
 // The editor's ground pick looks straight down from this height.
 const float kPickHeight = 1000.0f;
 
@@ -65,6 +68,10 @@ void InputProcessor::onGameKeyUp(unsigned char key) {
         openQuitDialog();
     } else if (key == 'p' || key == 'P') {
         togglePause();
+    } else if (key == '1' && isPlaying(currentState())) {
+        game.prince.setSavePoint();
+    } else if (key == '2' && isPlaying(currentState())) {
+        game.prince.respawn();
     }
 }
 
@@ -119,9 +126,19 @@ void InputProcessor::onMouseButton(int button, int glutState) {
     } else if (state == GameState::StartText) {
         currentState() = GameState::Running;
     } else if (isPlaying(state) && game.stateManager.mode == GameMode::Editor &&
-               glutState == GLUT_DOWN && button == 0) {
-        const Vector3 hit = pickGround();
+               glutState == GLUT_DOWN) {
+        onEditorClick(button);
+    }
+}
+
+void InputProcessor::onEditorClick(int button) {
+    const Vector3 hit = pickGround();
+    if (button == kLeftButton) {
         engine.logger.logMessage("Hit:\ttx=%f,ty=%f,tz=%f", hit.x, hit.y, hit.z);
+    } else if (button == kOtherButton) {
+        Matrix placement = game.prince.getWorldMatrix();
+        placement.setTranslation(hit.x, hit.y, hit.z);
+        game.prince.setWorldMatrix(placement);
     }
 }
 

@@ -67,6 +67,10 @@ private:
     void onQuitDialogKeyUp(unsigned char key);
     // F1 to F12 in the states Running and Won.
     void onFunctionKeyUp(int glutCode);
+    // A button pressed in editor mode, over the ground below the camera's
+    // target: the left button logs the point as transform text, the other
+    // button (index 2) puts the ball there.
+    void onEditorClick(int button);
 
     // The ground point below the camera's target, (0, 0, 0) when the ray
     // meets nothing.

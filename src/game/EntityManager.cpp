@@ -1,0 +1,221 @@
+#include "game/EntityManager.h"
+
+#include "engine/Engine.h"               // files, models, shaders, model groups
+#include "game/Game.h"                   // the terrain
+#include "game/entities/BaseEntity.h"    // scenery
+#include "game/entities/NPCEntity.h"     // characters
+
+namespace {
+
+const char kEntityFile[] = "data/entities.ini";
+const char kModelFile[] = "data/models.ini";
+const char kUnknownSection[] = "[UNKNOWN]";
+const char kNpcSection[] = "[NPCS]";
+const char kBaseSection[] = "[BASE]";
+const char kFallbackName[] = "Entity";
+// A model-group line reads up to its message image or mode in column 5.
+const size_t kModelGroupColumns = 6;
+// An NPC takes its main model from a group's first item and its body
+// model from the second.
+const size_t kNpcModels = 2;
+
+template <class EntityClass>
+BaseEntity* make(const std::string& line) {
+    return new EntityClass(line);
+}
+
+// The class of each section of the entity file, with the number of
+// columns its lines must have.
+struct SectionClass {
+    const char* section;
+    size_t columns;
+    BaseEntity* (*make)(const std::string& line);
+};
+
+const SectionClass kSectionClasses[] = {
+    {kNpcSection, NPCEntity::kLineColumns, make<NPCEntity>},
+    {kBaseSection, BaseEntity::kLineColumns, make<BaseEntity>},
+};
+
+const SectionClass* classOfSection(const std::string& section) {
+    for (const SectionClass& entry : kSectionClasses) {
+        if (section == entry.section) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void EntityManager::init() {
+    engine.logger.logMessage("Initiating Entities");
+    readEntities(engine.ioUtility.readLines(kEntityFile));
+    readModelSettings(engine.ioUtility.readLines(kModelFile));
+}
+
+void EntityManager::readEntities(const std::vector<std::string>& lines) {
+    std::string section = kUnknownSection;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const int lineNumber = static_cast<int>(i + 1);
+        if (line.empty()) {
+            continue;
+        }
+        if (line[0] == '[') {
+            section = line;
+            continue;
+        }
+        std::vector<std::string> columns;
+        StringUtility::split(line, columns, "\t");
+        if (columns.size() < 2) {
+            continue;
+        }
+        if (StringUtility::isModelGroupName(columns[1])) {
+            placeModelGroup(section, columns, lineNumber);
+            continue;
+        }
+        const SectionClass* entityClass = classOfSection(section);
+        if (entityClass == nullptr) {
+            continue;
+        }
+        if (columns.size() < entityClass->columns) {
+            engine.logger.logMessage("... %s, line %d: %s needs %d columns, the line has %d; "
+                                     "skipped",
+                                     kEntityFile, lineNumber, entityClass->section,
+                                     static_cast<int>(entityClass->columns),
+                                     static_cast<int>(columns.size()));
+            continue;
+        }
+        BaseEntity* entity = entityClass->make(line);
+        // Plain scenery has nothing to do each frame.
+        const bool updated = section != kBaseSection || entity->isInteractable();
+        add(entity, columns[0], updated);
+    }
+}
+
+void EntityManager::placeModelGroup(const std::string& section,
+                                    const std::vector<std::string>& columns, int lineNumber) {
+    if (columns.size() < kModelGroupColumns) {
+        engine.logger.logMessage("... %s, line %d: a model group line needs %d columns, the line "
+                                 "has %d; skipped",
+                                 kEntityFile, lineNumber, static_cast<int>(kModelGroupColumns),
+                                 static_cast<int>(columns.size()));
+        return;
+    }
+    const std::vector<ModelListItem> items = engine.modelGroupManager.getModelList(columns[1]);
+    const Matrix placement = StringUtility::parseTransform(columns[3]);
+    if (section == kNpcSection) {
+        if (items.size() < kNpcModels) {
+            engine.logger.logMessage("... %s, line %d: model group %s gives %d models, an NPC "
+                                     "needs %d; skipped",
+                                     kEntityFile, lineNumber, columns[1].c_str(),
+                                     static_cast<int>(items.size()),
+                                     static_cast<int>(kNpcModels));
+            return;
+        }
+        addNpc(columns[0], items[0].model, items[1].model, placement, columns[4], columns[5]);
+        return;
+    }
+    const bool withoutPhysics = columns[2] == "NONE";
+    for (const ModelListItem& item : items) {
+        addStatic(columns[0], item.model, placement.multiply(item.matrix), Matrix(),
+                  withoutPhysics ? "NONE" : item.physType, columns[5]);
+    }
+}
+
+void EntityManager::readModelSettings(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (line.empty()) {
+            continue;
+        }
+        std::vector<std::string> columns;
+        StringUtility::split(line, columns, "\t");
+        if (columns.size() < 3) {
+            continue;
+        }
+        Model* model = engine.modelManager.getModel(columns[0]);
+        model->shaderName = columns[1];
+        engine.shaderManager.getShader(columns[1]);
+        // Flags are only ever set, so a later line cannot undo one.
+        const auto flag = [&columns](size_t column, const char* keyword) {
+            return columns.size() > column && columns[column] == keyword;
+        };
+        if (flag(2, "alpha")) {
+            model->transparent = true;
+        }
+        if (flag(3, "no_shadow")) {
+            model->castsShadow = false;
+        }
+        if (flag(4, "underwater")) {
+            model->underwater = true;
+        }
+        if (flag(5, "no_specialtex")) {
+            model->specialTextures = false;
+        }
+    }
+}
+
+void EntityManager::updateAll() {
+    for (size_t i = 0; i < updateList.size(); ++i) {
+        getEntity(updateList[i])->update();
+    }
+}
+
+BaseEntity* EntityManager::getEntity(std::string name) {
+    const auto found = entities.find(name);
+    return found == entities.end() ? nullptr : found->second;
+}
+
+std::string EntityManager::uniqueName(std::string name) {
+    const std::string base = name.size() >= 2 ? name : kFallbackName;
+    std::string candidate = base;
+    for (int suffix = 1; entities.count(candidate) != 0; ++suffix) {
+        candidate = base + "_" + std::to_string(suffix);
+    }
+    return candidate;
+}
+
+void EntityManager::addStatic(std::string name, std::string modelName, Matrix world,
+                              Matrix local, std::string physicsKind, std::string messageImage) {
+    BaseEntity* entity = new BaseEntity();
+    entity->setModel(modelName);
+    entity->setWorldMatrix(world);
+    entity->setLocalMatrix(local);
+    if (physicsKind != "NONE") {
+        entity->createPhysics(modelName, physicsKind);
+    }
+    if (messageImage.size() >= 2) {
+        entity->setMessageImage(messageImage);
+        entity->setInteractable(true);
+    }
+    add(entity, name, false);
+}
+
+void EntityManager::addNpc(std::string name, std::string modelName, std::string bodyModelName,
+                           Matrix placement, std::string messageImage, std::string mode) {
+    NPCEntity* npc = new NPCEntity();
+    npc->setModel(modelName);
+    npc->setBodyModel(bodyModelName);
+    const Vector3 at = placement.getTranslation();
+    placement.setTranslation(at.x, at.y + CharacterEntity::kLift, at.z);
+    npc->setWorldMatrix(placement);
+    if (messageImage.size() >= 2) {
+        npc->setMessageImage(messageImage);
+        npc->setInteractable(true);
+    }
+    npc->createPhysics(modelName, "SPHERE");
+    npc->setMode(mode);
+    add(npc, name, true);
+}
+
+void EntityManager::add(BaseEntity* entity, const std::string& requestedName, bool updated) {
+    const std::string name = uniqueName(requestedName);
+    entity->setName(name);
+    entities[name] = entity;
+    if (updated) {
+        updateList.push_back(name);
+    }
+    const Vector3 position = entity->getPosition();
+    game.terrain.addEntity(name, position.x, position.z);
+}

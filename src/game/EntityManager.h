@@ -1,0 +1,59 @@
+#ifndef GAME_ENTITYMANAGER_H
+#define GAME_ENTITYMANAGER_H
+
+#include <map>     // entities by name
+#include <string>  // names and lines
+#include <vector>  // the update list and file lines
+
+#include "engine/Matrix.h"  // placements
+
+class BaseEntity;
+
+// Owns every entity of the world by its unique name: reads them from
+// "data/entities.ini", gives models their shader and drawing flags from
+// "data/models.ini", files each entity in the terrain and runs the update
+// of those that need one every frame. Entities are added only while the
+// world is built and never removed.
+class EntityManager {
+public:
+    std::map<std::string, BaseEntity*> entities;
+    std::vector<std::string> updateList;  // in registration order
+
+    // Reads both files.
+    void init();
+    // The update of every entity on the update list, in order.
+    void updateAll();
+    // Null when no entity has the name.
+    BaseEntity* getEntity(std::string name);
+    // A name no entity has yet: names shorter than two characters become
+    // "Entity"; a taken name gets "_1", "_2" and so on. Registers nothing.
+    std::string uniqueName(std::string name);
+
+    // Registers scenery that is never updated: an actor of the physics kind
+    // unless it is "NONE"; interactable when the image has two or more
+    // characters.
+    void addStatic(std::string name, std::string modelName, Matrix world, Matrix local,
+                   std::string physicsKind, std::string messageImage);
+    // Registers an NPC of a model group: its sphere one unit above the
+    // placement (the placement is raised twice by half a unit).
+    void addNpc(std::string name, std::string modelName, std::string bodyModelName,
+                Matrix placement, std::string messageImage, std::string mode);
+
+    // The lines of "data/entities.ini": sections choose the class of the
+    // lines below them; a line whose model is a model group places the
+    // group. Lines that cannot be read are logged with their line number
+    // and skipped.
+    void readEntities(const std::vector<std::string>& lines);
+    // The lines of "data/models.ini": model, shader, then the flags "alpha",
+    // "no_shadow", "underwater" and "no_specialtex", each in its own column.
+    void readModelSettings(const std::vector<std::string>& lines);
+
+private:
+    // Registers an entity under its unique name and files it in the
+    // terrain; updated is whether it joins the update list.
+    void add(BaseEntity* entity, const std::string& requestedName, bool updated);
+    void placeModelGroup(const std::string& section, const std::vector<std::string>& columns,
+                         int lineNumber);
+};
+
+#endif
