@@ -1,5 +1,7 @@
 #include "game/EntityManager.h"
 
+#include <algorithm>  // std::max
+
 #include "engine/Engine.h"               // files, models, shaders, model groups
 #include "game/Game.h"                   // the terrain
 #include "game/entities/BaseEntity.h"    // scenery
@@ -169,8 +171,14 @@ BaseEntity* EntityManager::getEntity(std::string name) {
 
 std::string EntityManager::uniqueName(std::string name) {
     const std::string base = name.size() >= 2 ? name : kFallbackName;
-    std::string candidate = base;
-    for (int suffix = 1; entities.count(candidate) != 0; ++suffix) {
+    if (entities.count(base) == 0) {
+        return base;
+    }
+    int& suffix = firstUntriedSuffix[base];
+    suffix = std::max(suffix, 1);
+    std::string candidate = base + "_" + std::to_string(suffix);
+    while (entities.count(candidate) != 0) {
+        ++suffix;
         candidate = base + "_" + std::to_string(suffix);
     }
     return candidate;

@@ -54,6 +54,12 @@ private:
     void add(BaseEntity* entity, const std::string& requestedName, bool updated);
     void placeModelGroup(const std::string& section, const std::vector<std::string>& columns,
                          int lineNumber);
+
+    // For each base name, the first suffix that uniqueName has not yet seen
+    // taken. Entities are never removed, so every suffix below it is still
+    // taken: the search starts there instead of at 1, which keeps the
+    // thousands of unnamed city pieces from costing a quadratic search.
+    std::map<std::string, int> firstUntriedSuffix;
 };
 
 #endif

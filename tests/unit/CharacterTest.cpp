@@ -155,3 +155,17 @@ TEST(PrinceTest, KeysAreHeldGivenUpOrUnknown) {
     prince.removeKey("never held");
     EXPECT_EQ(prince.keys.at("never held"), 0);
 }
+
+TEST(PrinceTest, WithoutAnActorTheBallStaysPut) {
+    Prince prince;  // no physics scene: no actor
+    Matrix below;
+    below.setTranslation(1, -5, 2);
+    prince.setWorldMatrix(below);
+    prince.setSavePoint();
+    prince.update();
+    prince.brake();
+    prince.respawn();
+    EXPECT_EQ(prince.getActor(), nullptr);
+    EXPECT_FLOAT_EQ(prince.getPosition().y, -4.5f);
+    EXPECT_FLOAT_EQ(prince.savePoint.getTranslation().y, -5.0f);
+}

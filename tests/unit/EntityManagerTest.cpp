@@ -59,7 +59,13 @@ TEST_F(EntityManagerTest, NamesAreMadeUniqueInFileOrder) {
         EXPECT_EQ(manager.getEntity(name)->getName(), name);
     }
     EXPECT_EQ(manager.uniqueName("Lamp"), "Lamp_3");
+    EXPECT_EQ(manager.uniqueName("Lamp"), "Lamp_3");  // asking registers nothing
     EXPECT_EQ(manager.uniqueName(""), "Entity_2");
+    // A suffixed name taken out of turn is passed over.
+    manager.entities["Lamp_4"] = manager.getEntity("Lamp");
+    readEntities("[BASE]\n" + baseLine("Lamp", 14, -10) + baseLine("Lamp", 15, -10));
+    EXPECT_NE(manager.getEntity("Lamp_3"), nullptr);
+    EXPECT_NE(manager.getEntity("Lamp_5"), nullptr);
     EXPECT_EQ(manager.getEntity("Nobody"), nullptr);
     EXPECT_EQ(manager.getEntity("Prince"), nullptr);
     // A long name is suffixed whole, however long it is.
