@@ -1,85 +1,89 @@
 #include "engine/FbxPartBuilder.h"
 
 #include <algorithm>  // std::find
-#include <utility>    // std::pair
-#include <vector>     // the working lists
+#include <cstddef>    // size_t
+#include <vector>     // the working arrays
 
 namespace {
 
-// A corner as it becomes a vertex: its control point and the slot of its
-// texture-coordinate index in that control point's list.
-using CornerSlot = std::pair<int, int>;
-
-// The slot of index in list, appending it on its first use.
-int slotOf(std::vector<int>& list, int index) {
-    const auto found = std::find(list.begin(), list.end(), index);
-    if (found != list.end()) {
-        return static_cast<int>(found - list.begin());
-    }
-    list.push_back(index);
-    return static_cast<int>(list.size()) - 1;
+void appendVector3(std::vector<float>& target, const platform::FbxVector3& value) {
+    target.push_back(static_cast<float>(value.x));
+    target.push_back(static_cast<float>(value.y));
+    target.push_back(static_cast<float>(value.z));
 }
 
-void appendVector3(std::vector<float>& target, double x, double y, double z) {
-    target.push_back(static_cast<float>(x));
-    target.push_back(static_cast<float>(y));
-    target.push_back(static_cast<float>(z));
+// Appends the vertex of a control point and a texture-coordinate index.
+void appendVertex(const platform::FbxMesh& mesh, int controlPoint, int uvIndex,
+                  GeometryBuffer& part) {
+    appendVector3(part.vertices, mesh.getControlPoint(controlPoint));
+    appendVector3(part.normals, mesh.getNormal(controlPoint));
+    const platform::FbxVector2 uv = uvIndex >= 0 ? mesh.getTextureUv(uvIndex)
+                                                 : mesh.getControlPointTextureUv(controlPoint);
+    part.texCoords.push_back(static_cast<float>(uv.u));
+    part.texCoords.push_back(static_cast<float>(uv.v));
+    ++part.vertexCount;
 }
 
 }  // namespace
 
 int FbxPartBuilder::build(const platform::FbxMesh& mesh, GeometryBuffer& part) {
-    const int controlPointCount = mesh.getControlPointCount();
-    // uvLists[c]: the distinct texture-coordinate indices met at corners of
-    // control point c, in order of first use; each becomes one vertex.
-    std::vector<std::vector<int>> uvLists(controlPointCount);
-    std::vector<CornerSlot> corners;
-    corners.reserve(3 * static_cast<size_t>(mesh.getPolygonCount()));
-    int skipped = 0;
+    // The polygons that give a triangle: corner k of the part is corner
+    // k % 3 of polygon taken[k / 3].
+    std::vector<int> taken;
     for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
-        const int controlPoints[3] = {mesh.getPolygonVertex(polygon, 0),
-                                      mesh.getPolygonVertex(polygon, 1),
-                                      mesh.getPolygonVertex(polygon, 2)};
-        if (controlPoints[0] < 0 || controlPoints[1] < 0 || controlPoints[2] < 0) {
-            ++skipped;
-            continue;
-        }
-        for (int corner = 0; corner < 3; ++corner) {
-            const int c = controlPoints[corner];
-            const int uvIndex = mesh.getTextureUvIndex(polygon, corner);
-            corners.emplace_back(c, slotOf(uvLists[c], uvIndex));
+        if (mesh.getPolygonVertex(polygon, 0) >= 0 && mesh.getPolygonVertex(polygon, 1) >= 0 &&
+            mesh.getPolygonVertex(polygon, 2) >= 0) {
+            taken.push_back(polygon);
         }
     }
+    const size_t cornerCount = 3 * taken.size();
+    const auto controlPointAt = [&](size_t corner) {
+        return mesh.getPolygonVertex(taken[corner / 3], static_cast<int>(corner % 3));
+    };
+    const auto uvIndexAt = [&](size_t corner) {
+        return mesh.getTextureUvIndex(taken[corner / 3], static_cast<int>(corner % 3));
+    };
 
-    // start[c]: the number of control point c's first vertex.
-    std::vector<unsigned int> start(controlPointCount);
-    unsigned int vertexCount = 0;
+    // The corners of every control point c, in corner order: entries
+    // groupStart[c] to groupStart[c + 1] - 1 of groupedCorners (a counting
+    // sort, so that no control point needs a list of its own).
+    const int controlPointCount = mesh.getControlPointCount();
+    std::vector<size_t> groupStart(controlPointCount + 1, 0);
+    for (size_t corner = 0; corner < cornerCount; ++corner) {
+        ++groupStart[controlPointAt(corner) + 1];
+    }
     for (int c = 0; c < controlPointCount; ++c) {
-        start[c] = vertexCount;
-        vertexCount += static_cast<unsigned int>(uvLists[c].size());
+        groupStart[c + 1] += groupStart[c];
+    }
+    std::vector<size_t> groupedCorners(cornerCount);
+    std::vector<size_t> nextInGroup(groupStart.begin(), groupStart.end() - 1);
+    for (size_t corner = 0; corner < cornerCount; ++corner) {
+        groupedCorners[nextInGroup[controlPointAt(corner)]++] = corner;
     }
 
-    part.vertexCount = static_cast<int>(vertexCount);
-    part.vertices.reserve(3 * static_cast<size_t>(vertexCount));
-    part.normals.reserve(3 * static_cast<size_t>(vertexCount));
-    part.texCoords.reserve(2 * static_cast<size_t>(vertexCount));
+    // Control points in order, and within one its distinct texture-coordinate
+    // indices in order of first use (its slots): every slot is one vertex.
+    // A control point no corner uses gives none.
+    part.indices.resize(cornerCount);
+    // Most control points carry one slot; seams add a few more.
+    part.vertices.reserve(3 * static_cast<size_t>(controlPointCount));
+    part.normals.reserve(3 * static_cast<size_t>(controlPointCount));
+    part.texCoords.reserve(2 * static_cast<size_t>(controlPointCount));
+    std::vector<int> slots;
     for (int c = 0; c < controlPointCount; ++c) {
-        const platform::FbxVector3 position = mesh.getControlPoint(c);
-        const platform::FbxVector3 normal = mesh.getNormal(c);
-        for (int uvIndex : uvLists[c]) {
-            appendVector3(part.vertices, position.x, position.y, position.z);
-            appendVector3(part.normals, normal.x, normal.y, normal.z);
-            const platform::FbxVector2 uv = uvIndex >= 0 ? mesh.getTextureUv(uvIndex)
-                                                         : mesh.getControlPointTextureUv(c);
-            part.texCoords.push_back(static_cast<float>(uv.u));
-            part.texCoords.push_back(static_cast<float>(uv.v));
+        const unsigned int firstVertex = static_cast<unsigned int>(part.vertexCount);
+        slots.clear();
+        for (size_t i = groupStart[c]; i < groupStart[c + 1]; ++i) {
+            const size_t corner = groupedCorners[i];
+            const int uvIndex = uvIndexAt(corner);
+            const size_t slot = std::find(slots.begin(), slots.end(), uvIndex) - slots.begin();
+            if (slot == slots.size()) {
+                slots.push_back(uvIndex);
+                appendVertex(mesh, c, uvIndex, part);
+            }
+            part.indices[corner] = firstVertex + static_cast<unsigned int>(slot);
         }
     }
-
-    part.triangleCount = static_cast<int>(corners.size() / 3);
-    part.indices.reserve(corners.size());
-    for (const CornerSlot& corner : corners) {
-        part.indices.push_back(start[corner.first] + static_cast<unsigned int>(corner.second));
-    }
-    return skipped;
+    part.triangleCount = static_cast<int>(taken.size());
+    return mesh.getPolygonCount() - static_cast<int>(taken.size());
 }

@@ -310,10 +310,10 @@ bool FbxBinaryReader::readArray(FbxProperty& property, char type, uint64_t limit
     bool decoded = false;
     switch (type) {
     case 'b':
-        decoded = decodeArray<uint8_t>(stored, storedBytes, compressed, count, property.integers);
+        decoded = decodeArray<uint8_t>(stored, storedBytes, compressed, count, property.int32s);
         break;
     case 'i':
-        decoded = decodeArray<int32_t>(stored, storedBytes, compressed, count, property.integers);
+        decoded = decodeArray<int32_t>(stored, storedBytes, compressed, count, property.int32s);
         break;
     case 'l':
         decoded = decodeArray<int64_t>(stored, storedBytes, compressed, count, property.integers);

@@ -1,9 +1,9 @@
 #include "platform/FbxMesh.h"
 
-#include <climits>  // INT_MAX
-#include <cstdint>  // int64_t
-#include <numeric>  // std::iota
-#include <utility>  // std::move
+#include <algorithm>  // std::min
+#include <climits>    // INT_MAX
+#include <numeric>    // std::iota
+#include <utility>    // std::move
 
 namespace platform {
 namespace {
@@ -13,32 +13,32 @@ const std::string& textOf(const FbxRecord* record) {
     return record != nullptr ? record->getText(0) : empty;
 }
 
-std::vector<double> realsOf(const FbxRecord* record) {
-    return record != nullptr ? record->getReals() : std::vector<double>();
+std::vector<double> takeRealsOf(FbxRecord* record) {
+    return record != nullptr ? record->takeReals() : std::vector<double>();
 }
 
-std::vector<int64_t> integersOf(const FbxRecord* record) {
-    return record != nullptr ? record->getIntegers() : std::vector<int64_t>();
+std::vector<int32_t> takeInt32sOf(FbxRecord* record) {
+    return record != nullptr ? record->takeInt32s() : std::vector<int32_t>();
 }
 
-// An index read from the file, or -1 when it cannot index anything.
-int toIndex(int64_t value, int64_t count) {
-    return value >= 0 && value < count ? static_cast<int>(value) : -1;
-}
-
-// Arrays past INT_MAX entries cannot be indexed by int; they are cut there.
+// Arrays of a size that int cannot count are cut to whole entries below it.
 template <typename T>
-void limitToIntRange(std::vector<T>& values, size_t perEntry) {
-    const size_t limit = static_cast<size_t>(INT_MAX) / perEntry * perEntry;
-    if (values.size() > limit) {
-        values.resize(limit);
+void limitToWholeEntries(std::vector<T>& values, size_t perEntry) {
+    const size_t limit = std::min(values.size(), static_cast<size_t>(INT_MAX)) / perEntry * perEntry;
+    values.resize(limit);
+}
+
+// Replaces every index that names none of count entries by -1.
+void markUnusable(std::vector<int32_t>& indices, int64_t count) {
+    for (int32_t& index : indices) {
+        index = index >= 0 && index < count ? index : -1;
     }
 }
 
 // The element of a type ("LayerElementUV" and the like) that layer 0 names:
 // the geometry's record of that type whose index is the layer's typed
 // index. Null when the geometry has no layer 0 or it names no such element.
-const FbxRecord* findLayerElement(const FbxRecord& geometry, const char* type) {
+FbxRecord* findLayerElement(FbxRecord& geometry, const char* type) {
     for (const FbxRecord& layer : geometry.children) {
         if (layer.name != "Layer" || layer.getInteger(0) != 0) {
             continue;
@@ -49,7 +49,7 @@ const FbxRecord* findLayerElement(const FbxRecord& geometry, const char* type) {
             }
             const FbxRecord* typedIndex = entry.findChild("TypedIndex");
             const int64_t index = typedIndex != nullptr ? typedIndex->getInteger(0) : 0;
-            for (const FbxRecord& element : geometry.children) {
+            for (FbxRecord& element : geometry.children) {
                 if (element.name == type && element.getInteger(0) == index) {
                     return &element;
                 }
@@ -70,57 +70,50 @@ bool isIndexToDirect(const std::string& reference) {
     return reference == "IndexToDirect" || reference == "Index";
 }
 
-std::vector<int> toIndices(const std::vector<int64_t>& values, int64_t count) {
-    std::vector<int> indices(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        indices[i] = toIndex(values[i], count);
-    }
-    return indices;
-}
-
 }  // namespace
 
-FbxMesh FbxMesh::fromGeometry(const FbxRecord& geometry) {
+FbxMesh FbxMesh::fromGeometry(FbxRecord& geometry) {
     FbxMesh mesh;
-    mesh.controlPoints = realsOf(geometry.findChild("Vertices"));
-    mesh.controlPoints.resize(mesh.controlPoints.size() / 3 * 3);
-    limitToIntRange(mesh.controlPoints, 3);
+    mesh.controlPoints = takeRealsOf(geometry.findChild("Vertices"));
+    limitToWholeEntries(mesh.controlPoints, 3);
     const int controlPointCount = mesh.getControlPointCount();
 
     // The last corner of every polygon is stored as -(index + 1).
-    std::vector<int64_t> corners = integersOf(geometry.findChild("PolygonVertexIndex"));
-    limitToIntRange(corners, 1);
-    mesh.cornerControlPoints.reserve(corners.size());
+    mesh.cornerControlPoints = takeInt32sOf(geometry.findChild("PolygonVertexIndex"));
+    std::vector<int32_t>& corners = mesh.cornerControlPoints;
+    limitToWholeEntries(corners, 1);
     for (size_t i = 0; i < corners.size(); ++i) {
         const bool last = corners[i] < 0;
-        mesh.cornerControlPoints.push_back(toIndex(last ? ~corners[i] : corners[i], controlPointCount));
+        const int32_t controlPoint = last ? ~corners[i] : corners[i];
+        corners[i] = controlPoint < controlPointCount ? controlPoint : -1;
         if (last || i + 1 == corners.size()) {
             mesh.polygonStarts.push_back(static_cast<int>(i + 1));
         }
     }
 
-    const FbxRecord* uvElement = findLayerElement(geometry, "LayerElementUV");
-    if (uvElement != nullptr) {
-        mesh.uvs = realsOf(uvElement->findChild("UV"));
-        mesh.uvs.resize(mesh.uvs.size() / 2 * 2);
-        limitToIntRange(mesh.uvs, 2);
+    if (FbxRecord* uvElement = findLayerElement(geometry, "LayerElementUV")) {
+        mesh.uvs = takeRealsOf(uvElement->findChild("UV"));
+        limitToWholeEntries(mesh.uvs, 2);
         const std::string& mapping = textOf(uvElement->findChild("MappingInformationType"));
-        const bool indexed = isIndexToDirect(textOf(uvElement->findChild("ReferenceInformationType")));
+        const bool indexed =
+            isIndexToDirect(textOf(uvElement->findChild("ReferenceInformationType")));
         const int64_t uvCount = static_cast<int64_t>(mesh.uvs.size() / 2);
         if (mapping == "ByPolygonVertex" && indexed) {
-            mesh.cornerUvIndices = toIndices(integersOf(uvElement->findChild("UVIndex")), uvCount);
+            mesh.cornerUvIndices = takeInt32sOf(uvElement->findChild("UVIndex"));
+            markUnusable(mesh.cornerUvIndices, uvCount);
         } else if (isMappedByControlPoint(mapping) && indexed) {
-            mesh.controlPointUvIndices = toIndices(integersOf(uvElement->findChild("UVIndex")), uvCount);
+            mesh.controlPointUvIndices = takeInt32sOf(uvElement->findChild("UVIndex"));
+            markUnusable(mesh.controlPointUvIndices, uvCount);
         } else if (isMappedByControlPoint(mapping)) {
             mesh.controlPointUvIndices.resize(controlPointCount);
             std::iota(mesh.controlPointUvIndices.begin(), mesh.controlPointUvIndices.end(), 0);
         }
     }
 
-    const FbxRecord* normalElement = findLayerElement(geometry, "LayerElementNormal");
-    mesh.normals = realsOf(normalElement != nullptr ? normalElement->findChild("Normals") : nullptr);
-    mesh.normals.resize(mesh.normals.size() / 3 * 3);
-    limitToIntRange(mesh.normals, 3);
+    if (FbxRecord* normalElement = findLayerElement(geometry, "LayerElementNormal")) {
+        mesh.normals = takeRealsOf(normalElement->findChild("Normals"));
+        limitToWholeEntries(mesh.normals, 3);
+    }
 
     mesh.textureElement = findLayerElement(geometry, "LayerElementTexture") != nullptr;
     return mesh;

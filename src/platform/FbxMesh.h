@@ -1,8 +1,9 @@
 #ifndef PLATFORM_FBXMESH_H
 #define PLATFORM_FBXMESH_H
 
-#include <string>  // the texture file name
-#include <vector>  // the arrays
+#include <cstdint>  // int32_t
+#include <string>   // the texture file name
+#include <vector>   // the arrays
 
 #include "platform/FbxRecord.h"  // the geometry record a mesh is read from
 
@@ -28,9 +29,10 @@ struct FbxVector2 {
 class FbxMesh {
 public:
     // Reads the mesh from its geometry record: an FBX 7 "Geometry" or an
-    // FBX 6 "Model" of class "Mesh". The texture file name is the scene's
-    // to set, since textures hang on the model by connections.
-    static FbxMesh fromGeometry(const FbxRecord& geometry);
+    // FBX 6 "Model" of class "Mesh". The large arrays are taken out of the
+    // record rather than copied, so a record is read once. The texture file
+    // name is the scene's to set, since textures hang on the model.
+    static FbxMesh fromGeometry(FbxRecord& geometry);
 
     int getControlPointCount() const;
     FbxVector3 getControlPoint(int index) const;
@@ -65,11 +67,11 @@ private:
     std::vector<double> controlPoints;
     // The first corner of every polygon, then the number of corners.
     std::vector<int> polygonStarts = {0};
-    std::vector<int> cornerControlPoints;
+    std::vector<int32_t> cornerControlPoints;
     // Per corner; empty unless mapped by polygon vertex with index-to-direct.
-    std::vector<int> cornerUvIndices;
+    std::vector<int32_t> cornerUvIndices;
     // Per control point; empty unless mapped by control point.
-    std::vector<int> controlPointUvIndices;
+    std::vector<int32_t> controlPointUvIndices;
     std::vector<double> uvs;
     std::vector<double> normals;
     bool textureElement = false;

@@ -3,8 +3,8 @@
 namespace platform {
 namespace {
 
-const FbxRecord* findTopRecord(const FbxDocument& document, const char* name) {
-    for (const FbxRecord& record : document.records) {
+FbxRecord* findTopRecord(FbxDocument& document, const char* name) {
+    for (FbxRecord& record : document.records) {
         if (record.name == name) {
             return &record;
         }
@@ -14,11 +14,11 @@ const FbxRecord* findTopRecord(const FbxDocument& document, const char* name) {
 
 }  // namespace
 
-FbxObjectGraph::FbxObjectGraph(const FbxDocument& document) {
+FbxObjectGraph::FbxObjectGraph(FbxDocument& document) {
     const bool numbered = document.hasNumberedObjects();
     rootKey = numbered ? "0" : "Model::Scene";
-    if (const FbxRecord* list = findTopRecord(document, "Objects")) {
-        for (const FbxRecord& object : list->children) {
+    if (FbxRecord* list = findTopRecord(document, "Objects")) {
+        for (FbxRecord& object : list->children) {
             const std::string key =
                 numbered ? std::to_string(object.getInteger(0)) : object.getText(0);
             objects.emplace(key, &object);
@@ -42,7 +42,7 @@ const std::string& FbxObjectGraph::getRootKey() const {
     return rootKey;
 }
 
-const FbxRecord* FbxObjectGraph::find(const std::string& key) const {
+FbxRecord* FbxObjectGraph::find(const std::string& key) const {
     const auto found = objects.find(key);
     return found != objects.end() ? found->second : nullptr;
 }

@@ -23,18 +23,20 @@ struct FbxLink {
 // here, so that the scene is built alike for both generations.
 class FbxObjectGraph {
 public:
-    explicit FbxObjectGraph(const FbxDocument& document);
+    // The graph refers to the document's records, which readers may then
+    // take arrays from.
+    explicit FbxObjectGraph(FbxDocument& document);
 
     // The key of the scene's root node: "0" in FBX 7, "Model::Scene" in FBX 6.
     const std::string& getRootKey() const;
     // The object of that key; null when there is none.
-    const FbxRecord* find(const std::string& key) const;
+    FbxRecord* find(const std::string& key) const;
     // The connections to the object of that key, in file order.
     const std::vector<FbxLink>& linksTo(const std::string& key) const;
 
 private:
     std::string rootKey;
-    std::map<std::string, const FbxRecord*> objects;
+    std::map<std::string, FbxRecord*> objects;
     std::map<std::string, std::vector<FbxLink>> links;
 };
 

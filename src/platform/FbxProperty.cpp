@@ -1,8 +1,25 @@
 #include "platform/FbxProperty.h"
 
+#include <cmath>    // std::isnan
 #include <utility>  // std::move
 
 namespace platform {
+namespace {
+
+int64_t toInteger(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= 9.2233720368547758e18) {
+        return INT64_MAX;
+    }
+    if (value <= -9.2233720368547758e18) {
+        return INT64_MIN;
+    }
+    return static_cast<int64_t>(value);
+}
+
+}  // namespace
 
 FbxProperty FbxProperty::makeInteger(char type, int64_t value) {
     FbxProperty property;
@@ -25,10 +42,14 @@ FbxProperty FbxProperty::makeText(std::string value) {
     return property;
 }
 
-FbxProperty FbxProperty::makeIntegers(char type, std::vector<int64_t> values) {
+FbxProperty FbxProperty::makeIntegers(char type, const std::vector<int64_t>& values) {
     FbxProperty property;
     property.type = type;
-    property.integers = std::move(values);
+    if (type == 'l') {
+        property.integers = values;
+    } else {
+        property.int32s.assign(values.begin(), values.end());
+    }
     return property;
 }
 
@@ -56,9 +77,29 @@ size_t FbxProperty::getNumberCount() const {
         return 0;
     }
     if (isArray()) {
-        return integers.size() + reals.size();
+        return int32s.size() + integers.size() + reals.size();
     }
     return 1;
+}
+
+int64_t FbxProperty::getInteger(size_t index) const {
+    if (!isArray()) {
+        return isReal() ? toInteger(real) : integer;
+    }
+    if (isReal()) {
+        return toInteger(reals[index]);
+    }
+    return type == 'l' ? integers[index] : int32s[index];
+}
+
+double FbxProperty::getReal(size_t index) const {
+    if (!isArray()) {
+        return isReal() ? real : static_cast<double>(integer);
+    }
+    if (isReal()) {
+        return reals[index];
+    }
+    return static_cast<double>(type == 'l' ? integers[index] : int32s[index]);
 }
 
 }  // namespace platform

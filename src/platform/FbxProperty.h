@@ -1,7 +1,8 @@
 #ifndef PLATFORM_FBXPROPERTY_H
 #define PLATFORM_FBXPROPERTY_H
 
-#include <cstdint>  // int64_t
+#include <cstddef>  // size_t
+#include <cstdint>  // int32_t, int64_t
 #include <string>   // texts and raw bytes
 #include <vector>   // arrays
 
@@ -12,21 +13,25 @@ namespace platform {
 //   'C' bool, 'Y' int16, 'I' int32, 'L' int64   -> integer
 //   'F' float, 'D' double                       -> real
 //   'S' string, 'R' raw bytes                   -> text
-//   'b', 'i', 'l' arrays of integers            -> integers
+//   'b', 'i' arrays of bools and int32          -> int32s
+//   'l' arrays of int64                         -> integers
 //   'f', 'd' arrays of reals                    -> reals
 // Readers fill exactly one member; writers use the type to pick the encoding.
+// Index arrays, the largest part of a mesh, thus stay at 32 bits.
 struct FbxProperty {
     char type = 'I';
     int64_t integer = 0;
     double real = 0.0;
     std::string text;
+    std::vector<int32_t> int32s;
     std::vector<int64_t> integers;
     std::vector<double> reals;
 
     static FbxProperty makeInteger(char type, int64_t value);
     static FbxProperty makeReal(char type, double value);
     static FbxProperty makeText(std::string value);
-    static FbxProperty makeIntegers(char type, std::vector<int64_t> values);
+    // Values of 'b' and 'i' arrays are narrowed to int32.
+    static FbxProperty makeIntegers(char type, const std::vector<int64_t>& values);
     static FbxProperty makeReals(char type, std::vector<double> values);
 
     bool isText() const;
@@ -36,6 +41,11 @@ struct FbxProperty {
     // How many numbers the value holds: 1 for a number, the length of an
     // array, 0 for a text.
     size_t getNumberCount() const;
+    // The index-th number (index 0 for a scalar), index below
+    // getNumberCount(). As an integer, reals go toward zero, clamped to the
+    // range of int64, NaN as 0.
+    int64_t getInteger(size_t index) const;
+    double getReal(size_t index) const;
 };
 
 }  // namespace platform

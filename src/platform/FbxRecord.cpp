@@ -1,25 +1,9 @@
 #include "platform/FbxRecord.h"
 
-#include <cmath>    // std::isnan
-#include <utility>  // std::move
+#include <algorithm>  // std::clamp
+#include <utility>    // std::move
 
 namespace platform {
-namespace {
-
-int64_t toInteger(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 9.2233720368547758e18) {
-        return INT64_MAX;
-    }
-    if (value <= -9.2233720368547758e18) {
-        return INT64_MIN;
-    }
-    return static_cast<int64_t>(value);
-}
-
-}  // namespace
 
 FbxRecord FbxRecord::make(std::string name, std::vector<FbxProperty> properties,
                           std::vector<FbxRecord> children) {
@@ -39,6 +23,10 @@ const FbxRecord* FbxRecord::findChild(const char* childName) const {
     return nullptr;
 }
 
+FbxRecord* FbxRecord::findChild(const char* childName) {
+    return const_cast<FbxRecord*>(static_cast<const FbxRecord*>(this)->findChild(childName));
+}
+
 const std::string& FbxRecord::getText(size_t index) const {
     static const std::string empty;
     for (const FbxProperty& property : properties) {
@@ -56,14 +44,10 @@ const std::string& FbxRecord::getText(size_t index) const {
 int64_t FbxRecord::getInteger(size_t index) const {
     for (const FbxProperty& property : properties) {
         const size_t count = property.getNumberCount();
-        if (index >= count) {
-            index -= count;
-            continue;
+        if (index < count) {
+            return property.getInteger(index);
         }
-        if (property.isArray()) {
-            return property.isReal() ? toInteger(property.reals[index]) : property.integers[index];
-        }
-        return property.isReal() ? toInteger(property.real) : property.integer;
+        index -= count;
     }
     return 0;
 }
@@ -71,16 +55,10 @@ int64_t FbxRecord::getInteger(size_t index) const {
 std::vector<double> FbxRecord::getReals() const {
     std::vector<double> values;
     for (const FbxProperty& property : properties) {
-        if (property.isText()) {
-            continue;
+        const size_t count = property.getNumberCount();
+        for (size_t i = 0; i < count; ++i) {
+            values.push_back(property.getReal(i));
         }
-        if (!property.isArray()) {
-            values.push_back(property.isReal() ? property.real
-                                               : static_cast<double>(property.integer));
-            continue;
-        }
-        values.insert(values.end(), property.reals.begin(), property.reals.end());
-        values.insert(values.end(), property.integers.begin(), property.integers.end());
     }
     return values;
 }
@@ -88,17 +66,28 @@ std::vector<double> FbxRecord::getReals() const {
 std::vector<int64_t> FbxRecord::getIntegers() const {
     std::vector<int64_t> values;
     for (const FbxProperty& property : properties) {
-        if (property.isText()) {
-            continue;
+        const size_t count = property.getNumberCount();
+        for (size_t i = 0; i < count; ++i) {
+            values.push_back(property.getInteger(i));
         }
-        if (!property.isArray()) {
-            values.push_back(property.isReal() ? toInteger(property.real) : property.integer);
-            continue;
-        }
-        values.insert(values.end(), property.integers.begin(), property.integers.end());
-        for (double value : property.reals) {
-            values.push_back(toInteger(value));
-        }
+    }
+    return values;
+}
+
+std::vector<double> FbxRecord::takeReals() {
+    if (properties.size() == 1 && (properties[0].type == 'd' || properties[0].type == 'f')) {
+        return std::move(properties[0].reals);
+    }
+    return getReals();
+}
+
+std::vector<int32_t> FbxRecord::takeInt32s() {
+    if (properties.size() == 1 && properties[0].type == 'i') {
+        return std::move(properties[0].int32s);
+    }
+    std::vector<int32_t> values;
+    for (int64_t value : getIntegers()) {
+        values.push_back(static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
     }
     return values;
 }

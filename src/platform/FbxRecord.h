@@ -1,7 +1,7 @@
 #ifndef PLATFORM_FBXRECORD_H
 #define PLATFORM_FBXRECORD_H
 
-#include <cstdint>  // int64_t
+#include <cstdint>  // int32_t, int64_t
 #include <string>   // names and texts
 #include <vector>   // values and nested records
 
@@ -24,6 +24,7 @@ public:
 
     // The first nested record of that name; null when there is none.
     const FbxRecord* findChild(const char* childName) const;
+    FbxRecord* findChild(const char* childName);
 
     // The index-th text value, counting texts only; empty when absent.
     const std::string& getText(size_t index) const;
@@ -36,6 +37,12 @@ public:
     // integers toward zero (clamped to the range of int64, NaN as 0).
     std::vector<double> getReals() const;
     std::vector<int64_t> getIntegers() const;
+
+    // getReals, and getIntegers clamped to the range of int32, for the large
+    // arrays of a mesh: a record whose one value is an array of that kind
+    // hands it over without a copy and holds no numbers afterwards.
+    std::vector<double> takeReals();
+    std::vector<int32_t> takeInt32s();
 };
 
 }  // namespace platform

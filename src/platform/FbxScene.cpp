@@ -1,11 +1,12 @@
 #include "platform/FbxScene.h"
 
-#include <cstdio>   // FILE, fopen, fread
+#include <map>      // meshes read, by geometry
 #include <utility>  // std::move
 
 #include "platform/FbxAsciiReader.h"   // text files
 #include "platform/FbxBinaryReader.h"  // binary files
 #include "platform/FbxObjectGraph.h"   // objects and connections
+#include "platform/MappedFile.h"       // the file's bytes
 
 namespace platform {
 namespace {
@@ -61,73 +62,47 @@ std::string findTextureFileName(const FbxObjectGraph& graph, const std::string& 
 }
 
 // FBX 6 keeps the attribute in the model: its class ("Mesh", "Null",
-// "Light", ...) and, for meshes, the geometry itself. The texture counts
-// only when layer 0 has a texture element.
-FbxNode readVersion6Node(const FbxObjectGraph& graph, const std::string& key,
-                         const FbxRecord& model) {
-    FbxNode node;
-    node.name = model.getText(0);
+// "Light", ...) and, for meshes, the geometry itself.
+FbxAttributeType findVersion6Attribute(FbxRecord& model, FbxRecord*& geometry) {
     const std::string& type = model.getText(1);
     if (type.empty()) {
-        return node;
+        return FbxAttributeType::None;
     }
     if (type != "Mesh") {
-        node.attributeType = FbxAttributeType::Other;
-        return node;
+        return FbxAttributeType::Other;
     }
-    node.attributeType = FbxAttributeType::Mesh;
-    node.mesh = FbxMesh::fromGeometry(model);
-    if (node.mesh.hasTextureElement()) {
-        node.mesh.setTextureFileName(findTextureFileName(graph, key));
-    }
-    return node;
+    geometry = &model;
+    return FbxAttributeType::Mesh;
 }
 
 // FBX 7 connects the attribute to the model: a "Geometry" of class "Mesh"
 // for meshes, a "Geometry" of another class or a "NodeAttribute" otherwise.
-FbxNode readVersion7Node(const FbxObjectGraph& graph, const std::string& key,
-                         const FbxRecord& model) {
-    FbxNode node;
-    node.name = model.getText(0);
-    for (const FbxLink& link : graph.linksTo(key)) {
-        const FbxRecord* attribute = graph.find(link.source);
+FbxAttributeType findVersion7Attribute(const FbxObjectGraph& graph, const std::string& model,
+                                       FbxRecord*& geometry) {
+    for (const FbxLink& link : graph.linksTo(model)) {
+        FbxRecord* attribute = graph.find(link.source);
         if (link.kind != "OO" || attribute == nullptr ||
             (attribute->name != "Geometry" && attribute->name != "NodeAttribute")) {
             continue;
         }
         if (attribute->name != "Geometry" || attribute->getText(1) != "Mesh") {
-            node.attributeType = FbxAttributeType::Other;
-            return node;
+            return FbxAttributeType::Other;
         }
-        node.attributeType = FbxAttributeType::Mesh;
-        node.mesh = FbxMesh::fromGeometry(*attribute);
-        node.mesh.setTextureFileName(findTextureFileName(graph, key));
-        return node;
+        geometry = attribute;
+        return FbxAttributeType::Mesh;
     }
-    return node;
+    return FbxAttributeType::None;
 }
 
 }  // namespace
 
 bool FbxScene::import(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const MappedFile file(path);
+    if (!file.isOpen()) {
         rootChildren.clear();
         return fail("cannot open the file");
     }
-    std::string content;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        content.reserve(size > 0 ? static_cast<size_t>(size) : 0);
-        std::rewind(file);
-    }
-    char chunk[65536];
-    size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        content.append(chunk, count);
-    }
-    std::fclose(file);
-    return importFromMemory(content.data(), content.size());
+    return importFromMemory(file.getData(), file.getSize());
 }
 
 bool FbxScene::importFromMemory(const char* data, size_t size) {
@@ -169,16 +144,36 @@ bool FbxScene::fail(std::string reason) {
     return false;
 }
 
-void FbxScene::buildScene(const FbxDocument& document) {
+void FbxScene::buildScene(FbxDocument& document) {
+    const bool version7 = document.hasNumberedObjects();
     const FbxObjectGraph graph(document);
+    // Reading a mesh takes the arrays out of its record, and FBX 7 models
+    // may share one geometry: later users copy the mesh read first.
+    std::map<const FbxRecord*, size_t> readGeometries;
     for (const FbxLink& link : graph.linksTo(graph.getRootKey())) {
-        const FbxRecord* model = graph.find(link.source);
+        FbxRecord* model = graph.find(link.source);
         if (link.kind != "OO" || model == nullptr || model->name != "Model") {
             continue;
         }
-        rootChildren.push_back(document.hasNumberedObjects()
-                                   ? readVersion7Node(graph, link.source, *model)
-                                   : readVersion6Node(graph, link.source, *model));
+        FbxNode node;
+        node.name = model->getText(0);
+        FbxRecord* geometry = nullptr;
+        node.attributeType = version7 ? findVersion7Attribute(graph, link.source, geometry)
+                                      : findVersion6Attribute(*model, geometry);
+        if (geometry != nullptr) {
+            const auto read = readGeometries.find(geometry);
+            if (read != readGeometries.end()) {
+                node.mesh = rootChildren[read->second].mesh;
+            } else {
+                readGeometries.emplace(geometry, rootChildren.size());
+                node.mesh = FbxMesh::fromGeometry(*geometry);
+            }
+            // FBX 6 names the texture through layer 0's texture element.
+            if (version7 || node.mesh.hasTextureElement()) {
+                node.mesh.setTextureFileName(findTextureFileName(graph, link.source));
+            }
+        }
+        rootChildren.push_back(std::move(node));
     }
 }
 

@@ -31,7 +31,7 @@ public:
 
 private:
     bool fail(std::string reason);
-    void buildScene(const FbxDocument& document);
+    void buildScene(FbxDocument& document);
 
     std::vector<FbxNode> rootChildren;
     std::string error;

@@ -56,6 +56,7 @@ void expectSameRecords(const std::vector<FbxRecord>& actual, const std::vector<F
             EXPECT_EQ(pa.integer, pe.integer) << e.name << " value " << k;
             EXPECT_EQ(pa.real, pe.real) << e.name << " value " << k;
             EXPECT_EQ(pa.text, pe.text) << e.name << " value " << k;
+            EXPECT_EQ(pa.int32s, pe.int32s) << e.name << " value " << k;
             EXPECT_EQ(pa.integers, pe.integers) << e.name << " value " << k;
             EXPECT_EQ(pa.reals, pe.reals) << e.name << " value " << k;
         }

@@ -116,7 +116,7 @@ TEST(FbxPartBuilderTest, PolygonsWithoutThreeUsableCornersArePassedOver) {
         FbxDocument document = writer.toDocument(encoding.version);
         // A fifth polygon whose second corner names control point 9 of 5.
         FbxProperty& corners = findChildRecord(fbxGeometryOf(document), "PolygonVertexIndex")->properties[0];
-        corners.integers.insert(corners.integers.end(), {0, 9, ~2});
+        corners.int32s.insert(corners.int32s.end(), {0, 9, ~2});
         int skipped = 0;
         const GeometryBuffer part = partOf(encodeFbx(document, encoding), &skipped);
         expectInvariants(part);

@@ -148,6 +148,35 @@ TEST(FbxSceneTest, AttributeTypesOfRootChildren) {
     }
 }
 
+// Reading a mesh takes its arrays out of the document; a second model of the
+// same geometry still gets the whole mesh, with its own texture.
+TEST(FbxSceneTest, Fbx7ModelsMayShareOneGeometry) {
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        if (encoding.version < 7000) {
+            continue;
+        }
+        SCOPED_TRACE(encoding.name);
+        FbxDocument document = cubeDocument(encoding);
+        // The writer numbers the cube's model 1000 and its geometry 1001.
+        findTopRecord(document, "Objects")->children.push_back(
+            FbxRecord::make("Model", {id(2000), text("Model::twin"), text("Mesh")}));
+        std::vector<FbxRecord>& connections = findTopRecord(document, "Connections")->children;
+        connections.push_back(FbxRecord::make("C", {text("OO"), id(2000), id(0)}));
+        connections.push_back(FbxRecord::make("C", {text("OO"), id(1001), id(2000)}));
+        const FbxScene scene = importBytes(encodeFbx(document, encoding));
+        ASSERT_EQ(scene.getRootChildCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const FbxMesh& mesh = scene.getRootChild(i).mesh;
+            EXPECT_EQ(mesh.getControlPointCount(), 8);
+            EXPECT_EQ(mesh.getPolygonCount(), 6);
+            EXPECT_EQ(polygonUvIndices(mesh, 5), fbxCube("cube").texCoordIndices[5]);
+            EXPECT_EQ(mesh.getNormal(7).y, 1.0);
+        }
+        EXPECT_EQ(scene.getRootChild(0).mesh.getTextureFileName(), "maps/wood/crate.png");
+        EXPECT_EQ(scene.getRootChild(1).mesh.getTextureFileName(), "");
+    }
+}
+
 TEST(FbxSceneTest, TextureCoordinateIndicesFollowMappingAndReference) {
     const struct {
         const char* mapping;

@@ -38,8 +38,8 @@ std::string formatArrayValues(const FbxProperty& property, const std::string& li
         if (i > 0) {
             text += i % kValuesPerLine == 0 ? lineBreak : ",";
         }
-        text += property.isReal() ? formatReal(property.reals[i])
-                                  : std::to_string(property.integers[i]);
+        text += property.isReal() ? formatReal(property.getReal(i))
+                                  : std::to_string(property.getInteger(i));
     }
     return text;
 }
@@ -105,24 +105,24 @@ std::string binaryObjectName(const std::string& text) {
 
 std::string arrayBytes(const FbxProperty& property) {
     std::string bytes;
-    for (int64_t value : property.integers) {
+    const size_t count = property.getNumberCount();
+    for (size_t i = 0; i < count; ++i) {
         switch (property.type) {
         case 'b':
-            append(bytes, static_cast<uint8_t>(value));
+            append(bytes, static_cast<uint8_t>(property.getInteger(i)));
             break;
         case 'i':
-            append(bytes, static_cast<int32_t>(value));
+            append(bytes, static_cast<int32_t>(property.getInteger(i)));
+            break;
+        case 'l':
+            append(bytes, property.getInteger(i));
+            break;
+        case 'f':
+            append(bytes, static_cast<float>(property.getReal(i)));
             break;
         default:
-            append(bytes, value);
+            append(bytes, property.getReal(i));
             break;
-        }
-    }
-    for (double value : property.reals) {
-        if (property.type == 'f') {
-            append(bytes, static_cast<float>(value));
-        } else {
-            append(bytes, value);
         }
     }
     return bytes;
