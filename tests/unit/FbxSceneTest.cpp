@@ -313,8 +313,13 @@ TEST(FbxSceneTest, RefusesWhatIsNoSupportedFbxFile) {
     }
     TempDataDir dir;
     FbxScene scene;
-    EXPECT_FALSE(scene.import(dir.path() + "/data/models/missing.fbx"));
-    EXPECT_EQ(scene.getError(), "cannot open the file");
+    for (const std::string& path : {dir.path() + "/data/models/missing.fbx", dir.path() + "/data"}) {
+        EXPECT_FALSE(scene.import(path));
+        EXPECT_EQ(scene.getError(), "cannot open the file");
+    }
+    dir.writeFile("data/models/empty.fbx", "");
+    EXPECT_FALSE(scene.import(dir.path() + "/data/models/empty.fbx"));
+    EXPECT_EQ(scene.getError(), "unsupported FBX version 0");
     dir.writeFile("data/models/cube.fbx", writeFbx(writer, fbxEncodings()[4]));
     EXPECT_TRUE(scene.import(dir.path() + "/data/models/cube.fbx")) << scene.getError();
     EXPECT_EQ(scene.getRootChildCount(), 1);
