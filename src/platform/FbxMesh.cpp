@@ -24,7 +24,8 @@ std::vector<int32_t> takeInt32sOf(FbxRecord* record) {
 // Arrays of a size that int cannot count are cut to whole entries below it.
 template <typename T>
 void limitToWholeEntries(std::vector<T>& values, size_t perEntry) {
-    const size_t limit = std::min(values.size(), static_cast<size_t>(INT_MAX)) / perEntry * perEntry;
+    const size_t limit =
+        std::min(values.size(), static_cast<size_t>(INT_MAX)) / perEntry * perEntry;
     values.resize(limit);
 }
 

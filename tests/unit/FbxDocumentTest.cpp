@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <cstdint>  // header fields
-#include <cstring>  // memcpy
+#include <cstdint>     // header fields
+#include <cstring>     // memcpy
 #include <functional>  // the table's damages
-#include <string>   // file contents
-#include <vector>   // records and values
+#include <string>      // file contents
+#include <vector>      // records and values
 
-#include "fbx/FbxRecordWriter.h"        // encoding record trees
-#include "platform/FbxAsciiReader.h"    // the readers under test
+#include "fbx/FbxRecordWriter.h"      // encoding record trees
+#include "platform/FbxAsciiReader.h"  // the readers under test
 #include "platform/FbxBinaryReader.h"
 
 using platform::FbxDocument;
@@ -21,20 +21,22 @@ FbxDocument everyType(int version) {
     FbxDocument document;
     document.version = version;
     document.records = {
-        FbxRecord::make("Scalars", {FbxProperty::makeInteger('C', 1), FbxProperty::makeInteger('Y', -300),
-                           FbxProperty::makeInteger('I', -70000),
-                           FbxProperty::makeInteger('L', INT64_MIN + 5),
-                           FbxProperty::makeReal('F', 0.5), FbxProperty::makeReal('D', -1e300)}),
+        FbxRecord::make(
+            "Scalars",
+            {FbxProperty::makeInteger('C', 1), FbxProperty::makeInteger('Y', -300),
+             FbxProperty::makeInteger('I', -70000), FbxProperty::makeInteger('L', INT64_MIN + 5),
+             FbxProperty::makeReal('F', 0.5), FbxProperty::makeReal('D', -1e300)}),
         FbxRecord::make("Texts", {FbxProperty::makeText("Model::Cube"), FbxProperty::makeText("")}),
         FbxRecord::make("Empty", {}),
-        FbxRecord::make("Outer", {FbxProperty::makeInteger('I', 1)},
-               {FbxRecord::make("Arrays",
-                       {FbxProperty::makeIntegers('b', {0, 1, 255}),
-                        FbxProperty::makeIntegers('i', {-1, 2, INT32_MAX}),
-                        FbxProperty::makeIntegers('l', {INT64_MAX, -3}),
-                        FbxProperty::makeReals('f', {0.25, -8}),
-                        FbxProperty::makeReals('d', {1.0 / 3.0, 1e-300, -0.0})}),
-                FbxRecord::make("NoValues", {}, {FbxRecord::make("Leaf", {FbxProperty::makeText("x")})})}),
+        FbxRecord::make(
+            "Outer", {FbxProperty::makeInteger('I', 1)},
+            {FbxRecord::make("Arrays", {FbxProperty::makeIntegers('b', {0, 1, 255}),
+                                        FbxProperty::makeIntegers('i', {-1, 2, INT32_MAX}),
+                                        FbxProperty::makeIntegers('l', {INT64_MAX, -3}),
+                                        FbxProperty::makeReals('f', {0.25, -8}),
+                                        FbxProperty::makeReals('d', {1.0 / 3.0, 1e-300, -0.0})}),
+             FbxRecord::make("NoValues", {},
+                             {FbxRecord::make("Leaf", {FbxProperty::makeText("x")})})}),
     };
     FbxProperty raw = FbxProperty::makeText(std::string("\0\1raw", 5));
     raw.type = 'R';
@@ -42,7 +44,8 @@ FbxDocument everyType(int version) {
     return document;
 }
 
-void expectSameRecords(const std::vector<FbxRecord>& actual, const std::vector<FbxRecord>& expected) {
+void expectSameRecords(const std::vector<FbxRecord>& actual,
+                       const std::vector<FbxRecord>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
         const FbxRecord& a = actual[i];
@@ -153,8 +156,7 @@ TEST(FbxBinaryReaderTest, RefusesDamagedFiles) {
          [](std::string& b) { setU32(b, 35, getU32(b, 35) - 1); }, "truncated"},
         {"value list longer than its values", false, [](std::string& b) { setU32(b, 31, 0); },
          "property list length mismatch"},
-        {"unknown value type", false, [](std::string& b) { b[41] = 'X'; },
-         "unknown property type"},
+        {"unknown value type", false, [](std::string& b) { b[41] = 'X'; }, "unknown property type"},
         {"array count above its bytes", false, [](std::string& b) { setU32(b, 42, 5); },
          "array size mismatch"},
         {"array count past int", false, [](std::string& b) { setU32(b, 42, 0x80000000u); },
@@ -216,7 +218,8 @@ TEST(FbxAsciiReaderTest, ReadsTheSyntaxOfBothGenerations) {
         std::function<void(const FbxDocument&)> check;
     };
     const std::vector<Case> cases = {
-        {"comments, blank and CRLF lines", "; FBX 6.1.0 project file\r\nA: 1 ; note\r\n\r\nB: \"x\"\r\n",
+        {"comments, blank and CRLF lines",
+         "; FBX 6.1.0 project file\r\nA: 1 ; note\r\n\r\nB: \"x\"\r\n",
          [](const FbxDocument& d) {
              ASSERT_EQ(d.records.size(), 2u);
              EXPECT_EQ(d.records[0].getReals(), std::vector<double>{1});
@@ -255,7 +258,9 @@ TEST(FbxAsciiReaderTest, ReadsTheSyntaxOfBothGenerations) {
              EXPECT_EQ(d.records[1].getInteger(0), 123);
              EXPECT_EQ(d.records[1].getInteger(1), 456);
          }},
-        {"nested and empty blocks", "\xEF\xBB\xBF" "A:  {\n\tB: 1 {\n\t\tC: 2\n\t}\n}\nD: {\n}\n",
+        {"nested and empty blocks",
+         "\xEF\xBB\xBF"
+         "A:  {\n\tB: 1 {\n\t\tC: 2\n\t}\n}\nD: {\n}\n",
          [](const FbxDocument& d) {
              ASSERT_EQ(d.records.size(), 2u);
              const FbxRecord* b = d.records[0].findChild("B");
@@ -266,7 +271,9 @@ TEST(FbxAsciiReaderTest, ReadsTheSyntaxOfBothGenerations) {
          }},
         {"the version of the header",
          "FBXHeaderExtension:  {\n\tFBXHeaderVersion: 1003\n\tFBXVersion: 6100\n}\n",
-         [](const FbxDocument& d) { EXPECT_EQ(d.version, 6100); }},
+         [](const FbxDocument& d) {
+             EXPECT_EQ(d.version, 6100);
+         }},
     };
     for (const Case& c : cases) {
         FbxDocument document;

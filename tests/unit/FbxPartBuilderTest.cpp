@@ -3,10 +3,10 @@
 #include <string>  // file contents
 #include <vector>  // expected arrays
 
-#include "FbxFixtures.h"             // scenes in every encoding
-#include "engine/FbxPartBuilder.h"   // the conversion under test
-#include "fbx/FbxRecordWriter.h"     // re-encoding edited documents
-#include "platform/FbxScene.h"       // reading the fixtures
+#include "FbxFixtures.h"            // scenes in every encoding
+#include "engine/FbxPartBuilder.h"  // the conversion under test
+#include "fbx/FbxRecordWriter.h"    // re-encoding edited documents
+#include "platform/FbxScene.h"      // reading the fixtures
 
 using platform::FbxDocument;
 using platform::FbxProperty;
@@ -58,9 +58,10 @@ TEST(FbxPartBuilderTest, CubeOfQuadsGivesEightVerticesAndSixTriangles) {
         expectInvariants(part);
         EXPECT_EQ(part.vertexCount, 8);
         EXPECT_EQ(part.triangleCount, 6);
-        EXPECT_EQ(part.indices, (std::vector<unsigned int>{0, 2, 3, 4, 5, 7, 0, 1, 5,
-                                                           2, 6, 7, 0, 4, 6, 1, 3, 7}));
-        EXPECT_EQ(part.vertices, std::vector<float>(cube.controlPoints.begin(), cube.controlPoints.end()));
+        EXPECT_EQ(part.indices, (std::vector<unsigned int>{0, 2, 3, 4, 5, 7, 0, 1, 5, 2, 6, 7, 0, 4,
+                                                           6, 1, 3, 7}));
+        EXPECT_EQ(part.vertices,
+                  std::vector<float>(cube.controlPoints.begin(), cube.controlPoints.end()));
         EXPECT_EQ(part.normals, std::vector<float>(cube.normals.begin(), cube.normals.end()));
         EXPECT_EQ(part.texCoords, std::vector<float>(cube.texCoords.begin(), cube.texCoords.end()));
     }
@@ -90,8 +91,10 @@ TEST(FbxPartBuilderTest, TextureCoordinatesWithoutIndexComeByControlPointOrAreZe
             writer.addMesh(fbxSeam("seam"));
             FbxDocument document = writer.toDocument(encoding.version);
             FbxRecord& uvElement = *findChildRecord(fbxGeometryOf(document), "LayerElementUV");
-            findChildRecord(uvElement, "MappingInformationType")->properties = {FbxProperty::makeText(mapping)};
-            findChildRecord(uvElement, "ReferenceInformationType")->properties = {FbxProperty::makeText("Direct")};
+            findChildRecord(uvElement, "MappingInformationType")->properties = {
+                FbxProperty::makeText(mapping)};
+            findChildRecord(uvElement, "ReferenceInformationType")->properties = {
+                FbxProperty::makeText("Direct")};
             const GeometryBuffer part = partOf(encodeFbx(document, encoding));
             expectInvariants(part);
             // Every index is -1, so each used control point is one vertex.
@@ -115,7 +118,8 @@ TEST(FbxPartBuilderTest, PolygonsWithoutThreeUsableCornersArePassedOver) {
         writer.addMesh(mesh);
         FbxDocument document = writer.toDocument(encoding.version);
         // A fifth polygon whose second corner names control point 9 of 5.
-        FbxProperty& corners = findChildRecord(fbxGeometryOf(document), "PolygonVertexIndex")->properties[0];
+        FbxProperty& corners =
+            findChildRecord(fbxGeometryOf(document), "PolygonVertexIndex")->properties[0];
         corners.int32s.insert(corners.int32s.end(), {0, 9, ~2});
         int skipped = 0;
         const GeometryBuffer part = partOf(encodeFbx(document, encoding), &skipped);

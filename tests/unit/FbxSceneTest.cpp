@@ -3,10 +3,10 @@
 #include <string>  // names and file contents
 #include <vector>  // expected values
 
-#include "FbxFixtures.h"        // scenes in every encoding
-#include "TempDataDir.h"        // a file on disk
+#include "FbxFixtures.h"          // scenes in every encoding
+#include "TempDataDir.h"          // a file on disk
 #include "fbx/FbxRecordWriter.h"  // re-encoding edited documents
-#include "platform/FbxScene.h"  // the scene under test
+#include "platform/FbxScene.h"    // the scene under test
 
 using platform::FbxAttributeType;
 using platform::FbxDocument;
@@ -118,22 +118,30 @@ TEST(FbxSceneTest, AttributeTypesOfRootChildren) {
         std::vector<FbxRecord>& objects = findTopRecord(document, "Objects")->children;
         std::vector<FbxRecord>& connections = findTopRecord(document, "Connections")->children;
         if (document.hasNumberedObjects()) {
-            objects.push_back(FbxRecord::make("NodeAttribute", {id(2000), text("NodeAttribute::"), text("Light")}));
-            objects.push_back(FbxRecord::make("Model", {id(2001), text("Model::lamp"), text("Light")}));
-            objects.push_back(FbxRecord::make("Model", {id(2002), text("Model::empty"), text("Null")}));
-            objects.push_back(FbxRecord::make("Geometry", {id(2003), text("Geometry::"), text("NurbsCurve")}));
-            objects.push_back(FbxRecord::make("Model", {id(2004), text("Model::curve"), text("NurbsCurve")}));
-            objects.push_back(FbxRecord::make("Texture", {id(2005), text("Texture::loose"), text("")}));
+            objects.push_back(FbxRecord::make("NodeAttribute",
+                                              {id(2000), text("NodeAttribute::"), text("Light")}));
+            objects.push_back(
+                FbxRecord::make("Model", {id(2001), text("Model::lamp"), text("Light")}));
+            objects.push_back(
+                FbxRecord::make("Model", {id(2002), text("Model::empty"), text("Null")}));
+            objects.push_back(
+                FbxRecord::make("Geometry", {id(2003), text("Geometry::"), text("NurbsCurve")}));
+            objects.push_back(
+                FbxRecord::make("Model", {id(2004), text("Model::curve"), text("NurbsCurve")}));
+            objects.push_back(
+                FbxRecord::make("Texture", {id(2005), text("Texture::loose"), text("")}));
             for (const auto& link : std::vector<std::pair<int64_t, int64_t>>{
                      {2001, 0}, {2000, 2001}, {2002, 0}, {2004, 0}, {2003, 2004}, {2005, 0}}) {
-                connections.push_back(FbxRecord::make("C", {text("OO"), id(link.first), id(link.second)}));
+                connections.push_back(
+                    FbxRecord::make("C", {text("OO"), id(link.first), id(link.second)}));
             }
         } else {
             objects.push_back(FbxRecord::make("Model", {text("Model::lamp"), text("Light")}));
             objects.push_back(FbxRecord::make("Model", {text("Model::empty")}));
             objects.push_back(FbxRecord::make("Model", {text("Model::curve"), text("NurbsCurve")}));
             objects.push_back(FbxRecord::make("Texture", {text("Texture::loose"), text("")}));
-            for (const char* name : {"Model::lamp", "Model::empty", "Model::curve", "Texture::loose"}) {
+            for (const char* name :
+                 {"Model::lamp", "Model::empty", "Model::curve", "Texture::loose"}) {
                 connections.push_back(
                     FbxRecord::make("Connect", {text("OO"), text(name), text("Model::Scene")}));
             }
@@ -158,8 +166,9 @@ TEST(FbxSceneTest, Fbx7ModelsMayShareOneGeometry) {
         SCOPED_TRACE(encoding.name);
         FbxDocument document = cubeDocument(encoding);
         // The writer numbers the cube's model 1000 and its geometry 1001.
-        findTopRecord(document, "Objects")->children.push_back(
-            FbxRecord::make("Model", {id(2000), text("Model::twin"), text("Mesh")}));
+        findTopRecord(document, "Objects")
+            ->children.push_back(
+                FbxRecord::make("Model", {id(2000), text("Model::twin"), text("Mesh")}));
         std::vector<FbxRecord>& connections = findTopRecord(document, "Connections")->children;
         connections.push_back(FbxRecord::make("C", {text("OO"), id(2000), id(0)}));
         connections.push_back(FbxRecord::make("C", {text("OO"), id(1001), id(2000)}));
@@ -181,8 +190,8 @@ TEST(FbxSceneTest, TextureCoordinateIndicesFollowMappingAndReference) {
     const struct {
         const char* mapping;
         const char* reference;
-        int indexOfCorner1;           // polygon 0, corner 1 (control point 2)
-        double uOfControlPoint1;      // what a corner with index -1 reads
+        int indexOfCorner1;       // polygon 0, corner 1 (control point 2)
+        double uOfControlPoint1;  // what a corner with index -1 reads
     } cases[] = {
         {"ByPolygonVertex", "IndexToDirect", 2, 0.0},
         {"ByPolygonVertex", "Index", 2, 0.0},
@@ -199,7 +208,8 @@ TEST(FbxSceneTest, TextureCoordinateIndicesFollowMappingAndReference) {
             FbxDocument document = cubeDocument(encoding);
             FbxRecord& uvElement = uvElementOf(document);
             findChildRecord(uvElement, "MappingInformationType")->properties = {text(c.mapping)};
-            findChildRecord(uvElement, "ReferenceInformationType")->properties = {text(c.reference)};
+            findChildRecord(uvElement, "ReferenceInformationType")->properties = {
+                text(c.reference)};
             const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
             EXPECT_EQ(mesh.getTextureUvIndex(0, 1), c.indexOfCorner1);
             EXPECT_EQ(mesh.getControlPointTextureUv(1).u, c.uOfControlPoint1);
@@ -213,7 +223,8 @@ TEST(FbxSceneTest, DamagedMeshDataReadsAsMissing) {
         FbxDocument document = cubeDocument(encoding);
         FbxRecord& geometry = fbxGeometryOf(document);
         // A control point out of range, then a polygon without its end mark.
-        findChildRecord(geometry, "PolygonVertexIndex")->properties = {indices({0, 1, 99, -4, 2, 3})};
+        findChildRecord(geometry, "PolygonVertexIndex")->properties = {
+            indices({0, 1, 99, -4, 2, 3})};
         findChildRecord(uvElementOf(document), "UVIndex")->properties = {indices({0, 100, -5})};
         findChildRecord(*findChildRecord(geometry, "LayerElementNormal"), "Normals")->properties = {
             FbxProperty::makeReals('d', {0.5, 0.25, 0.125, 9})};
@@ -249,7 +260,8 @@ TEST(FbxSceneTest, WithoutLayerZeroAMeshHasNoNormalsOrTextureCoordinates) {
     for (const FbxEncoding& encoding : fbxEncodings()) {
         SCOPED_TRACE(encoding.name);
         FbxDocument document = cubeDocument(encoding);
-        findChildRecord(fbxGeometryOf(document), "Layer")->properties = {FbxProperty::makeInteger('I', 1)};
+        findChildRecord(fbxGeometryOf(document), "Layer")->properties = {
+            FbxProperty::makeInteger('I', 1)};
         const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
         EXPECT_EQ(mesh.getPolygonCount(), 6);
         EXPECT_EQ(mesh.getTextureUvIndex(0, 1), -1);
@@ -267,22 +279,25 @@ TEST(FbxSceneTest, Fbx7TextureDirectlyOrThroughTheMaterialsDiffuseColour) {
     const auto withLinks = [&](std::vector<FbxRecord> links) {
         FbxDocument document = cubeDocument(encoding);
         std::vector<FbxRecord>& objects = findTopRecord(document, "Objects")->children;
-        objects.push_back(FbxRecord::make("Texture", {id(3000), text("Texture::normals"), text("")},
-                                 {FbxRecord::make("FileName", {text("")}),
-                                  FbxRecord::make("RelativeFilename", {text("relative\\bump.png")})}));
+        objects.push_back(
+            FbxRecord::make("Texture", {id(3000), text("Texture::normals"), text("")},
+                            {FbxRecord::make("FileName", {text("")}),
+                             FbxRecord::make("RelativeFilename", {text("relative\\bump.png")})}));
         std::vector<FbxRecord>& connections = findTopRecord(document, "Connections")->children;
         connections.resize(2);  // model to root, geometry to model
         connections.insert(connections.end(), links.begin(), links.end());
         return onlyMesh(importBytes(encodeFbx(document, encoding))).getTextureFileName();
     };
     const FbxRecord materialOnModel = FbxRecord::make("C", {text("OO"), id(1002), id(1000)});
-    EXPECT_EQ(withLinks({FbxRecord::make("C", {text("OO"), id(1003), id(1000)})}), "maps/wood/crate.png");
-    EXPECT_EQ(withLinks({materialOnModel,
-                         FbxRecord::make("C", {text("OP"), id(3000), id(1002), text("NormalMap")}),
-                         FbxRecord::make("C", {text("OP"), id(1003), id(1002), text("DiffuseColor")})}),
+    EXPECT_EQ(withLinks({FbxRecord::make("C", {text("OO"), id(1003), id(1000)})}),
               "maps/wood/crate.png");
-    EXPECT_EQ(withLinks({materialOnModel,
-                         FbxRecord::make("C", {text("OP"), id(3000), id(1002), text("NormalMap")})}),
+    EXPECT_EQ(
+        withLinks({materialOnModel,
+                   FbxRecord::make("C", {text("OP"), id(3000), id(1002), text("NormalMap")}),
+                   FbxRecord::make("C", {text("OP"), id(1003), id(1002), text("DiffuseColor")})}),
+        "maps/wood/crate.png");
+    EXPECT_EQ(withLinks({materialOnModel, FbxRecord::make("C", {text("OP"), id(3000), id(1002),
+                                                                text("NormalMap")})}),
               "relative\\bump.png");
     EXPECT_EQ(withLinks({materialOnModel}), "");
 }
@@ -313,7 +328,8 @@ TEST(FbxSceneTest, RefusesWhatIsNoSupportedFbxFile) {
     }
     TempDataDir dir;
     FbxScene scene;
-    for (const std::string& path : {dir.path() + "/data/models/missing.fbx", dir.path() + "/data"}) {
+    for (const std::string& path :
+         {dir.path() + "/data/models/missing.fbx", dir.path() + "/data"}) {
         EXPECT_FALSE(scene.import(path));
         EXPECT_EQ(scene.getError(), "cannot open the file");
     }

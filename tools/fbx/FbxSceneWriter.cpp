@@ -161,6 +161,58 @@ FbxRecord globalSettings() {
                               real(1.0)})})});
 }
 
+// FBX 7: the mesh's model (numbered by its place in the scene), geometry and,
+// with a texture, a material whose diffuse colour the texture gives.
+void addVersion7Mesh(const FbxSceneMesh& mesh, size_t index, FbxRecord& objects,
+                     FbxRecord& connections) {
+    const int64_t model = kFirstId + kIdsPerMesh * static_cast<int64_t>(index);
+    const int64_t parent = mesh.parent < 0 ? 0 : kFirstId + kIdsPerMesh * mesh.parent;
+    objects.children.push_back(record("Geometry",
+                                      {id(model + 1), text("Geometry::" + mesh.name), text("Mesh")},
+                                      geometryRecords(mesh, true)));
+    objects.children.push_back(
+        record("Model", {id(model), text("Model::" + mesh.name), text("Mesh")},
+               {record("Version", {int32(232)}),
+                record("Properties70", {}, {translationProperty(mesh, true)})}));
+    connections.children.push_back(record("C", {text("OO"), id(model), id(parent)}));
+    connections.children.push_back(record("C", {text("OO"), id(model + 1), id(model)}));
+    if (mesh.textureFileName.empty()) {
+        return;
+    }
+    objects.children.push_back(
+        record("Material", {id(model + 2), text("Material::" + mesh.name), text("")},
+               {record("Version", {int32(102)}), record("ShadingModel", {text("lambert")})}));
+    objects.children.push_back(record(
+        "Texture", {id(model + 3), text("Texture::" + mesh.name), text("")}, textureRecords(mesh)));
+    connections.children.push_back(record("C", {text("OO"), id(model + 2), id(model)}));
+    connections.children.push_back(
+        record("C", {text("OP"), id(model + 3), id(model + 2), text("DiffuseColor")}));
+}
+
+// FBX 6: the geometry inside the model, the texture connected to the model.
+void addVersion6Mesh(const FbxSceneMesh& mesh, const std::string& parentName, FbxRecord& objects,
+                     FbxRecord& connections) {
+    const std::string modelName = "Model::" + mesh.name;
+    const std::string textureName = "Texture::" + mesh.name;
+    std::vector<FbxRecord> content = {
+        record("Version", {int32(232)}),
+        record("Properties60", {}, {translationProperty(mesh, false)})};
+    for (FbxRecord& item : geometryRecords(mesh, false)) {
+        content.push_back(std::move(item));
+    }
+    objects.children.push_back(
+        record("Model", {text(modelName), text("Mesh")}, std::move(content)));
+    connections.children.push_back(
+        record("Connect", {text("OO"), text(modelName), text(parentName)}));
+    if (mesh.textureFileName.empty()) {
+        return;
+    }
+    objects.children.push_back(
+        record("Texture", {text(textureName), text("TextureVideoClip")}, textureRecords(mesh)));
+    connections.children.push_back(
+        record("Connect", {text("OO"), text(textureName), text(modelName)}));
+}
+
 }  // namespace
 
 void FbxSceneWriter::addMesh(FbxSceneMesh mesh) {
@@ -175,52 +227,12 @@ FbxDocument FbxSceneWriter::toDocument(int version) const {
     FbxRecord connections = record("Connections", {});
     for (size_t i = 0; i < meshes.size(); ++i) {
         const FbxSceneMesh& mesh = meshes[i];
-        const bool textured = !mesh.textureFileName.empty();
-        const std::string modelName = "Model::" + mesh.name;
-        const std::string textureName = "Texture::" + mesh.name;
         if (version7) {
-            const int64_t model = kFirstId + kIdsPerMesh * static_cast<int64_t>(i);
-            const int64_t parent = mesh.parent < 0 ? 0 : kFirstId + kIdsPerMesh * mesh.parent;
-            objects.children.push_back(
-                record("Geometry", {id(model + 1), text("Geometry::" + mesh.name), text("Mesh")},
-                       geometryRecords(mesh, true)));
-            objects.children.push_back(
-                record("Model", {id(model), text(modelName), text("Mesh")},
-                       {record("Version", {int32(232)}),
-                        record("Properties70", {}, {translationProperty(mesh, true)})}));
-            connections.children.push_back(record("C", {text("OO"), id(model), id(parent)}));
-            connections.children.push_back(record("C", {text("OO"), id(model + 1), id(model)}));
-            if (textured) {
-                objects.children.push_back(record(
-                    "Material", {id(model + 2), text("Material::" + mesh.name), text("")},
-                    {record("Version", {int32(102)}), record("ShadingModel", {text("lambert")})}));
-                objects.children.push_back(
-                    record("Texture", {id(model + 3), text(textureName), text("")},
-                           textureRecords(mesh)));
-                connections.children.push_back(
-                    record("C", {text("OO"), id(model + 2), id(model)}));
-                connections.children.push_back(record(
-                    "C", {text("OP"), id(model + 3), id(model + 2), text("DiffuseColor")}));
-            }
+            addVersion7Mesh(mesh, i, objects, connections);
         } else {
-            std::vector<FbxRecord> content = {
-                record("Version", {int32(232)}),
-                record("Properties60", {}, {translationProperty(mesh, false)})};
-            for (FbxRecord& item : geometryRecords(mesh, false)) {
-                content.push_back(std::move(item));
-            }
-            objects.children.push_back(
-                record("Model", {text(modelName), text("Mesh")}, std::move(content)));
             const std::string parent =
                 mesh.parent < 0 ? "Model::Scene" : "Model::" + meshes[mesh.parent].name;
-            connections.children.push_back(
-                record("Connect", {text("OO"), text(modelName), text(parent)}));
-            if (textured) {
-                objects.children.push_back(record(
-                    "Texture", {text(textureName), text("TextureVideoClip")}, textureRecords(mesh)));
-                connections.children.push_back(
-                    record("Connect", {text("OO"), text(textureName), text(modelName)}));
-            }
+            addVersion6Mesh(mesh, parent, objects, connections);
         }
     }
     document.records.push_back(header(version));
