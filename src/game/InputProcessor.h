@@ -1,7 +1,7 @@
 #ifndef GAME_INPUTPROCESSOR_H
 #define GAME_INPUTPROCESSOR_H
 
-#include "engine/Vector3.h"      // picked ground points
+#include "engine/Vector3.h"     // picked ground points
 #include "game/StateManager.h"  // the game states
 
 // Turns key releases, special-key releases and mouse buttons into actions:

@@ -3,8 +3,8 @@
 
 #include <string>  // names
 
-#include "engine/Matrix.h"                // placements
-#include "engine/Vector3.h"               // positions
+#include "engine/Matrix.h"                  // placements
+#include "engine/Vector3.h"                 // positions
 #include "game/entities/EntityInterface.h"  // the root of the class tree
 
 class Model;
