@@ -19,7 +19,6 @@ BaseEntity::BaseEntity(std::string line) {
     std::vector<std::string> columns;
     StringUtility::split(line, columns, "\t");
     setName(columns[0]);
-    engine.modelManager.getModel(columns[1]);
     setModel(columns[1]);
     setWorldMatrix(StringUtility::parseTransform(columns[3]));
     setLocalMatrix(StringUtility::parseTransform(columns[4]));

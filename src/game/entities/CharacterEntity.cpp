@@ -19,9 +19,7 @@ CharacterEntity::CharacterEntity(std::string line) {
     std::vector<std::string> columns;
     StringUtility::split(line, columns, "\t");
     setName(columns[0]);
-    engine.modelManager.getModel(columns[1]);
     setModel(columns[1]);
-    engine.modelManager.getModel(columns[2]);
     setBodyModel(columns[2]);
     const Matrix placement = StringUtility::parseTransform(columns[3]);
     setWorldMatrix(placement);

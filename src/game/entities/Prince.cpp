@@ -26,23 +26,19 @@ Prince::Prince() = default;
 void Prince::init() {
     engine.logger.logMessage("Initiating Prince");
     SettingManager& settings = engine.settingManager;
-    Model* ball = engine.modelManager.getModel(settings.getString("PrinceSphere"));
     setModel(settings.getString("PrinceSphere"));
-    engine.modelManager.getModel(settings.getString("PrinceDeko"));
     setBodyModel(settings.getString("PrinceDeko"));
     const Matrix start = startPlacement();
     setWorldMatrix(start);
     setSavePoint();
     hasSavePoint = false;
 
-    engine.modelManager.getModel(settings.getString("savePoint"));
     savePointMarker = new BaseEntity();
     savePointMarker->setModel(settings.getString("savePoint"));
     savePointMarker->setInteractable(true);
-    engine.textureManager.getTexture(kMarkerImage);
     savePointMarker->setMessageImage(kMarkerImage);
 
-    setActor(engine.physicEngine.createSphereActorWithModel(kDensity, ball, kRadius, start));
+    setActor(engine.physicEngine.createSphereActorWithModel(kDensity, model, kRadius, start));
     if (actor != nullptr) {
         actor->setLinearDamping(kLinearDamping);
     }
