@@ -1,25 +1,20 @@
 [PARAMETER]
 grassMap	tex0	value	grass.png
-shadowMap	tex3	value	ShadowMap1
 rockMap	tex4	value	rock.png
 sandMap	tex5	value	sand.png
 waterLevel	float	settings	water_height
 [VERTEX]
 /* The ground: tile vertices are in world coordinates (the tiles are drawn
    with an identity matrix), so gl_Vertex gives the height and gl_Normal the
-   slope. Block comments only: the lines of this file are joined without a
-   separator. */
-varying vec3 eyePosition;
+   slope. Lit by the models' fixed key light, in eye space. Block comments
+   only: the lines of this file are joined without a separator. */
 varying vec3 eyeNormal;
-varying vec4 shadowCoord;
 varying float height;
 varying float flatness;
 void main()
 {
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
-    eyePosition = eye.xyz;
     eyeNormal = gl_NormalMatrix * gl_Normal;
-    shadowCoord = gl_TextureMatrix[1] * eye;
     height = gl_Vertex.y;
     flatness = normalize(gl_Normal).y;
     /* The tiles repeat a texture once per grid cell; a quarter of that hides
@@ -31,11 +26,8 @@ void main()
 uniform sampler2D grassMap;
 uniform sampler2D rockMap;
 uniform sampler2D sandMap;
-uniform sampler2DShadow shadowMap;
 uniform float waterLevel;
-varying vec3 eyePosition;
 varying vec3 eyeNormal;
-varying vec4 shadowCoord;
 varying float height;
 varying float flatness;
 void main()
@@ -49,9 +41,8 @@ void main()
     float steep = 1.0 - smoothstep(0.70, 0.85, flatness);
     vec3 ground = mix(mix(grass, sand, shore), rock, steep);
     vec3 normal = normalize(eyeNormal);
-    vec3 toLight = normalize(gl_LightSource[0].position.xyz - eyePosition);
+    vec3 toLight = normalize(vec3(0.3, 0.85, 0.45));
     float diffuse = max(dot(normal, toLight), 0.0);
-    float sunlit = shadow2DProj(shadowMap, shadowCoord).r;
-    vec3 color = ground * (gl_LightSource[0].ambient.rgb + gl_LightSource[0].diffuse.rgb * diffuse * sunlit);
+    vec3 color = ground * (0.38 + 0.72 * diffuse);
     gl_FragColor = vec4(color, 1.0);
 }
