@@ -120,3 +120,56 @@ TEST(DataFilesTest, ShaderParametersNameTexturesThatExist) {
         }
     }
 }
+
+// Every model, model group and image that the world's files name is shipped
+// or made by the generator; each line has the columns its section reads.
+TEST(DataFilesTest, WorldFilesNameFilesThatExist) {
+    const auto existing = [](const fs::path& folder, const std::string& name) {
+        return fs::is_regular_file(kData / folder / name);
+    };
+    std::vector<std::string> groups;
+    std::string section;
+    for (const std::string& line : linesOf(kData / "entities.ini")) {
+        if (line.empty() || line[0] == '[') {
+            section = line;
+            continue;
+        }
+        std::vector<std::string> columns;
+        StringUtility::split(line, columns, "\t");
+        ASSERT_EQ(columns.size(), 6u) << line;
+        const bool group = StringUtility::isModelGroupName(columns[1]);
+        const bool npc = section == "[NPCS]";
+        EXPECT_TRUE(npc || section == "[BASE]") << line;
+        EXPECT_TRUE(existing(group ? "modelGroups" : "models", columns[1])) << line;
+        if (group) {
+            groups.push_back(columns[1]);
+        } else if (npc) {
+            EXPECT_TRUE(existing("models", columns[2])) << "body model: " << line;
+        }
+        // The message image: column 4 of a character, column 5 otherwise.
+        const std::string& image = npc ? columns[4] : columns[5];
+        if (image.size() > 1) {
+            EXPECT_TRUE(existing("textures", image)) << line;
+        }
+    }
+    EXPECT_FALSE(groups.empty());
+    for (const std::string& group : groups) {
+        for (const std::string& line : linesOf(kData / "modelGroups" / group)) {
+            std::vector<std::string> fields;
+            StringUtility::split(line, fields, "\t");
+            if (fields.size() >= 2 && fields[0] == "Model") {
+                EXPECT_TRUE(existing("models", fields[1])) << group << ": " << line;
+            }
+        }
+    }
+    for (const std::string& line : linesOf(kData / "models.ini")) {
+        if (line.empty()) {
+            continue;
+        }
+        std::vector<std::string> columns;
+        StringUtility::split(line, columns, "\t");
+        ASSERT_GE(columns.size(), 3u) << line;
+        EXPECT_TRUE(existing("models", columns[0])) << line;
+        EXPECT_TRUE(existing("shaders", columns[1])) << line;
+    }
+}

@@ -1,0 +1,55 @@
+#include "engine/GlutCallbacks.h"
+
+#include <GL/freeglut.h>  // the callback registration
+
+#include "engine/Engine.h"  // the input state
+#include "game/Game.h"      // the frame and the game state
+
+void displayCallback() {
+    game.update();
+    game.render();
+    if (game.stateManager.state == GameState::Loading) {
+        game.initPhase2();
+        game.stateManager.state = GameState::StartText;
+    }
+}
+
+void keyboardCallback(unsigned char key, int /*x*/, int /*y*/) {
+    engine.inputState.onKeyDown(key);
+}
+
+void keyboardUpCallback(unsigned char key, int /*x*/, int /*y*/) {
+    engine.inputState.onKeyUp(key);
+}
+
+void specialCallback(int key, int /*x*/, int /*y*/) {
+    engine.inputState.onSpecialKeyDown(key);
+}
+
+void specialUpCallback(int key, int /*x*/, int /*y*/) {
+    engine.inputState.onSpecialKeyUp(key);
+}
+
+void mouseCallback(int button, int state, int /*x*/, int /*y*/) {
+    engine.inputState.onMouseButton(button, state);
+}
+
+void motionCallback(int x, int y) {
+    engine.inputState.onMouseMove(x, y);
+}
+
+void passiveMotionCallback(int x, int y) {
+    engine.inputState.onMouseMove(x, y);
+}
+
+void registerGlutCallbacks() {
+    glutDisplayFunc(displayCallback);
+    glutIdleFunc(displayCallback);
+    glutKeyboardFunc(keyboardCallback);
+    glutKeyboardUpFunc(keyboardUpCallback);
+    glutSpecialFunc(specialCallback);
+    glutSpecialUpFunc(specialUpCallback);
+    glutMouseFunc(mouseCallback);
+    glutMotionFunc(motionCallback);
+    glutPassiveMotionFunc(passiveMotionCallback);
+}

@@ -1,0 +1,132 @@
+#include "ScenarioGame.h"
+
+#include <GL/glew.h>      // glFinish; must precede the other GL headers
+#include <GL/freeglut.h>  // glutInit
+
+#include <cmath>       // std::lround
+#include <filesystem>  // the data folder's entries
+#include <fstream>     // the log file
+#include <iterator>    // std::istreambuf_iterator
+
+#include "TempDataDir.h"                // the working folder
+#include "X11Screen.h"                  // the window as a player sees it
+#include "engine/Engine.h"              // the engine singleton
+#include "engine/GlutCallbacks.h"       // frames and keys as GLUT delivers them
+#include "game/Game.h"                  // the game singleton
+#include "platform/PerformanceCounter.h"  // the frame clock
+
+// Last: its X11 macros (None, Bool) clash with names of the headers above.
+#include <GL/glx.h>  // the window's X id
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int64_t counter = 0;
+
+// The shipped data folder, entry by entry, in a folder of the test's own,
+// so that the game's log goes there and not into the checkout.
+TempDataDir& workingFolder() {
+    static TempDataDir dir;
+    return dir;
+}
+
+void linkShippedData(const std::string& folder) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(ROLLCITY_SOURCE_DIR) / "data")) {
+        if (entry.path().filename() != "logfile.txt") {
+            fs::create_symlink(entry.path(), fs::path(folder) / "data" / entry.path().filename());
+        }
+    }
+}
+
+// Opened before the game's window, so that the window keeps its pixels for
+// the screenshots wherever other windows of tests running side by side lie.
+X11Screen& screen() {
+    static X11Screen connection;
+    return connection;
+}
+
+void bringUp() {
+    screen();
+    linkShippedData(workingFolder().path());
+    fs::current_path(workingFolder().path());
+    platform::setPerformanceCounterSource([] { return counter; });
+    int argc = 1;
+    char name[] = "scenario_tests";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    engine.init();
+    registerGlutCallbacks();
+    game.initPhase1();
+    ScenarioGame::frames(1);
+    // Any key leaves the start text.
+    ScenarioGame::press(' ');
+    ScenarioGame::release(' ');
+}
+
+// Puts the ball back where the settings start it, at rest.
+void resetBall() {
+    platform::PhysicsActor* ball = game.prince.getActor()->getActor();
+    const platform::PhysicsVector still;
+    ball->setLinearVelocity(still);
+    ball->setAngularVelocity(still);
+    game.prince.setWorldMatrix(
+        StringUtility::parseTransform(engine.settingManager.getString("PrinceStartPos")));
+}
+
+}  // namespace
+
+void ScenarioGame::start() {
+    static bool up = false;
+    if (!up) {
+        up = true;
+        bringUp();
+    }
+    for (const unsigned char key : {'w', 'a', 's', 'd', 'q'}) {
+        engine.inputState.onKeyDown(key);
+        engine.inputState.onKeyUp(key);
+    }
+    game.camera.init();
+    resetBall();
+    play(1.0);
+}
+
+void ScenarioGame::frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        counter += platform::queryPerformanceFrequency() / kFramesPerSecond;
+        displayCallback();
+    }
+}
+
+void ScenarioGame::play(double seconds) {
+    frames(static_cast<int>(std::lround(seconds * kFramesPerSecond)));
+}
+
+void ScenarioGame::press(unsigned char key) {
+    keyboardCallback(key, 0, 0);
+}
+
+void ScenarioGame::release(unsigned char key) {
+    keyboardUpCallback(key, 0, 0);
+}
+
+Vector3 ScenarioGame::ballPosition() {
+    return game.prince.getPosition();
+}
+
+Vector3 ScenarioGame::ballVelocity() {
+    const platform::PhysicsVector v = game.prince.getActor()->getActor()->getLinearVelocity();
+    return Vector3(v.x, v.y, v.z);
+}
+
+std::vector<std::string> ScenarioGame::logLines() {
+    std::ifstream in(fs::path(workingFolder().path()) / "data" / "logfile.txt", std::ios::binary);
+    return IoUtility::splitLines(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+Screenshot ScenarioGame::shownFrame() {
+    glFinish();
+    return screen().capture(glXGetCurrentDrawable());
+}

@@ -1,0 +1,40 @@
+#ifndef TESTS_SCENARIOGAME_H
+#define TESTS_SCENARIOGAME_H
+
+#include <string>   // log lines
+#include <vector>   // lines
+
+#include "X11Screen.h"       // the window's pixels
+#include "engine/Vector3.h"  // the ball's position and speed
+
+// The real engine and game, brought up once per process on the shipped data
+// folder, and driven from the outside as GLUT and a player would: frames
+// through the display callback, keys through the keyboard callbacks, and a
+// clock that advances exactly one sixtieth of a second per frame. Needs a
+// display (the test command runs everything under Xvfb).
+class ScenarioGame {
+public:
+    static constexpr int kFramesPerSecond = 60;
+
+    // Brings the game up the first time (the loading frame, then a key that
+    // leaves the start text); every call then puts the ball back at rest at
+    // its start and the camera behind it, with no key held, and lets the
+    // world settle for a moment.
+    static void start();
+
+    static void frames(int count);
+    // As many frames as the seconds of game time take.
+    static void play(double seconds);
+    static void press(unsigned char key);
+    static void release(unsigned char key);
+
+    static Vector3 ballPosition();
+    static Vector3 ballVelocity();
+
+    // Every line of the log since the game came up.
+    static std::vector<std::string> logLines();
+    // The game's window as the display shows it.
+    static Screenshot shownFrame();
+};
+
+#endif

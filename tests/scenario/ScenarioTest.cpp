@@ -1,0 +1,135 @@
+// The game as a player meets it: the real engine and game on the shipped
+// data folder, driven frame by frame with exact frame times, keys pressed
+// and released as GLUT delivers them.
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <fstream>  // a failing frame on disk
+#include <string>  // log lines
+#include <vector>  // lines and pixels
+
+#include "Bitmap.h"         // a failing frame as a picture
+#include "PngWriter.h"      // its file
+#include "ScenarioGame.h"   // the driven game
+#include "engine/Engine.h"  // settings
+#include "game/Game.h"      // the state, the camera and the ball
+
+namespace {
+
+// Lines with which the loaders report a file they could not open or read.
+const char* const kMissingFileReports[] = {"Could not open file", "Could not load", "Could not read"};
+
+Vector3 horizontal(Vector3 v) {
+    v.y = 0.0f;
+    return v;
+}
+
+float dot(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+class ScenarioTest : public testing::Test {
+protected:
+    void SetUp() override { ScenarioGame::start(); }
+};
+
+}  // namespace
+
+TEST_F(ScenarioTest, TheShippedWorldComesUpRunningWithEveryFileItNames) {
+    EXPECT_EQ(game.stateManager.state, GameState::Running);
+    const std::vector<std::string> log = ScenarioGame::logLines();
+    bool running = false;
+    for (const std::string& line : log) {
+        running = running || line.find("G A M E   R U N N I N G") != std::string::npos;
+        for (const char* report : kMissingFileReports) {
+            EXPECT_EQ(line.find(report), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(running);
+    EXPECT_NE(game.entityManager.getEntity("Fussball"), nullptr);
+    // The ball rests on the flat ground of the city.
+    const Vector3 ball = ScenarioGame::ballPosition();
+    EXPECT_NEAR(ball.y, 48.0f * 60.0f / 255.0f + 0.5f, 0.05f);
+    EXPECT_LT(ScenarioGame::ballVelocity().length(), 0.05f);
+}
+
+TEST_F(ScenarioTest, HoldingWRollsTheBallAlongTheCameraWithTheCameraBehind) {
+    const Vector3 forward = horizontal(game.camera.getForward());
+    const Vector3 before = ScenarioGame::ballPosition();
+    ScenarioGame::press('w');
+    ScenarioGame::play(2.0);
+    ScenarioGame::release('w');
+    const Vector3 moved = horizontal(ScenarioGame::ballPosition() - before);
+
+    const float along = dot(moved, forward);
+    EXPECT_GT(along, 4.0f) << "a brisk roll";
+    EXPECT_LT(along, 25.0f) << "not a shot";
+    EXPECT_LT((moved - forward * along).length(), 0.1f * along) << "straight ahead";
+
+    // The camera follows at its distance, behind the ball and above it.
+    const Vector3 ball = ScenarioGame::ballPosition();
+    const Vector3 eye = game.camera.getEye();
+    Vector3 back = horizontal(eye - ball);
+    back.normalize();
+    EXPECT_LT(dot(back, forward), -0.99f);
+    EXPECT_NEAR((eye - ball).length(), 10.0f, 0.5f);
+    EXPECT_GT(eye.y, ball.y);
+}
+
+TEST_F(ScenarioTest, HoldingQBrakesTheBallWhileItRollsOnOtherwise) {
+    ScenarioGame::press('w');
+    ScenarioGame::play(1.0);
+    ScenarioGame::release('w');
+    const float rolling = horizontal(ScenarioGame::ballVelocity()).length();
+    ASSERT_GT(rolling, 1.0f);
+
+    ScenarioGame::play(0.5);
+    const float coasting = horizontal(ScenarioGame::ballVelocity()).length();
+    EXPECT_GT(coasting, 0.6f * rolling) << "rolling on without a key";
+
+    ScenarioGame::press('q');
+    ScenarioGame::play(0.5);
+    ScenarioGame::release('q');
+    EXPECT_LT(horizontal(ScenarioGame::ballVelocity()).length(), 0.1f * coasting);
+}
+
+TEST_F(ScenarioTest, TheFrameShowsTheGroundAndTheBallInTheMiddle) {
+    ScenarioGame::frames(1);
+    const Screenshot shot = ScenarioGame::shownFrame();
+    const int width = shot.width;
+    const int height = shot.height;
+    ASSERT_EQ(width, engine.settingManager.getInt("window_width"));
+    ASSERT_EQ(height, engine.settingManager.getInt("window_height"));
+    const auto pixel = [&shot](int x, int y) { return shot.pixel(x, y); };
+    // Grass is green above all; most panels of the beach ball are not.
+    const auto notGrass = [](const uint8_t* p) { return !(p[1] > p[0] + 10 && p[1] > p[2] + 10); };
+    const auto share = [&](int left, int top, int size) {
+        int hits = 0;
+        for (int y = top; y < top + size; ++y) {
+            for (int x = left; x < left + size; ++x) {
+                hits += notGrass(pixel(x, y)) ? 1 : 0;
+            }
+        }
+        return static_cast<float>(hits) / static_cast<float>(size * size);
+    };
+    // About the ball's size on the screen, at the camera's distance.
+    const int patch = height / 10;
+    const float middle = share(width / 2 - patch / 2, height / 2 - patch / 2, patch);
+    const float nearGround = share(width / 2 - patch / 2, height - 2 * patch, patch);
+    const float farGround = share(patch, height / 2 - patch / 2, patch);
+    EXPECT_GT(middle, 0.2f) << "the ball in the middle";
+    EXPECT_LT(nearGround, 0.02f) << "ground in front of the camera";
+    EXPECT_LT(farGround, 0.02f) << "ground towards the horizon";
+    EXPECT_GT(shot.distinctColours(), 1000u) << "a textured, shaded scene, not a flat fill";
+    if (HasFailure()) {
+        Bitmap frame(width, height, 3);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = pixel(x, y);
+                frame.set(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f});
+            }
+        }
+        const std::string file = testing::TempDir() + "scenario_frame.png";
+        std::ofstream(file, std::ios::binary) << PngWriter::encode(frame);
+        ADD_FAILURE() << "the frame is in " << file;
+    }
+}
