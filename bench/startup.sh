@@ -5,8 +5,8 @@
 #
 #   bench/startup.sh [RUNS] [SECONDS]
 #
-# Needs a built game (build/src/rollcity). Without a display it runs itself
-# under Xvfb at 1024 x 768, where Mesa draws with llvmpipe.
+# Needs a built game (build/src/rollcity) and xdotool. Without a display it
+# runs itself under Xvfb at 1024 x 768, where Mesa draws with llvmpipe.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
@@ -30,7 +30,11 @@ for ((run = 1; run <= runs; ++run)); do
     while IFS= read -r line <&"${GAME[0]}"; do
         now=${EPOCHREALTIME/./}
         case "$line" in
-        *"G A M E   R U N N I N G"*) running=$now ;;
+        *"G A M E   R U N N I N G"*)
+            running=$now
+            # A key leaves the start text, so that the frames timed are play.
+            xdotool sleep 0.2 key space &
+            ;;
         *"Rendering:"*) [ -n "$running" ] && reports+=("$now") ;;
         esac
         if [ -n "$running" ] && ((now - running > seconds * 1000000)); then
