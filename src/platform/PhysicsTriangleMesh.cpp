@@ -34,9 +34,23 @@ std::unique_ptr<PhysicsTriangleMesh> PhysicsTriangleMesh::fromCookedStream(Physi
         static_cast<int>(vertexCount), mesh->points.data(), static_cast<int>(3 * sizeof(float)));
     mesh->shape = std::make_unique<btBvhTriangleMeshShape>(mesh->arrays.get(), true);
     mesh->shape->setMargin(margin);
-    mesh->edges = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(mesh->shape.get(), mesh->edges.get());
+    mesh->shape->setUserPointer(mesh.get());
     return mesh;
+}
+
+PhysicsTriangleMesh* PhysicsTriangleMesh::ofShape(const btCollisionShape* shape) {
+    if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+        return nullptr;
+    }
+    return static_cast<PhysicsTriangleMesh*>(shape->getUserPointer());
+}
+
+void PhysicsTriangleMesh::findSharedEdges() {
+    if (edges != nullptr) {
+        return;
+    }
+    edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(shape.get(), edges.get());
 }
 
 uint32_t PhysicsTriangleMesh::getVertexCount() const {

@@ -15,7 +15,10 @@ struct btTriangleInfoMap;
 // A static collision mesh of triangles, shared by every actor made from it.
 // It knows which of its edges are shared by two triangles, so that a ball
 // rolling across them is not knocked by the edge (see PhysicsWorld).
-// Made by PhysicsSdk::createTriangleMesh; lives as long as its SDK.
+// Finding them costs more than building the mesh, and most meshes of a
+// world (the ground's tiles) are never touched in a run, so they are found
+// at the mesh's first contact. Made by PhysicsSdk::createTriangleMesh;
+// lives as long as its SDK.
 namespace platform {
 
 class PhysicsTriangleMesh {
@@ -31,6 +34,11 @@ public:
     uint32_t getVertexCount() const;
     uint32_t getTriangleCount() const;
     btCollisionShape* getShape() const;
+
+    // The mesh made of shape, or null when shape was not made by this class.
+    static PhysicsTriangleMesh* ofShape(const btCollisionShape* shape);
+    // Finds the shared edges the first time; the shape then carries them.
+    void findSharedEdges();
 
 private:
     PhysicsTriangleMesh() = default;

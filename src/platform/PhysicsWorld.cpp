@@ -6,8 +6,9 @@
 #include <BulletCollision/CollisionShapes/btSphereShape.h>                // sphere contacts
 #include <BulletDynamics/Dynamics/btRigidBody.h>                 // bodies and sleep timing
 
-#include "platform/PhysicsActor.h"     // the actor behind a body
-#include "platform/PhysicsDefaults.h"  // angular limit, sleep and bounce values
+#include "platform/PhysicsActor.h"         // the actor behind a body
+#include "platform/PhysicsDefaults.h"      // angular limit, sleep and bounce values
+#include "platform/PhysicsTriangleMesh.h"  // the shared edges of a mesh
 
 namespace platform {
 namespace {
@@ -31,6 +32,11 @@ btScalar combinedRestitution(const btCollisionObject* a, const btCollisionObject
 // surface carries the ball without turning it.
 bool smoothSharedEdges(btManifoldPoint& point, const btCollisionObjectWrapper* other, int, int,
                        const btCollisionObjectWrapper* mesh, int meshPart, int meshTriangle) {
+    PhysicsTriangleMesh* triangles =
+        PhysicsTriangleMesh::ofShape(mesh->getCollisionObject()->getCollisionShape());
+    if (triangles != nullptr) {
+        triangles->findSharedEdges();
+    }
     const btVector3 edgeNormal = point.m_normalWorldOnB;
     const btVector3 onMesh = point.m_positionWorldOnB;
     btAdjustInternalEdgeContacts(point, mesh, other, meshPart, meshTriangle);
