@@ -8,11 +8,11 @@
 #include <fstream>     // the log file
 #include <iterator>    // std::istreambuf_iterator
 
-#include "TempDataDir.h"                // the working folder
-#include "X11Screen.h"                  // the window as a player sees it
-#include "engine/Engine.h"              // the engine singleton
-#include "engine/GlutCallbacks.h"       // frames and keys as GLUT delivers them
-#include "game/Game.h"                  // the game singleton
+#include "TempDataDir.h"                  // the working folder
+#include "X11Screen.h"                    // the window as a player sees it
+#include "engine/Engine.h"                // the engine singleton
+#include "engine/GlutCallbacks.h"         // frames and keys as GLUT delivers them
+#include "game/Game.h"                    // the game singleton
 #include "platform/PerformanceCounter.h"  // the frame clock
 
 // Last: its X11 macros (None, Bool) clash with names of the headers above.
@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int64_t counter = 0;
+// The performance counter the game reads: the tests advance it.
+int64_t clockCounts = 0;
 
 // The shipped data folder, entry by entry, in a folder of the test's own,
 // so that the game's log goes there and not into the checkout.
@@ -51,7 +52,7 @@ void bringUp() {
     screen();
     linkShippedData(workingFolder().path());
     fs::current_path(workingFolder().path());
-    platform::setPerformanceCounterSource([] { return counter; });
+    platform::setPerformanceCounterSource([] { return clockCounts; });
     int argc = 1;
     char name[] = "scenario_tests";
     char* argv[] = {name, nullptr};
@@ -94,7 +95,7 @@ void ScenarioGame::start() {
 
 void ScenarioGame::frames(int count) {
     for (int i = 0; i < count; ++i) {
-        counter += platform::queryPerformanceFrequency() / kFramesPerSecond;
+        clockCounts += platform::queryPerformanceFrequency() / kFramesPerSecond;
         displayCallback();
     }
 }

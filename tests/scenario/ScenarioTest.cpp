@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <fstream>  // a failing frame on disk
-#include <string>  // log lines
-#include <vector>  // lines and pixels
+#include <string>   // log lines
+#include <vector>   // the log's lines
 
 #include "Bitmap.h"         // a failing frame as a picture
 #include "PngWriter.h"      // its file
