@@ -112,10 +112,9 @@ static void BM_QuadtreeCullingWalk5000(benchmark::State& state) {
 }
 BENCHMARK(BM_QuadtreeCullingWalk5000)->Unit(benchmark::kMicrosecond);
 
-// One update of 500 characters on the ground, a quarter in each mode, with
-// a "Fussball" to chase and the player among them; the physics step is
-// not pending, so every push reaches the spheres at once.
-// Characters on a physics ground, made once per program.
+// 500 characters on a physics ground, a quarter in each mode, with a
+// "Fussball" to chase and the player in their midst, so that every mode
+// pushes; made once per program.
 void placeCharacters() {
     static bool placed = false;
     if (placed) {
@@ -136,6 +135,9 @@ void placeCharacters() {
     Matrix ball;
     ball.setTranslation(420, 70, -420);
     game.entityManager.addStatic("Fussball", "box", ball, Matrix(), "NONE", "-");
+    Matrix player;
+    player.setTranslation(400, 70, -400);
+    game.prince.setWorldMatrix(player);
     for (int k = 0; k < 500; ++k) {
         Matrix at;
         at.setTranslation(300.0f + static_cast<float>(k % 25) * 8.0f, 70.0f,
@@ -144,6 +146,8 @@ void placeCharacters() {
     }
 }
 
+// One update of every character; the physics step is not pending, so every
+// push reaches the spheres at once.
 static void BM_UpdateAll500Npcs(benchmark::State& state) {
     placeCharacters();
     for (auto _ : state) {

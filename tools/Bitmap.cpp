@@ -25,16 +25,15 @@ bool Bitmap::inside(int x, int y) const {
     return x >= 0 && y >= 0 && x < w && y < h;
 }
 
-uint8_t* Bitmap::at(int x, int y) {
-    return &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
-                   static_cast<size_t>(c)];
+size_t Bitmap::offset(int x, int y) const {
+    return (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * static_cast<size_t>(c);
 }
 
 void Bitmap::set(int x, int y, const Color& color) {
     if (!inside(x, y)) {
         return;
     }
-    uint8_t* p = at(x, y);
+    uint8_t* p = &pixels[offset(x, y)];
     if (c == 1) {
         p[0] = toByte((color.r + color.g + color.b) / 3.0f);
         return;
@@ -48,8 +47,7 @@ void Bitmap::set(int x, int y, const Color& color) {
 }
 
 Color Bitmap::get(int x, int y) const {
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) +
-                                static_cast<size_t>(x)) * static_cast<size_t>(c)];
+    const uint8_t* p = &pixels[offset(x, y)];
     if (c == 1) {
         const float grey = p[0] / 255.0f;
         return {grey, grey, grey, 1.0f};
@@ -104,8 +102,4 @@ void Bitmap::fillRoundedRect(float left, float top, float right, float bottom, f
             blend(x, y, color, std::clamp(0.5f - distance, 0.0f, 1.0f));
         }
     }
-}
-
-void Bitmap::fillCircle(float cx, float cy, float radius, const Color& color) {
-    fillRoundedRect(cx - radius, cy - radius, cx + radius, cy + radius, radius, color);
 }

@@ -1,6 +1,7 @@
 #ifndef TOOLS_BITMAP_H
 #define TOOLS_BITMAP_H
 
+#include <cstddef>  // size_t
 #include <cstdint>  // pixel bytes
 #include <vector>   // the pixel store
 
@@ -29,6 +30,7 @@ public:
     // Draws color over the pixel with the given coverage times the colour's
     // own alpha ("over" compositing; the alpha channel accumulates too).
     void blend(int x, int y, const Color& color, float coverage);
+    // The colour of a pixel inside the picture; grey and RGB read alpha 1.
     Color get(int x, int y) const;
 
     void fill(const Color& color);
@@ -36,11 +38,10 @@ public:
     // edges are antialiased over one pixel.
     void fillRoundedRect(float left, float top, float right, float bottom, float radius,
                          const Color& color);
-    // Blends a disc, antialiased over one pixel.
-    void fillCircle(float cx, float cy, float radius, const Color& color);
 
 private:
-    uint8_t* at(int x, int y);
+    // Index of the first byte of pixel (x, y) in pixels.
+    size_t offset(int x, int y) const;
     bool inside(int x, int y) const;
 
     int w;

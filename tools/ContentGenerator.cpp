@@ -21,10 +21,10 @@ const char kTextures[] = "textures/";
 const char kSounds[] = "sounds/";
 const char kModels[] = "models/";
 
-std::vector<std::string> encodeAll(const std::vector<NamedPicture>& pictures) {
+std::vector<std::string> encodeAll(const std::vector<Bitmap>& pictures) {
     std::vector<std::string> bytes;
-    for (const NamedPicture& named : pictures) {
-        bytes.push_back(PngWriter::encode(named.picture));
+    for (const Bitmap& picture : pictures) {
+        bytes.push_back(PngWriter::encode(picture));
     }
     return bytes;
 }
@@ -132,15 +132,4 @@ int ContentGenerator::update(fs::file_time_type sourcesTime, std::vector<std::st
         }
     }
     return written;
-}
-
-std::string ContentGenerator::make(const std::string& file) const {
-    for (const Product& product : products()) {
-        for (size_t i = 0; i < product.files.size(); ++i) {
-            if (product.files[i] == file) {
-                return product.make()[i];
-            }
-        }
-    }
-    return {};
 }

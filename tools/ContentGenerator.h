@@ -25,9 +25,6 @@ public:
     // in errors; the other files are still made.
     int update(std::filesystem::file_time_type sourcesTime, std::vector<std::string>& errors) const;
 
-    // The bytes of one file, made in memory; empty for an unknown name.
-    std::string make(const std::string& file) const;
-
 private:
     struct Product {
         std::vector<std::string> files;

@@ -3,7 +3,7 @@
 #include <algorithm>  // std::clamp, std::min, std::max
 #include <cmath>      // std::sqrt
 
-#include "Noise.h"  // the hills
+#include "Noise.h"  // the hills and smoothstep
 
 namespace {
 
@@ -16,11 +16,6 @@ const float kLakeZ = -640.0f;
 const float kLakeRadiusX = 115.0f;
 const float kLakeRadiusZ = 85.0f;
 const float kRimWidth = 150.0f;
-
-float smoothstep(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 // 0 inside the city square, rising to 1 at kCityMargin outside it.
 float awayFromCity(float x, float z) {

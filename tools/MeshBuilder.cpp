@@ -1,6 +1,6 @@
 #include "MeshBuilder.h"
 
-#include <cmath>  // std::sin, std::cos, std::sqrt
+#include <cmath>  // std::sin, std::cos, std::fmax
 
 namespace {
 

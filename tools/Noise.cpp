@@ -1,6 +1,6 @@
 #include "Noise.h"
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::clamp, std::min
 #include <cmath>      // std::floor, std::sqrt
 
 namespace {
@@ -8,10 +8,6 @@ namespace {
 int wrap(int value, int period) {
     const int rest = value % period;
     return rest < 0 ? rest + period : rest;
-}
-
-float smooth(float t) {
-    return t * t * (3.0f - 2.0f * t);
 }
 
 // A 32-bit finaliser with good avalanche (every input bit reaches every
@@ -26,6 +22,11 @@ uint32_t avalanche(uint32_t h) {
 }
 
 }  // namespace
+
+float smoothstep(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
 
 Noise::Noise(uint32_t seedValue) : seed(seedValue) {}
 
@@ -48,8 +49,8 @@ float Noise::value(float x, float y, int periodX, int periodY) const {
     const float fy = std::floor(y);
     const int ix = static_cast<int>(fx);
     const int iy = static_cast<int>(fy);
-    const float tx = smooth(x - fx);
-    const float ty = smooth(y - fy);
+    const float tx = smoothstep(0.0f, 1.0f, x - fx);
+    const float ty = smoothstep(0.0f, 1.0f, y - fy);
     const float a = lattice(ix, iy, periodX, periodY);
     const float b = lattice(ix + 1, iy, periodX, periodY);
     const float c = lattice(ix, iy + 1, periodX, periodY);

@@ -33,4 +33,8 @@ private:
     uint32_t seed;
 };
 
+// 0 up to edge0, 1 from edge1 on, and an S-curve between (zero slope at both
+// edges), for blending noise into patterns.
+float smoothstep(float edge0, float edge1, float x);
+
 #endif

@@ -114,8 +114,10 @@ std::string PngWriter::encode(const Bitmap& bitmap) {
     const std::string raw = filteredScanlines(bitmap);
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
-              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9);
+    if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), 9) != Z_OK) {
+        return {};
+    }
     packed.resize(packedSize);
 
     std::string png("\x89PNG\r\n\x1a\n", 8);

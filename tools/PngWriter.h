@@ -10,6 +10,7 @@
 // always gives the same bytes.
 class PngWriter {
 public:
+    // The PNG file of the picture; empty when zlib cannot compress it.
     static std::string encode(const Bitmap& bitmap);
 };
 

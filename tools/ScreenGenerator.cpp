@@ -1,7 +1,7 @@
 #include "ScreenGenerator.h"
 
-#include <algorithm>  // std::max
-#include <cmath>      // std::sqrt
+#include <algorithm>  // std::max, std::min
+#include <cmath>      // std::sqrt, std::atan2
 #include <cstdint>    // random draws
 #include <utility>    // std::pair
 
@@ -287,21 +287,17 @@ std::vector<std::string> ScreenGenerator::messageFiles() {
     return files;
 }
 
-std::vector<NamedPicture> ScreenGenerator::makeScreens() const {
-    const std::vector<std::string> files = screenFiles();
-    return {{files[0], loadingScreen(regularFont, boldFont)},
-            {files[1], startScreen(regularFont, boldFont)},
-            {files[2], pauseScreen(regularFont, boldFont)},
-            {files[3], helpScreen(regularFont, boldFont)},
-            {files[4], quitScreen(regularFont, boldFont, true)},
-            {files[5], quitScreen(regularFont, boldFont, false)},
-            {files[6], wonScreen(regularFont, boldFont)}};
+std::vector<Bitmap> ScreenGenerator::makeScreens() const {
+    return {loadingScreen(regularFont, boldFont),    startScreen(regularFont, boldFont),
+            pauseScreen(regularFont, boldFont),      helpScreen(regularFont, boldFont),
+            quitScreen(regularFont, boldFont, true), quitScreen(regularFont, boldFont, false),
+            wonScreen(regularFont, boldFont)};
 }
 
-std::vector<NamedPicture> ScreenGenerator::makeMessages() const {
-    std::vector<NamedPicture> pictures;
+std::vector<Bitmap> ScreenGenerator::makeMessages() const {
+    std::vector<Bitmap> pictures;
     for (const MessageText& text : kMessages) {
-        pictures.push_back({text.file, message(regularFont, boldFont, text.heading, text.first, text.second)});
+        pictures.push_back(message(regularFont, boldFont, text.heading, text.first, text.second));
     }
     return pictures;
 }

@@ -6,12 +6,6 @@
 
 #include "Bitmap.h"  // the pictures
 
-// One picture and its file name under "data/textures/" ("/" separates folders).
-struct NamedPicture {
-    std::string file;
-    Bitmap picture;
-};
-
 // The full-window state screens and the message images, with their text
 // drawn in the DejaVu fonts. Both kinds are stored at power-of-two sizes,
 // so that the mipmap builder does not shrink the text, and are laid out for
@@ -26,12 +20,13 @@ public:
     // Whether both fonts could be opened.
     bool fontsFound() const;
 
-    // The file names, in the order in which make... returns the pictures.
+    // The file names under "data/textures/" ("/" separates folders), in the
+    // order in which make... returns the pictures.
     static std::vector<std::string> screenFiles();
     static std::vector<std::string> messageFiles();
 
-    std::vector<NamedPicture> makeScreens() const;
-    std::vector<NamedPicture> makeMessages() const;
+    std::vector<Bitmap> makeScreens() const;
+    std::vector<Bitmap> makeMessages() const;
 
 private:
     std::string regularFont;

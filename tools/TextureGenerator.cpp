@@ -1,11 +1,11 @@
 #include "TextureGenerator.h"
 
-#include <algorithm>   // std::clamp, std::min
+#include <algorithm>   // std::min, std::max
 #include <cmath>       // std::sin, std::fabs, std::floor, std::sqrt
 #include <cstdint>     // seeds
 #include <functional>  // the surface functions
 
-#include "Noise.h"  // tileable noise
+#include "Noise.h"  // tileable noise and smoothstep
 
 namespace {
 
@@ -28,11 +28,6 @@ struct Material {
     float bumpiness;
     SurfaceFunction surface;
 };
-
-float smoothstep(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
 
 Color rgb(float r, float g, float b) {
     return {r, g, b, 1.0f};

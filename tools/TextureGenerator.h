@@ -22,8 +22,8 @@ public:
     // The base names ("grass", "bricks", ...); the files are base + ".png",
     // base + "_NRM.png" and base + "_SPEC.png".
     static std::vector<std::string> names();
-    // The pictures of one material; an unknown name gives an empty list of
-    // pictures of size 0.
+    // The pictures of one material; an unknown name gives three pictures of
+    // size 0.
     static TextureSet make(const std::string& name);
 
     // The water's wave map ("waves.jpg"): a tileable normal map of crossing

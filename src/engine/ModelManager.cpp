@@ -92,6 +92,7 @@ std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
         engine.ioUtility.freeImage(image);
     }
 
+    const std::string shader = engine.settingManager.getString("terrain_shader");
     std::vector<std::string> names;
     for (int n = 0; n < TerrainBuilder::kTileCount; ++n) {
         const std::string name = TerrainBuilder::tileName(n % TerrainBuilder::kTilesPerSide,
@@ -100,7 +101,7 @@ std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
         tile->computeTangents();
         tile->underwater = true;
         tile->specialTextures = false;
-        tile->shaderName = engine.settingManager.getString("terrain_shader");
+        tile->shaderName = shader;
         models[name] = std::move(tiles[n]);
         names.push_back(name);
     }

@@ -4,7 +4,7 @@
 
 PhysicActor::PhysicActor(platform::PhysicsActor* actor_) : actor(actor_) {}
 
-Matrix PhysicActor::getPoseMatrix() {
+Matrix PhysicActor::getPoseMatrix() const {
     if (actor == nullptr) {
         return Matrix();
     }
@@ -17,7 +17,7 @@ void PhysicActor::setLinearDamping(float damping) {
     }
 }
 
-platform::PhysicsActor* PhysicActor::getActor() {
+platform::PhysicsActor* PhysicActor::getActor() const {
     return actor;
 }
 

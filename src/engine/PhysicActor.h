@@ -14,10 +14,10 @@ public:
     explicit PhysicActor(platform::PhysicsActor* actor);
 
     // The actor's global pose as a matrix; the identity without an actor.
-    Matrix getPoseMatrix();
+    Matrix getPoseMatrix() const;
     void setLinearDamping(float damping);
     // For callers that use the physics actor directly; null without one.
-    platform::PhysicsActor* getActor();
+    platform::PhysicsActor* getActor() const;
     // Raises the kinematic flag unless it is already up: from then on only
     // the program moves the actor.
     void makeKinematic();

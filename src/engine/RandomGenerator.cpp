@@ -4,7 +4,7 @@ uint32_t RandomGenerator::state = 1;
 
 int RandomGenerator::next() {
     state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 32767u);
+    return static_cast<int>((state >> 16) & static_cast<uint32_t>(kMax));
 }
 
 void RandomGenerator::reset() {

@@ -79,9 +79,9 @@ private:
     void renderOpaque(int pass);
     // The transparent instances, farthest first.
     void renderTransparent(int pass);
-    // Draws one part by the render mode; compiled into a display list and
-    // replayed instead when lists are on.
+    // Draws one part by the render mode.
     void drawPart(Model* model, int part, int pass);
+    // A new display list holding drawPart of the part; the caller deletes it.
     unsigned int compilePart(Model* model, int part, int pass);
     // Points the four client arrays at the shared buffers.
     void bindSharedBuffers();

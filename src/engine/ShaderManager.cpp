@@ -47,8 +47,14 @@ Shader* ShaderManager::getShader(std::string name) {
     if (name.empty()) {
         return &emptyShader;
     }
-    loadShader(name);
-    return shaders[name].get();
+    // The render queue asks for every shaded model's shader each pass: a
+    // known name costs one lookup.
+    auto found = shaders.find(name);
+    if (found == shaders.end()) {
+        loadShader(name);
+        found = shaders.find(name);
+    }
+    return found->second.get();
 }
 
 void ShaderManager::loadShader(std::string name) {

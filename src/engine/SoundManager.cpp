@@ -34,7 +34,7 @@ void SoundManager::init() {
     }
 }
 
-bool SoundManager::exists(std::string name) {
+bool SoundManager::exists(std::string name) const {
     return sounds.count(name) != 0;
 }
 

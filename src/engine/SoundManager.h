@@ -30,7 +30,7 @@ public:
     // Opens the output; logs "error starting up sound engine" when none opens.
     void init();
 
-    bool exists(std::string name);
+    bool exists(std::string name) const;
     // Adds "data/sounds/<name>" as a new Sound under the name. A file that
     // cannot be read gives a Sound without a source and one log line.
     void loadSound(std::string name);

@@ -33,8 +33,14 @@ Texture* TextureManager::getTexture(std::string name) {
     if (name.empty()) {
         return &emptyNameTexture;
     }
-    loadTexture(name);
-    return textures[name].get();
+    // The render queue asks for every part's textures each pass: a known
+    // name costs one lookup.
+    auto found = textures.find(name);
+    if (found == textures.end()) {
+        loadTexture(name);
+        found = textures.find(name);
+    }
+    return found->second.get();
 }
 
 void TextureManager::loadTexture(std::string name) {

@@ -12,9 +12,8 @@ void TerrainCell::setModel(std::string modelName) {
 }
 
 void TerrainCell::computeBounds() {
-    if (model != nullptr && !model->buffers.empty() && model->buffers[0].vertexCount > 0) {
-        const GeometryBuffer& tile = model->buffers[0];
-        bounds.fromVertices(tile.vertexCount, tile.vertices.data());
+    if (model != nullptr) {
+        bounds = *model->getBoundingVolume();
     }
     for (TerrainCell& child : children) {
         child.computeBounds();

@@ -17,6 +17,16 @@ struct FbxDocument {
 
     // FBX 7 keys its objects by number, FBX 6 by name.
     bool hasNumberedObjects() const { return version >= 7000; }
+
+    // The first top-level record of that name; null when there is none.
+    FbxRecord* findRecord(const char* name) {
+        for (FbxRecord& record : records) {
+            if (record.name == name) {
+                return &record;
+            }
+        }
+        return nullptr;
+    }
 };
 
 }  // namespace platform

@@ -1,30 +1,18 @@
 #include "platform/FbxObjectGraph.h"
 
 namespace platform {
-namespace {
-
-FbxRecord* findTopRecord(FbxDocument& document, const char* name) {
-    for (FbxRecord& record : document.records) {
-        if (record.name == name) {
-            return &record;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 FbxObjectGraph::FbxObjectGraph(FbxDocument& document) {
     const bool numbered = document.hasNumberedObjects();
     rootKey = numbered ? "0" : "Model::Scene";
-    if (FbxRecord* list = findTopRecord(document, "Objects")) {
+    if (FbxRecord* list = document.findRecord("Objects")) {
         for (FbxRecord& object : list->children) {
             const std::string key =
                 numbered ? std::to_string(object.getInteger(0)) : object.getText(0);
             objects.emplace(key, &object);
         }
     }
-    if (const FbxRecord* list = findTopRecord(document, "Connections")) {
+    if (const FbxRecord* list = document.findRecord("Connections")) {
         for (const FbxRecord& connection : list->children) {
             if (numbered && connection.name == "C") {
                 links[std::to_string(connection.getInteger(1))].push_back(FbxLink{

@@ -42,11 +42,11 @@ FbxProperty FbxProperty::makeText(std::string value) {
     return property;
 }
 
-FbxProperty FbxProperty::makeIntegers(char type, const std::vector<int64_t>& values) {
+FbxProperty FbxProperty::makeIntegers(char type, std::vector<int64_t> values) {
     FbxProperty property;
     property.type = type;
     if (type == 'l') {
-        property.integers = values;
+        property.integers = std::move(values);
     } else {
         property.int32s.assign(values.begin(), values.end());
     }

@@ -31,7 +31,7 @@ struct FbxProperty {
     static FbxProperty makeReal(char type, double value);
     static FbxProperty makeText(std::string value);
     // Values of 'b' and 'i' arrays are narrowed to int32.
-    static FbxProperty makeIntegers(char type, const std::vector<int64_t>& values);
+    static FbxProperty makeIntegers(char type, std::vector<int64_t> values);
     static FbxProperty makeReals(char type, std::vector<double> values);
 
     bool isText() const;

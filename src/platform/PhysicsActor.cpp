@@ -80,6 +80,9 @@ std::unique_ptr<PhysicsActor> PhysicsActor::create(PhysicsScene& scene, const Ph
     if (!resolveShape(desc.shape, actor->ownShape, shape, massProperties)) {
         return nullptr;
     }
+    // A hull's shape is described in its principal frame, so a static hull
+    // needs that frame as much as a moving one.
+    actor->massFrame = massProperties.principalFrame;
     btVector3 inertia(0, 0, 0);
     if (desc.body != nullptr) {
         if (!(desc.density > 0.0f) || !std::isfinite(desc.density) || massProperties.volume <= 0) {
@@ -87,7 +90,6 @@ std::unique_ptr<PhysicsActor> PhysicsActor::create(PhysicsScene& scene, const Ph
         }
         actor->mass = desc.density * static_cast<float>(massProperties.volume);
         inertia = massProperties.principalInertia * desc.density;
-        actor->massFrame = massProperties.principalFrame;
     }
 
     btRigidBody::btRigidBodyConstructionInfo info(actor->mass, nullptr, shape, inertia);

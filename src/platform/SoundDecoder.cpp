@@ -42,6 +42,10 @@ int SoundDecoder::getChannels() const {
     return info.channels <= 2 ? info.channels : 1;
 }
 
+ALenum SoundDecoder::getFormat() const {
+    return getChannels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+}
+
 int SoundDecoder::getSampleRate() const {
     return info.samplerate;
 }

@@ -1,6 +1,7 @@
 #ifndef PLATFORM_SOUNDDECODER_H
 #define PLATFORM_SOUNDDECODER_H
 
+#include <AL/al.h>    // the format of the samples it reads
 #include <sndfile.h>  // libsndfile: WAV, OGG/Vorbis, FLAC, MP3 and more
 
 #include <cstdint>  // sample and frame counts
@@ -22,6 +23,8 @@ public:
     bool isOpen() const;
     // 1 or 2.
     int getChannels() const;
+    // The OpenAL buffer format of the samples read: 16-bit mono or stereo.
+    ALenum getFormat() const;
     int getSampleRate() const;
     // As the file's header says; the data may end sooner.
     int64_t getFrameCount() const;

@@ -45,9 +45,7 @@ std::unique_ptr<SoundEngine> SoundEngine::openOutput() {
         alcCloseDevice(device);
         return nullptr;
     }
-    ALCint sampleRate = 0;
-    alcGetIntegerv(device, ALC_FREQUENCY, 1, &sampleRate);
-    std::unique_ptr<SoundEngine> engine(new SoundEngine(device, context, false, sampleRate));
+    std::unique_ptr<SoundEngine> engine(new SoundEngine(device, context, 0));
     engine->serviceThread = std::thread(&SoundEngine::serviceLoop, engine.get());
     return engine;
 }
@@ -73,12 +71,11 @@ std::unique_ptr<SoundEngine> SoundEngine::openLoopback(int sampleRate) {
         alcCloseDevice(device);
         return nullptr;
     }
-    return std::unique_ptr<SoundEngine>(new SoundEngine(device, context, true, sampleRate));
+    return std::unique_ptr<SoundEngine>(new SoundEngine(device, context, sampleRate));
 }
 
-SoundEngine::SoundEngine(ALCdevice* openedDevice, ALCcontext* createdContext, bool isLoopback,
-                         int rate)
-    : device(openedDevice), context(createdContext), loopback(isLoopback), sampleRate(rate) {
+SoundEngine::SoundEngine(ALCdevice* openedDevice, ALCcontext* createdContext, int mixRate)
+    : device(openedDevice), context(createdContext), loopbackRate(mixRate) {
     const Guard guard(*this);
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     spatializeExtension = alIsExtensionPresent("AL_SOFT_source_spatialize") == AL_TRUE;
@@ -192,11 +189,11 @@ SoundVector SoundEngine::getListenerPosition() const {
 }
 
 bool SoundEngine::render(float* samples, int frames) {
-    if (!loopback) {
+    if (loopbackRate == 0) {
         return false;
     }
     releaseEnded();
-    const int framesPerPass = std::max(1, sampleRate / kServicePassesPerSecond);
+    const int framesPerPass = std::max(1, loopbackRate / kServicePassesPerSecond);
     while (frames > 0) {
         const int slice = std::min(frames, framesPerPass);
         {
@@ -209,10 +206,6 @@ bool SoundEngine::render(float* samples, int frames) {
     }
     releaseEnded();
     return true;
-}
-
-int SoundEngine::getSampleRate() const {
-    return sampleRate;
 }
 
 void SoundEngine::update() {

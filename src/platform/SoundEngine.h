@@ -66,7 +66,6 @@ public:
     // samples, two floats (left, right) per frame, serving streams and
     // reporting stops between slices as the service thread would.
     bool render(float* samples, int frames);
-    int getSampleRate() const;
 
 private:
     friend class SoundInstance;
@@ -87,7 +86,8 @@ private:
         void* userData;
     };
 
-    SoundEngine(ALCdevice* device, ALCcontext* context, bool loopback, int sampleRate);
+    // loopbackRate: the rate render() mixes at; 0 for an output device.
+    SoundEngine(ALCdevice* device, ALCcontext* context, int loopbackRate);
 
     SoundInstance* startPlaying(SoundSource* source, bool positional, SoundVector position,
                                 bool looped, bool paused, bool track);
@@ -107,8 +107,7 @@ private:
 
     ALCdevice* device;
     ALCcontext* context;
-    bool loopback;
-    int sampleRate;
+    int loopbackRate;
     bool spatializeExtension = false;
 
     mutable std::mutex mutex;

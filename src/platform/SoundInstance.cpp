@@ -45,26 +45,16 @@ void SoundInstance::withVoice(Call call) const {
     }
 }
 
-void SoundInstance::setPosition(SoundVector newPosition) {
-    position = newPosition;
+void SoundInstance::setPosition(SoundVector position) {
     if (positional) {
-        withVoice([this](ALuint name) {
+        withVoice([position](ALuint name) {
             alSource3f(name, AL_POSITION, position.x, position.y, position.z);
         });
     }
 }
 
-SoundVector SoundInstance::getPosition() const {
-    return position;
-}
-
-void SoundInstance::setVolume(float newVolume) {
-    volume = validVolume(newVolume);
-    withVoice([this](ALuint name) { alSourcef(name, AL_GAIN, volume); });
-}
-
-float SoundInstance::getVolume() const {
-    return volume;
+void SoundInstance::setVolume(float volume) {
+    withVoice([gain = validVolume(volume)](ALuint name) { alSourcef(name, AL_GAIN, gain); });
 }
 
 void SoundInstance::setMinDistance(float distance) {
@@ -128,14 +118,13 @@ bool SoundInstance::drop() {
     return true;
 }
 
-bool SoundInstance::start(SoundVector startPosition, bool paused, bool spatializeExtension) {
+bool SoundInstance::start(SoundVector position, bool paused, bool spatializeExtension) {
     alGetError();
     alGenSources(1, &voice);
     if (alGetError() != AL_NO_ERROR) {
         voice = 0;
         return false;
     }
-    position = startPosition;
     alSourcef(voice, AL_REFERENCE_DISTANCE, 1.0f);
     alSourcef(voice, AL_ROLLOFF_FACTOR, 1.0f);
     if (positional) {

@@ -23,12 +23,10 @@ class SoundStream;
 // has gone away, the operations do nothing.
 class SoundInstance {
 public:
-    // Only for 3D playings; the position is kept even after the end.
+    // Only for 3D playings.
     void setPosition(SoundVector position);
-    SoundVector getPosition() const;
     // 0 is silent, 1 the sound as recorded; negative values count as 0.
     void setVolume(float volume);
-    float getVolume() const;
     // Up to this distance the sound is heard at full volume; beyond it the
     // volume falls as minDistance / distance. 1 unless set.
     void setMinDistance(float distance);
@@ -57,7 +55,7 @@ private:
 
     // The engine's side, always under its lock.
     // Makes the OpenAL source and queues the sound; false when that fails.
-    bool start(SoundVector startPosition, bool paused, bool spatializeExtension);
+    bool start(SoundVector position, bool paused, bool spatializeExtension);
     // Keeps a stream fed and restarts a source that ran dry; true once the
     // playing has ended.
     bool service();
@@ -77,8 +75,6 @@ private:
     ALuint voice = 0;
     std::atomic<int> references{1};
 
-    SoundVector position{0.0f, 0.0f, 0.0f};
-    float volume = 1.0f;
     bool stopRequested = false;
     bool ended = false;
     bool stopReported = false;

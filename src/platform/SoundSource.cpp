@@ -13,10 +13,6 @@ namespace {
 // are decoded once so that every playing can start at once.
 const int64_t kLongestDecodedSeconds = 5;
 
-ALenum sampleFormat(int channels) {
-    return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-}
-
 // The whole file in a new OpenAL buffer; 0 when it cannot be decoded.
 ALuint decodeIntoBuffer(const std::string& path) {
     SoundDecoder decoder(path);
@@ -33,8 +29,8 @@ ALuint decodeIntoBuffer(const std::string& path) {
         return 0;
     }
     const size_t bytes = static_cast<size_t>(frames) * decoder.getChannels() * sizeof(int16_t);
-    alBufferData(buffer, sampleFormat(decoder.getChannels()), samples.data(),
-                 static_cast<ALsizei>(bytes), decoder.getSampleRate());
+    alBufferData(buffer, decoder.getFormat(), samples.data(), static_cast<ALsizei>(bytes),
+                 decoder.getSampleRate());
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &buffer);
         return 0;

@@ -74,9 +74,8 @@ bool SoundStream::fill(ALuint buffer) {
     if (frames <= 0) {
         return false;
     }
-    const ALenum format = decoder.getChannels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
     const size_t bytes = static_cast<size_t>(frames) * decoder.getChannels() * sizeof(int16_t);
-    alBufferData(buffer, format, samples.data(), static_cast<ALsizei>(bytes),
+    alBufferData(buffer, decoder.getFormat(), samples.data(), static_cast<ALsizei>(bytes),
                  decoder.getSampleRate());
     return true;
 }

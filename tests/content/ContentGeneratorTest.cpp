@@ -3,13 +3,13 @@
 #include <IL/il.h>      // pixel formats of decoded images
 #include <sndfile.h>    // reading the sounds back
 
-#include <algorithm>   // std::find
+#include <algorithm>   // std::max
+#include <chrono>      // file times in the past
 #include <cmath>       // std::fabs, std::sqrt
 #include <filesystem>  // file times and removal
 #include <fstream>     // file contents
 #include <iterator>    // std::istreambuf_iterator
 #include <memory>      // the shared generated folder
-#include <sstream>     // reading whole files
 #include <string>      // names and bytes
 #include <vector>      // lists of files
 

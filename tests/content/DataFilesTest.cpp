@@ -5,14 +5,14 @@
 
 #include <algorithm>   // std::find
 #include <filesystem>  // existence of named files
-#include <fstream>     // reading files
-#include <iterator>    // std::istreambuf_iterator
-#include <map>         // settings by key
 #include <string>      // keys and lines
+#include <utility>     // std::pair
 #include <vector>      // lines and fields
 
-#include "engine/IoUtility.h"      // reading lines as the game does
-#include "engine/StringUtility.h"  // splitting on tabs as the game does
+#include "engine/IoUtility.h"       // reading lines as the game does
+#include "engine/SettingManager.h"  // reading the settings as the game does
+#include "engine/ShaderFile.h"      // sorting shader files as the game does
+#include "engine/StringUtility.h"   // splitting on tabs as the game does
 
 namespace fs = std::filesystem;
 
@@ -21,20 +21,12 @@ namespace {
 const fs::path kData = fs::path(ROLLCITY_SOURCE_DIR) / "data";
 
 std::vector<std::string> linesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return IoUtility::splitLines(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return IoUtility().readLines(path.string());
 }
 
-// The settings as the settings store reads them: later lines win.
-std::map<std::string, std::string> settings() {
-    std::map<std::string, std::string> values;
-    for (const std::string& line : linesOf(kData / "settings.ini")) {
-        std::vector<std::string> fields;
-        StringUtility::split(line, fields, "\t");
-        if (!line.empty() && line[0] != '#' && fields.size() >= 2) {
-            values[fields[0]] = fields[1];
-        }
-    }
+SettingManager settings() {
+    SettingManager values;
+    values.loadLines(linesOf(kData / "settings.ini"));
     return values;
 }
 
@@ -58,25 +50,25 @@ TEST(DataFilesTest, SettingsDefineEveryKeyTheGameReads) {
         "PrinceSphere", "PrinceDeko", "PrinceStartPos", "savePoint", "PrinceMoveForce", "PrincessSphere",
         "PrincessDeko", "PrincessStartPos", "PrincessMessage", "InteractableModel",
         "InteractableModelTransform", "InteractableDistance"};
-    const std::map<std::string, std::string> values = settings();
+    SettingManager values = settings();
     for (const char* key : keys) {
-        const auto found = values.find(key);
-        EXPECT_TRUE(found != values.end() && !found->second.empty()) << key;
+        EXPECT_STRNE(values.getString(key), "") << key;
     }
-    EXPECT_EQ(values.at("fullscreen"), "0");
-    EXPECT_EQ(values.at("window_width"), "1024");
-    EXPECT_EQ(values.at("window_height"), "768");
+    EXPECT_STREQ(values.getString("fullscreen"), "0");
+    EXPECT_STREQ(values.getString("window_width"), "1024");
+    EXPECT_STREQ(values.getString("window_height"), "768");
 }
 
 TEST(DataFilesTest, SettingsNameFilesThatExist) {
-    const std::map<std::string, std::string> values = settings();
+    SettingManager values = settings();
     const std::pair<const char*, const char*> named[] = {
         {"default_shader", "shaders"}, {"terrain_shader", "shaders"}, {"water_shader", "shaders"},
         {"heightmap", ""},             {"BackgroundLoop", "sounds"},  {"PrincessMessage", "textures"},
         {"PrinceSphere", "models"},    {"PrinceDeko", "models"},      {"savePoint", "models"},
         {"PrincessSphere", "models"},  {"PrincessDeko", "models"},    {"InteractableModel", "models"}};
     for (const auto& [key, folder] : named) {
-        EXPECT_TRUE(fs::is_regular_file(kData / folder / values.at(key))) << key << ": " << values.at(key);
+        const std::string file = values.getString(key);
+        EXPECT_TRUE(fs::is_regular_file(kData / folder / file)) << key << ": " << file;
     }
 }
 
@@ -97,21 +89,9 @@ TEST(DataFilesTest, ShaderParametersNameTexturesThatExist) {
     // Render targets that the game makes itself rather than loading them.
     const std::vector<std::string> made = {"ShadowMap1", "ReflectionMap", "RefractionMap"};
     for (const fs::path& file : shaderFiles()) {
-        bool inCode = false;
-        for (const std::string& line : linesOf(file)) {
-            if (line == "[VERTEX]" || line == "[FRAGMENT]") {
-                inCode = true;
-                continue;
-            }
-            if (line == "[PARAMETER]") {
-                inCode = false;
-                continue;
-            }
+        for (const std::string& line : ShaderFile::parse(linesOf(file)).parameterLines) {
             std::vector<std::string> fields;
             StringUtility::split(line, fields, "\t");
-            if (inCode || fields.empty()) {
-                continue;
-            }
             ASSERT_GE(fields.size(), 4u) << file << ": " << line;
             if (fields[1].rfind("tex", 0) == 0 && fields[2] == "value" && fields[3] != "default" &&
                 std::find(made.begin(), made.end(), fields[3]) == made.end()) {

@@ -45,7 +45,8 @@ TEST(ShippedSoundsTest, EverySoundIsHeard) {
     }
 }
 
-// Twenty seconds of music stream from the file and loop without a gap.
+// The twenty-second music loop streams from the file and repeats without a
+// gap: forty-five seconds cover two of its joins.
 TEST(ShippedSoundsTest, BackgroundLoopStreamsAndRepeatsWithoutAGap) {
     std::unique_ptr<platform::SoundEngine> engine = platform::SoundEngine::openLoopback(kRate);
     ASSERT_NE(engine, nullptr);

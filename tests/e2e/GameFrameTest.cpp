@@ -2,12 +2,12 @@
 // window: real key events sent with xdotool, the screens read back as pixels.
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <chrono>   // polling deadlines
-#include <cstdlib>  // abs
-#include <memory>   // the game process
-#include <string>   // settings, key names and output
-#include <thread>   // polling pause
-#include <vector>   // screens
+#include <chrono>      // the loading screen's deadline
+#include <cstdlib>     // abs
+#include <functional>  // conditions on frames
+#include <memory>      // the game process
+#include <string>      // settings, key names and output
+#include <vector>      // screens
 
 #include "Bitmap.h"        // the screen images
 #include "ChildProcess.h"  // the game and xdotool as child processes
@@ -115,31 +115,27 @@ protected:
 
     Screenshot capture() { return screen.capture(window); }
 
-    // Polls the window until the condition holds; false when time ran out.
-    template <typename Condition>
-    bool waitUntil(Condition condition, double timeoutSeconds = 20) {
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::duration<double>(timeoutSeconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (condition()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+    // Waits until a frame satisfies shown; false when time ran out.
+    bool waitForFrame(const std::function<bool(const Screenshot&)>& shown) {
+        return screen.waitForFrame(window, shown, 20);
     }
 
     bool waitForCentre(const Colour& colour) {
-        return waitUntil([this, &colour] {
-            const Screenshot shot = capture();
+        return waitForFrame([&colour](const Screenshot& shot) {
             return shot.width == kWidth && near(shot.pixel(kWidth / 2, kHeight / 2), colour);
         });
     }
 
-    // Pixels brighter than mid-grey inside a rectangle given from the
-    // window's top-left corner: text drawn in white on a black scene.
-    int brightPixels(int left, int top, int width, int height) {
-        const Screenshot shot = capture();
+    // Waits until more than `least` pixels inside a rectangle given from the
+    // window's top-left corner are brighter than mid-grey: text drawn in
+    // white on a black scene.
+    bool waitForBrightPixels(int least, int left, int top, int width, int height) {
+        return waitForFrame([=](const Screenshot& shot) {
+            return brightPixels(shot, left, top, width, height) > least;
+        });
+    }
+
+    static int brightPixels(const Screenshot& shot, int left, int top, int width, int height) {
         int count = 0;
         for (int y = top; y < top + height && y < shot.height; ++y) {
             for (int x = left; x < left + width && x < shot.width; ++x) {
@@ -248,16 +244,14 @@ TEST_F(GameFrameTest, DebugLinesMessagesAndTheTimingReport) {
     ASSERT_TRUE(waitForCentre(kBlack));
     // The debug lines stand in the lower-left corner, 20 to 100 pixels up.
     const int debugTop = kHeight - 120;
-    EXPECT_EQ(brightPixels(0, debugTop, 200, 120), 0);
+    EXPECT_EQ(brightPixels(capture(), 0, debugTop, 200, 120), 0);
     pressKey("F2");
-    EXPECT_TRUE(waitUntil([&] { return brightPixels(0, debugTop, 200, 120) > 50; }))
-        << "F2 shows the debug lines";
+    EXPECT_TRUE(waitForBrightPixels(50, 0, debugTop, 200, 120)) << "F2 shows the debug lines";
 
     // The first message line stands 40 pixels below the configured top.
-    EXPECT_EQ(brightPixels(0, 0, kWidth, 50), 0);
+    EXPECT_EQ(brightPixels(capture(), 0, 0, kWidth, 50), 0);
     pressKey("F3");
-    EXPECT_TRUE(waitUntil([this] { return brightPixels(0, 20, 200, 30) > 50; }))
-        << "F3 posts its message";
+    EXPECT_TRUE(waitForBrightPixels(50, 0, 20, 200, 30)) << "F3 posts its message";
 
     const std::string report = "--------------------\nShadow Map:\t\t";
     ASSERT_TRUE(game->waitForOutput(report, 10)) << game->output();

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <algorithm>  // all_of
-#include <chrono>     // polling pause
 #include <iterator>   // begin, end
 #include <regex>      // log line formats
 #include <string>     // settings and output
-#include <thread>     // sleep_for
 #include <utility>    // pairs of pixel coordinates
 
 #include "ChildProcess.h"  // the game as a child process
@@ -65,8 +63,7 @@ TEST(StartupTest, ConsoleLoggingShowsBannersAndOpensTheWindow) {
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 240);
     // Without screen images in the folder the start screen is the texture
-    // placeholder, drawn over the whole window. A frame reaches the window
-    // in bands, so it is looked at until all of it has arrived.
+    // placeholder, drawn over the whole window.
     const std::pair<int, int> probes[] = {{160, 120}, {1, 1}, {318, 238}};
     const auto covered = [&probes](const Screenshot& shot) {
         return shot.width == 320 &&
@@ -75,12 +72,7 @@ TEST(StartupTest, ConsoleLoggingShowsBannersAndOpensTheWindow) {
                    return pixel[0] + pixel[1] + pixel[2] > 0;
                });
     };
-    bool screenShown = false;
-    for (int attempt = 0; attempt < 500 && !screenShown; ++attempt) {
-        screenShown = covered(screen.capture(window));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(screenShown) << "a screen covers the window";
+    EXPECT_TRUE(screen.waitForFrame(window, covered, 10)) << "a screen covers the window";
     EXPECT_TRUE(game.running());
     EXPECT_EQ(dir.readFile("data/logfile.txt"), "an old run\n");
 }

@@ -4,7 +4,7 @@
 
 #include <GL/glew.h>  // GL state queries
 
-#include <algorithm>  // max_element
+#include <algorithm>  // max, count_if
 #include <cstdint>    // pixel bytes
 #include <string>     // texture names
 #include <vector>     // pixels

@@ -10,7 +10,8 @@
 
 using namespace platform;
 
-// How far the pose's y axis leans from the world's up, as a cosine.
+// How close the most upright of the pose's axes is to the world's up, as
+// the cosine of the angle between them.
 static float uprightness(const PhysicsPose& pose) {
     return std::max({std::fabs(pose.rotation[1][0]), std::fabs(pose.rotation[1][1]), std::fabs(pose.rotation[1][2])});
 }
@@ -73,6 +74,20 @@ TEST(PhysicsSimulationTest, PoseIsTheActorFrameNotTheCentreOfMass) {
     pose = hull->getGlobalPose();
     EXPECT_NEAR(pose.translation.x, 0.0f, 1e-4f);
     EXPECT_NEAR(pose.translation.y, 10.0f - 0.5f * 9.8f * 0.25f, 0.05f);
+}
+
+TEST(PhysicsSimulationTest, HullIsWhereItsPointsAreWithOrWithoutABody) {
+    // The hull's centre of mass is at (3, 0.5, 0.5) in its own frame.
+    for (float density : {0.0f, 2.0f}) {
+        PhysicsTestWorld world(0.0f);
+        ASSERT_NE(world.addConvex(boxPoints(2, 0, 0, 4, 1, 1), density, 0, 0, 0), nullptr) << density;
+        PhysicsRaycastHit hit;
+        EXPECT_TRUE(world.scene->raycastClosestShape(PhysicsVector{3.9f, 10, 0.9f}, PhysicsVector{0, -1, 0}, 100, hit))
+            << density;
+        EXPECT_NEAR(hit.worldImpact.y, 1.0f, 0.01f) << density;
+        EXPECT_FALSE(world.scene->raycastClosestShape(PhysicsVector{0.5f, 10, 0.5f}, PhysicsVector{0, -1, 0}, 100, hit))
+            << density;
+    }
 }
 
 TEST(PhysicsSimulationTest, StaticActorsNeverMove) {

@@ -5,10 +5,8 @@
 
 #include <cmath>       // std::lround
 #include <filesystem>  // the data folder's entries
-#include <fstream>     // the log file
-#include <iterator>    // std::istreambuf_iterator
 
-#include "TempDataDir.h"                  // the working folder
+#include "TempDataDir.h"                  // the working folder and its log file
 #include "X11Screen.h"                    // the window as a player sees it
 #include "engine/Engine.h"                // the engine singleton
 #include "engine/GlutCallbacks.h"         // frames and keys as GLUT delivers them
@@ -122,9 +120,7 @@ Vector3 ScenarioGame::ballVelocity() {
 }
 
 std::vector<std::string> ScenarioGame::logLines() {
-    std::ifstream in(fs::path(workingFolder().path()) / "data" / "logfile.txt", std::ios::binary);
-    return IoUtility::splitLines(
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return IoUtility::splitLines(workingFolder().readFile("data/logfile.txt"));
 }
 
 Screenshot ScenarioGame::shownFrame() {

@@ -67,27 +67,9 @@ FbxSceneWriter fbxFamily() {
     return scene;
 }
 
-platform::FbxRecord* findChildRecord(platform::FbxRecord& parent, const std::string& name) {
-    for (platform::FbxRecord& child : parent.children) {
-        if (child.name == name) {
-            return &child;
-        }
-    }
-    return nullptr;
-}
-
-platform::FbxRecord* findTopRecord(platform::FbxDocument& document, const std::string& name) {
-    for (platform::FbxRecord& record : document.records) {
-        if (record.name == name) {
-            return &record;
-        }
-    }
-    return nullptr;
-}
-
 platform::FbxRecord& fbxGeometryOf(platform::FbxDocument& document) {
-    platform::FbxRecord* objects = findTopRecord(document, "Objects");
-    return *findChildRecord(*objects, document.hasNumberedObjects() ? "Geometry" : "Model");
+    platform::FbxRecord* objects = document.findRecord("Objects");
+    return *objects->findChild(document.hasNumberedObjects() ? "Geometry" : "Model");
 }
 
 std::vector<std::pair<std::string, std::string>> fbxSeedFiles() {

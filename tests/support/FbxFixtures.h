@@ -40,12 +40,8 @@ FbxSceneMesh fbxSeam(const std::string& name);
 // "seam"; "cube" (fbxCube) below the root.
 FbxSceneWriter fbxFamily();
 
-// For editing documents: the first nested record of that name, the
-// top-level record of that name (null when absent), and the first mesh's
-// geometry record: the "Geometry" object in FBX 7, the mesh "Model" itself
-// in FBX 6.
-platform::FbxRecord* findChildRecord(platform::FbxRecord& parent, const std::string& name);
-platform::FbxRecord* findTopRecord(platform::FbxDocument& document, const std::string& name);
+// For editing documents: the first mesh's geometry record, the "Geometry"
+// object in FBX 7, the mesh "Model" itself in FBX 6.
 platform::FbxRecord& fbxGeometryOf(platform::FbxDocument& document);
 
 // The scenes of the tests in every encoding, for the fuzzer's seed corpus:

@@ -10,8 +10,9 @@
 // A small world in a temporary data folder: a flat height image of 33 x 33
 // pixels at height 2, spread over x 0 to 64 and z -64 to 0 (tiles of 4 x 4
 // units, two cells each way), the box model "box.qtz" (half size 0.5) and
-// the settings of the ground. The working folder is the data folder's for the object's lifetime;
-// the game's terrain, entity manager and player start empty.
+// the settings of the ground. The working folder is the data folder's for
+// the object's lifetime; the game's terrain, entity manager and player
+// start empty.
 class TestWorld {
 public:
     static constexpr float kExtent = 64.0f;

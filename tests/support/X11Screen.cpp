@@ -110,6 +110,20 @@ unsigned long X11Screen::waitForWindow(const std::string& title, double timeoutS
     return 0;
 }
 
+bool X11Screen::waitForFrame(unsigned long window,
+                             const std::function<bool(const Screenshot&)>& shown,
+                             double timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration<double>(timeoutSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (shown(capture(window))) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
 bool X11Screen::size(unsigned long window, int& width, int& height) {
     XWindowAttributes attributes;
     if (display == nullptr || !XGetWindowAttributes(display, window, &attributes)) {

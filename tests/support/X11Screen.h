@@ -1,9 +1,10 @@
 #ifndef TESTS_X11SCREEN_H
 #define TESTS_X11SCREEN_H
 
-#include <cstdint>  // pixel bytes
-#include <string>   // window titles
-#include <vector>   // pixel rows
+#include <cstdint>     // pixel bytes
+#include <functional>  // the condition a frame is waited for
+#include <string>      // window titles
+#include <vector>      // pixel rows
 
 // Red, green and blue bytes of a window's content, top row first.
 struct Screenshot {
@@ -35,6 +36,11 @@ public:
     bool size(unsigned long window, int& width, int& height);
     // The window's content.
     Screenshot capture(unsigned long window);
+    // Captures the window until a capture satisfies shown; false when none
+    // did in time. A frame reaches the window in bands, so one look is not
+    // enough.
+    bool waitForFrame(unsigned long window, const std::function<bool(const Screenshot&)>& shown,
+                      double timeoutSeconds);
 
 private:
     unsigned long findWindow(unsigned long parent, const std::string& title);

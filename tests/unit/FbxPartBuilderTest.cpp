@@ -90,10 +90,10 @@ TEST(FbxPartBuilderTest, TextureCoordinatesWithoutIndexComeByControlPointOrAreZe
             FbxSceneWriter writer;
             writer.addMesh(fbxSeam("seam"));
             FbxDocument document = writer.toDocument(encoding.version);
-            FbxRecord& uvElement = *findChildRecord(fbxGeometryOf(document), "LayerElementUV");
-            findChildRecord(uvElement, "MappingInformationType")->properties = {
+            FbxRecord& uvElement = *fbxGeometryOf(document).findChild("LayerElementUV");
+            uvElement.findChild("MappingInformationType")->properties = {
                 FbxProperty::makeText(mapping)};
-            findChildRecord(uvElement, "ReferenceInformationType")->properties = {
+            uvElement.findChild("ReferenceInformationType")->properties = {
                 FbxProperty::makeText("Direct")};
             const GeometryBuffer part = partOf(encodeFbx(document, encoding));
             expectInvariants(part);
@@ -119,7 +119,7 @@ TEST(FbxPartBuilderTest, PolygonsWithoutThreeUsableCornersArePassedOver) {
         FbxDocument document = writer.toDocument(encoding.version);
         // A fifth polygon whose second corner names control point 9 of 5.
         FbxProperty& corners =
-            findChildRecord(fbxGeometryOf(document), "PolygonVertexIndex")->properties[0];
+            fbxGeometryOf(document).findChild("PolygonVertexIndex")->properties[0];
         corners.int32s.insert(corners.int32s.end(), {0, 9, ~2});
         int skipped = 0;
         const GeometryBuffer part = partOf(encodeFbx(document, encoding), &skipped);

@@ -30,7 +30,7 @@ FbxProperty indices(std::vector<int64_t> values) {
 }
 
 FbxRecord& uvElementOf(FbxDocument& document) {
-    return *findChildRecord(fbxGeometryOf(document), "LayerElementUV");
+    return *fbxGeometryOf(document).findChild("LayerElementUV");
 }
 
 FbxDocument cubeDocument(const FbxEncoding& encoding) {
@@ -115,8 +115,8 @@ TEST(FbxSceneTest, AttributeTypesOfRootChildren) {
     for (const FbxEncoding& encoding : fbxEncodings()) {
         SCOPED_TRACE(encoding.name);
         FbxDocument document = cubeDocument(encoding);
-        std::vector<FbxRecord>& objects = findTopRecord(document, "Objects")->children;
-        std::vector<FbxRecord>& connections = findTopRecord(document, "Connections")->children;
+        std::vector<FbxRecord>& objects = document.findRecord("Objects")->children;
+        std::vector<FbxRecord>& connections = document.findRecord("Connections")->children;
         if (document.hasNumberedObjects()) {
             objects.push_back(FbxRecord::make("NodeAttribute",
                                               {id(2000), text("NodeAttribute::"), text("Light")}));
@@ -166,10 +166,10 @@ TEST(FbxSceneTest, Fbx7ModelsMayShareOneGeometry) {
         SCOPED_TRACE(encoding.name);
         FbxDocument document = cubeDocument(encoding);
         // The writer numbers the cube's model 1000 and its geometry 1001.
-        findTopRecord(document, "Objects")
+        document.findRecord("Objects")
             ->children.push_back(
                 FbxRecord::make("Model", {id(2000), text("Model::twin"), text("Mesh")}));
-        std::vector<FbxRecord>& connections = findTopRecord(document, "Connections")->children;
+        std::vector<FbxRecord>& connections = document.findRecord("Connections")->children;
         connections.push_back(FbxRecord::make("C", {text("OO"), id(2000), id(0)}));
         connections.push_back(FbxRecord::make("C", {text("OO"), id(1001), id(2000)}));
         const FbxScene scene = importBytes(encodeFbx(document, encoding));
@@ -207,8 +207,8 @@ TEST(FbxSceneTest, TextureCoordinateIndicesFollowMappingAndReference) {
             SCOPED_TRACE(encoding.name + " " + c.mapping + " " + c.reference);
             FbxDocument document = cubeDocument(encoding);
             FbxRecord& uvElement = uvElementOf(document);
-            findChildRecord(uvElement, "MappingInformationType")->properties = {text(c.mapping)};
-            findChildRecord(uvElement, "ReferenceInformationType")->properties = {
+            uvElement.findChild("MappingInformationType")->properties = {text(c.mapping)};
+            uvElement.findChild("ReferenceInformationType")->properties = {
                 text(c.reference)};
             const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
             EXPECT_EQ(mesh.getTextureUvIndex(0, 1), c.indexOfCorner1);
@@ -223,12 +223,12 @@ TEST(FbxSceneTest, DamagedMeshDataReadsAsMissing) {
         FbxDocument document = cubeDocument(encoding);
         FbxRecord& geometry = fbxGeometryOf(document);
         // A control point out of range, then a polygon without its end mark.
-        findChildRecord(geometry, "PolygonVertexIndex")->properties = {
+        geometry.findChild("PolygonVertexIndex")->properties = {
             indices({0, 1, 99, -4, 2, 3})};
-        findChildRecord(uvElementOf(document), "UVIndex")->properties = {indices({0, 100, -5})};
-        findChildRecord(*findChildRecord(geometry, "LayerElementNormal"), "Normals")->properties = {
+        uvElementOf(document).findChild("UVIndex")->properties = {indices({0, 100, -5})};
+        geometry.findChild("LayerElementNormal")->findChild("Normals")->properties = {
             FbxProperty::makeReals('d', {0.5, 0.25, 0.125, 9})};
-        findChildRecord(geometry, "Vertices")->properties = {
+        geometry.findChild("Vertices")->properties = {
             FbxProperty::makeReals('d', {1, 2, 3, 4, 5, 6, 7})};
 
         const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
@@ -260,7 +260,7 @@ TEST(FbxSceneTest, WithoutLayerZeroAMeshHasNoNormalsOrTextureCoordinates) {
     for (const FbxEncoding& encoding : fbxEncodings()) {
         SCOPED_TRACE(encoding.name);
         FbxDocument document = cubeDocument(encoding);
-        findChildRecord(fbxGeometryOf(document), "Layer")->properties = {
+        fbxGeometryOf(document).findChild("Layer")->properties = {
             FbxProperty::makeInteger('I', 1)};
         const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
         EXPECT_EQ(mesh.getPolygonCount(), 6);
@@ -278,12 +278,12 @@ TEST(FbxSceneTest, Fbx7TextureDirectlyOrThroughTheMaterialsDiffuseColour) {
     // The writer numbers the cube's model 1000, material 1002, texture 1003.
     const auto withLinks = [&](std::vector<FbxRecord> links) {
         FbxDocument document = cubeDocument(encoding);
-        std::vector<FbxRecord>& objects = findTopRecord(document, "Objects")->children;
+        std::vector<FbxRecord>& objects = document.findRecord("Objects")->children;
         objects.push_back(
             FbxRecord::make("Texture", {id(3000), text("Texture::normals"), text("")},
                             {FbxRecord::make("FileName", {text("")}),
                              FbxRecord::make("RelativeFilename", {text("relative\\bump.png")})}));
-        std::vector<FbxRecord>& connections = findTopRecord(document, "Connections")->children;
+        std::vector<FbxRecord>& connections = document.findRecord("Connections")->children;
         connections.resize(2);  // model to root, geometry to model
         connections.insert(connections.end(), links.begin(), links.end());
         return onlyMesh(importBytes(encodeFbx(document, encoding))).getTextureFileName();

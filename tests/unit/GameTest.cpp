@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <cstdint>  // counter values
-#include <string>   // screen names
 
 #include "engine/Engine.h"                // the frame timer
 #include "game/Game.h"                    // the game singleton

@@ -5,10 +5,11 @@
 #include <chrono>      // pacing the real output
 #include <functional>  // code whose log is captured
 #include <memory>      // the loopback engine
-#include <string>      // names and log text
+#include <string>      // names and log lines
 #include <thread>      // pacing the real output
 #include <vector>      // rendered samples
 
+#include "LogCapture.h"            // the log lines of the code under test
 #include "SoundFiles.h"            // test sounds and levels
 #include "TempDataDir.h"           // the data folder
 #include "engine/Engine.h"         // settings and the log
@@ -18,6 +19,7 @@
 
 using platform::SoundEngine;
 using platform::SoundInstance;
+using Lines = std::vector<std::string>;
 
 namespace {
 
@@ -47,14 +49,11 @@ protected:
         writeSoundFile(dir.path() + "/data/sounds/" + name, sound);
     }
 
-    // What the code logs to the console while it runs.
-    static std::string logOf(const std::function<void()>& code) {
-        engine.settingManager.loadLines({"console_logging\t1", "file_logging\t0"});
-        testing::internal::CaptureStdout();
+    // The lines the code logs while it runs.
+    static Lines logOf(const std::function<void()>& code) {
+        LogCapture log;
         code();
-        const std::string log = testing::internal::GetCapturedStdout();
-        engine.settingManager.loadLines({"console_logging\t0"});
-        return log;
+        return log.lines();
     }
 
     std::vector<float> render(double seconds) {
@@ -87,8 +86,8 @@ TEST_F(SoundManagerTest, WithoutAnOutputEverythingIsSilentAndLogsNothing) {
     noDevice = true;
     writeSound("door.wav", {});
     EXPECT_EQ(logOf([&] { manager.init(); }),
-              "Initiating Sound Manager\nerror starting up sound engine\n");
-    const std::string log = logOf([&] {
+              (Lines{"Initiating Sound Manager", "error starting up sound engine"}));
+    const Lines log = logOf([&] {
         Sound* sound = manager.getSound("door.wav");
         ASSERT_NE(sound, nullptr);
         EXPECT_EQ(manager.getSound("door.wav"), sound);
@@ -103,21 +102,21 @@ TEST_F(SoundManagerTest, WithoutAnOutputEverythingIsSilentAndLogsNothing) {
         engine.settingManager.loadLines({"BackgroundLoop\tdoor.wav"});
         manager.startBackgroundLoop();
     });
-    EXPECT_EQ(log, "");
+    EXPECT_EQ(log, Lines{});
     EXPECT_EQ(SoundInstance::getLiveCount(), liveAtStart);
 }
 
 TEST_F(SoundManagerTest, SoundsLoadOnceByNameFromTheSoundsFolder) {
     writeSound("doors/creak.wav", {});
-    EXPECT_EQ(logOf([&] { manager.init(); }), "Initiating Sound Manager\n");
+    EXPECT_EQ(logOf([&] { manager.init(); }), Lines{"Initiating Sound Manager"});
     EXPECT_FALSE(manager.exists("doors\\creak.wav"));
     Sound* first = nullptr;
     Sound* second = nullptr;
-    const std::string log = logOf([&] {
+    const Lines log = logOf([&] {
         first = manager.getSound("doors\\creak.wav");
         second = manager.getSound("doors\\creak.wav");
     });
-    EXPECT_EQ(log, "...... Loading Sound: doors\\creak.wav\n");
+    EXPECT_EQ(log, Lines{"...... Loading Sound: doors\\creak.wav"});
     EXPECT_EQ(first, second);
     EXPECT_TRUE(manager.exists("doors\\creak.wav"));
     first->play2D("door", 1.0f);
@@ -141,7 +140,7 @@ TEST_F(SoundManagerTest, UnreadableSoundIsSilentAndItsLoopsReportFailure) {
         SCOPED_TRACE(name);
         Sound* sound = nullptr;
         EXPECT_EQ(logOf([&] { sound = manager.getSound(name); }),
-                  "...... Loading Sound: " + name + "\n... Could not read sound: " + name + "\n");
+                  (Lines{"...... Loading Sound: " + name, "... Could not read sound: " + name}));
         ASSERT_NE(sound, nullptr);
         EXPECT_EQ(logOf([&] {
                       sound->play2D("door", 1.0f);
@@ -150,7 +149,7 @@ TEST_F(SoundManagerTest, UnreadableSoundIsSilentAndItsLoopsReportFailure) {
                       sound->setPosition("door", 1, 2, 3);
                       sound->stop("door");
                   }),
-                  "failed playing sound\nfailed playing sound\n");
+                  (Lines{"failed playing sound", "failed playing sound"}));
     }
     EXPECT_EQ(levelNow(), 0.0);
 }
@@ -275,7 +274,7 @@ TEST_F(SoundManagerTest, BackgroundLoopPlaysForeverAtItsVolume) {
     render(0.1);
 
     engine.settingManager.loadLines({"BackgroundLoop\tmusic\\theme.wav", "BackgroundVolume\t0.5"});
-    EXPECT_EQ(logOf([&] { manager.startBackgroundLoop(); }), "");
+    EXPECT_EQ(logOf([&] { manager.startBackgroundLoop(); }), Lines{});
     const std::vector<float> heard = render(2.0);
     for (double from = 0.0; from < 2.0; from += 0.5) {
         EXPECT_NEAR(level(heard, from, from + 0.5), 0.5 * full, 1e-3) << "at " << from;
@@ -289,7 +288,7 @@ TEST_F(SoundManagerTest, BackgroundLoopThatCannotPlayIsLoggedAndSilent) {
         SCOPED_TRACE(name);
         engine.settingManager.loadLines({"BackgroundLoop\t" + name, "BackgroundVolume\t0.5"});
         EXPECT_EQ(logOf([&] { manager.startBackgroundLoop(); }),
-                  "... Could not play the background loop: " + name + "\n");
+                  Lines{"... Could not play the background loop: " + name});
         EXPECT_EQ(levelNow(), 0.0);
     }
 }

@@ -1,10 +1,7 @@
 #include "fbx/FbxSceneWriter.h"
 
 #include <cstdint>  // ids
-#include <cstdio>   // writing the file
 #include <utility>  // std::move
-
-#include "fbx/FbxRecordWriter.h"  // the ASCII encoding
 
 using platform::FbxDocument;
 using platform::FbxProperty;
@@ -12,7 +9,6 @@ using platform::FbxRecord;
 
 namespace {
 
-const int kAsciiVersion = 7400;
 // FBX 7 numbers every object; the root node is 0.
 const int64_t kFirstId = 1000;
 const int64_t kIdsPerMesh = 4;
@@ -242,14 +238,4 @@ FbxDocument FbxSceneWriter::toDocument(int version) const {
     document.records.push_back(std::move(objects));
     document.records.push_back(std::move(connections));
     return document;
-}
-
-bool FbxSceneWriter::writeAscii(const std::string& path) const {
-    const std::string content = FbxRecordWriter::toAscii(toDocument(kAsciiVersion));
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-    return std::fclose(file) == 0 && written;
 }

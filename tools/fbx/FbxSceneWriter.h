@@ -1,7 +1,6 @@
 #ifndef TOOLS_FBX_FBXSCENEWRITER_H
 #define TOOLS_FBX_FBXSCENEWRITER_H
 
-#include <string>  // paths
 #include <vector>  // the meshes
 
 #include "fbx/FbxSceneMesh.h"      // what is written
@@ -17,10 +16,6 @@ public:
     void addMesh(FbxSceneMesh mesh);
 
     platform::FbxDocument toDocument(int version) const;
-
-    // Writes the scene as an ASCII FBX 7.4 file, the form of the game's
-    // models; false when the file cannot be written.
-    bool writeAscii(const std::string& path) const;
 
 private:
     std::vector<FbxSceneMesh> meshes;

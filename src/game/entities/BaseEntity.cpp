@@ -8,8 +8,6 @@
 namespace {
 
 const float kHullDensity = 2.0f;
-const float kSphereDensity = 10.0f;
-const float kSphereRadius = 0.5f;
 
 }  // namespace
 

@@ -21,6 +21,10 @@ public:
     // Columns of a "[BASE]" line of "data/entities.ini": name, model,
     // physics kind, placement, local matrix, message image ("-" for none).
     static constexpr int kLineColumns = 6;
+    // The sphere of every character and of a physics kind that names no
+    // other shape.
+    static constexpr float kSphereDensity = 10.0f;
+    static constexpr float kSphereRadius = 0.5f;
 
     // Empty name, no model, no actor, identity matrices, not interactable.
     BaseEntity();

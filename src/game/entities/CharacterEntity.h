@@ -13,8 +13,6 @@
 class CharacterEntity : public BaseEntity {
 public:
     static constexpr float kLift = 0.5f;
-    static constexpr float kSphereDensity = 10.0f;
-    static constexpr float kSphereRadius = 0.5f;
     // The body turns only while the sphere moves faster than this.
     static constexpr float kTurningSpeed = 0.1f;
 
