@@ -43,10 +43,17 @@ void Game::initPhase2() {
     logger.logMessage(kRuleEquals);
     logger.logMessage("Initiating Game - 2/2");
     logger.logMessage(kRuleDashes);
+    interactionHelper.init();
+    mapManager.load("data/map.ini");
     camera.init();
+    lighting.init();
     terrain.init();
     prince.init();
+    princess.init();
     entityManager.init();
+    skybox.init();
+    water.init();
+    heightSampler.init();
     for (const char* screen : StateManager::kScreenImages) {
         engine.textureManager.getTexture(screen);
     }
@@ -54,6 +61,8 @@ void Game::initPhase2() {
     engine.modelManager.buildVbo();
     engine.modelManager.loadSpecialTextures();
     engine.soundManager.startBackgroundLoop();
+    // The city is built: its legend is no longer needed.
+    mapManager.clear();
     logger.logMessage(kRuleDashes);
     logger.logMessage("Initiating Game 2/2: Completed");
     logger.logMessage(kRuleEquals);
@@ -67,7 +76,9 @@ void Game::update() {
         return;
     }
     engine.physicEngine.finishStep();
+    interactionHelper.beginFrame();
     messenger.update();
+    lighting.update();
     camera.update();
     const Vector3 eye = camera.getEye();
     engine.soundManager.setListener(eye, camera.getTarget() - eye, Vector3(0, 0, 0),
@@ -75,6 +86,8 @@ void Game::update() {
     terrain.update();
     entityManager.updateAll();
     prince.update();
+    princess.update();
+    water.update();
     // Simulated with this frame's time while the frame is drawn.
     engine.physicEngine.startStep();
 }
@@ -88,8 +101,16 @@ void Game::render() {
     StageTimes times;
     glColor3f(1.0f, 1.0f, 1.0f);
     lapIf(timed);  // starts the measure of the first stage
+    renderShadowStage();
+    times.shadow = lapIf(timed);
     renderCollectionStage();
     times.collection = lapIf(timed);
+    if (waterStagesRun(prince.getPosition())) {
+        renderReflectionStage();
+        times.reflection = lapIf(timed);
+        renderRefractionStage();
+        times.refraction = lapIf(timed);
+    }
     renderFinalStage();
     times.rendering = lapIf(timed);
     if (timed) {
@@ -105,13 +126,71 @@ void Game::renderLoadingScreen() {
     engine.renderer.swapBuffers();
 }
 
+void Game::renderShadowStage() {
+    const int shadowMap = 1;
+    lighting.beginShadowPass(shadowMap);
+    glLoadIdentity();
+    lighting.setShadowViewport(shadowMap);
+    engine.renderer.beginFrame();
+    lighting.setShadowProjection(shadowMap);
+    glPushMatrix();
+    lighting.setShadowView(shadowMap);
+    engine.renderer.clearQueue();
+    terrain.render();
+    prince.render();
+    princess.render();
+    engine.renderer.renderModels(1);
+    glPopMatrix();
+    lighting.endShadowPass();
+}
+
 void Game::renderCollectionStage() {
     glLoadIdentity();
     camera.apply();
     camera.applyPerspective();
+    lighting.setShadowTextureMatrix();
     engine.renderer.clearQueue();
     terrain.render();
     prince.render();
+    princess.render();
+    interactionHelper.render();
+}
+
+void Game::renderReflectionStage() {
+    water.beginReflection();
+    engine.renderer.beginFrame();
+    glLoadIdentity();
+    glPushMatrix();
+    camera.skyView();
+    glScalef(1.0f, -1.0f, 1.0f);
+    skybox.render();
+    glPopMatrix();
+    glPushMatrix();
+    camera.apply();
+    // Mirrored about the water surface.
+    glScalef(1.0f, -1.0f, 1.0f);
+    glTranslatef(0.0f, -2.0f * static_cast<float>(water.waterHeight), 0.0f);
+    water.enableReflectionClip();
+    lighting.apply();
+    engine.renderer.renderModels(0);
+    lighting.disable();
+    water.disableClip();
+    glPopMatrix();
+    water.endReflection();
+}
+
+void Game::renderRefractionStage() {
+    water.beginRefraction();
+    engine.renderer.beginFrame();
+    glPushMatrix();
+    camera.apply();
+    water.enableRefractionClip();
+    lighting.apply();
+    engine.renderer.renderModels(2);
+    lighting.disable();
+    water.disableClip();
+    glPopMatrix();
+    water.endRefraction();
 }
 
 void Game::renderFinalStage() {
@@ -120,8 +199,16 @@ void Game::renderFinalStage() {
     camera.setViewport();
     camera.applyPerspective();
     glPushMatrix();
+    camera.skyView();
+    skybox.render();
+    glPopMatrix();
+    glPushMatrix();
     camera.apply();
+    lighting.setShadowTextureMatrix();
+    water.render();
+    lighting.apply();
     engine.renderer.renderModels(0);
+    lighting.disable();
     glPopMatrix();
     stateManager.render();
     messenger.render();

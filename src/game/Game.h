@@ -1,14 +1,21 @@
 #ifndef GAME_GAME_H
 #define GAME_GAME_H
 
-#include "engine/Vector3.h"        // the ball's position for the water test
-#include "game/Camera.h"           // the view of every pass
-#include "game/EntityManager.h"    // the world's entities by name
-#include "game/InputProcessor.h"   // key and mouse actions
-#include "game/Messenger.h"        // on-screen lines, images and debug lines
-#include "game/StateManager.h"     // the game state and its screens
-#include "game/Terrain.h"          // the ground and the entities' draw index
-#include "game/entities/Prince.h"  // the player's ball
+#include "engine/Vector3.h"          // the ball's position for the water test
+#include "game/Camera.h"             // the view of every pass
+#include "game/EntityManager.h"      // the world's entities by name
+#include "game/HeightSampler.h"      // ground heights of listed points, for the log
+#include "game/InputProcessor.h"     // key and mouse actions
+#include "game/InteractionHelper.h"  // what the interaction key acts on
+#include "game/Lighting.h"           // day and night, the sun and its shadow map
+#include "game/MapManager.h"         // the legend of the city map
+#include "game/Messenger.h"          // on-screen lines, images and debug lines
+#include "game/Skybox.h"             // the sky domes, the sun and the moon
+#include "game/StateManager.h"       // the game state and its screens
+#include "game/Terrain.h"            // the ground and the entities' draw index
+#include "game/Water.h"              // the reflecting water surface
+#include "game/entities/Prince.h"    // the player's ball
+#include "game/entities/Princess.h"  // the goal
 
 // The game singleton: owns every game component by value for the whole run
 // and drives the frame. Constructed after the engine and destroyed before
@@ -16,12 +23,19 @@
 class Game {
 public:
     Camera camera;
+    Lighting lighting;
     Terrain terrain;
     EntityManager entityManager;
+    Skybox skybox;
     Prince prince;
+    Princess princess;
+    Water water;
     InputProcessor inputProcessor;
     StateManager stateManager;
+    InteractionHelper interactionHelper;
     Messenger messenger;
+    HeightSampler heightSampler;
+    MapManager mapManager;
 
     // Called once by main after Engine::init: state Loading, input, messages.
     void initPhase1();
@@ -55,9 +69,15 @@ private:
     };
 
     void renderLoadingScreen();
+    // The shadow casters into the shadow map, seen from the sun.
+    void renderShadowStage();
     // Fills the render queue with the frame's models, drawn by later stages.
     void renderCollectionStage();
-    // The scene, the state screen and the messages.
+    // The world above the water, mirrored, into the reflection target.
+    void renderReflectionStage();
+    // The world below the water into the refraction target.
+    void renderRefractionStage();
+    // The sky, the scene, the state screen and the messages.
     void renderFinalStage();
     void logTimingReport(const StageTimes& times) const;
 

@@ -257,8 +257,8 @@ TEST_F(GameFrameTest, DebugLinesMessagesAndTheTimingReport) {
     ASSERT_TRUE(game->waitForOutput(report, 10)) << game->output();
     const std::string log = dir.readFile("data/logfile.txt");
     EXPECT_NE(log.find("Shadow Map:\t\t"), std::string::npos);
-    for (const char* line : {"Entity Sammlung:\t", "Wasser Reflektion:\t0.000000",
-                             "Wasser Refraktion:\t0.000000", "Rendering:\t\t"}) {
+    for (const char* line :
+         {"Entity Sammlung:\t", "Wasser Reflektion:\t", "Wasser Refraktion:\t", "Rendering:\t\t"}) {
         EXPECT_NE(game->output().find(line), std::string::npos) << line;
     }
 }

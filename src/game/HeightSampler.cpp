@@ -1,0 +1,3 @@
+#include "game/HeightSampler.h"
+
+void HeightSampler::init() {}

@@ -1,0 +1,5 @@
+#include "game/MapManager.h"
+
+void MapManager::load(std::string) {}
+
+void MapManager::clear() {}

@@ -1,0 +1,5 @@
+#include "game/Skybox.h"
+
+void Skybox::init() {}
+
+void Skybox::render() {}

@@ -1,0 +1,3 @@
+#include "game/entities/Princess.h"
+
+void Princess::init() {}
