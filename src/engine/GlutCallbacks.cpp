@@ -2,8 +2,8 @@
 
 #include <GL/freeglut.h>  // the callback registration
 
-#include "engine/Engine.h"  // the input state
-#include "game/Game.h"      // the frame and the game state
+#include "engine/Engine.h"  // the input state and the renderer
+#include "game/Game.h"      // the frame, the game state and the camera
 
 void displayCallback() {
     game.update();
@@ -42,6 +42,11 @@ void passiveMotionCallback(int x, int y) {
     engine.inputState.onMouseMove(x, y);
 }
 
+void reshapeCallback(int width, int height) {
+    engine.renderer.resizeWindow(width, height);
+    game.camera.resizeWindow(width, height);
+}
+
 void registerGlutCallbacks() {
     glutDisplayFunc(displayCallback);
     glutIdleFunc(displayCallback);
@@ -52,4 +57,8 @@ void registerGlutCallbacks() {
     glutMouseFunc(mouseCallback);
     glutMotionFunc(motionCallback);
     glutPassiveMotionFunc(passiveMotionCallback);
+    glutReshapeFunc(reshapeCallback);
+    // Key actions fire on release, so a repeated release would repeat them;
+    // held keys stay flagged without the repeats.
+    glutIgnoreKeyRepeat(1);
 }

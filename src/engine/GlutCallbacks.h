@@ -17,8 +17,12 @@ void mouseCallback(int button, int state, int x, int y);
 // The pointer with a button held, and without: handled alike.
 void motionCallback(int x, int y);
 void passiveMotionCallback(int x, int y);
+// The window has a new size: the view follows it.
+void reshapeCallback(int width, int height);
 
-// Registers the callbacks above with GLUT, in their fixed order.
+// Registers the callbacks above with GLUT, in their fixed order, for the
+// current window, and has GLUT drop the keyboard's auto-repeat there: a held
+// key arrives as one press and, when let go, one release.
 void registerGlutCallbacks();
 
 #endif

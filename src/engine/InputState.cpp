@@ -10,6 +10,18 @@
 namespace {
 
 const int kEscapeCode = 27;
+// The first and last of the GLUT buttons that stand for wheel notches: up,
+// down, left, right.
+const int kFirstWheelButton = 3;
+const int kLastWheelButton = 6;
+
+// The symbols of a US keyboard typed with Shift, and below each the symbol
+// of the same key without it.
+const char kShiftedSymbols[] = "!@#$%^&*()_+{}|:\"<>?~";
+const char kPlainSymbols[] = "1234567890-=[]\\;',./`";
+static_assert(sizeof kShiftedSymbols == sizeof kPlainSymbols, "one plain symbol per shifted one");
+// Ctrl with a letter gives the letter's place in the alphabet, 1 to 26.
+const unsigned char kLastControlLetter = 26;
 
 struct NamedKey {
     const char* name;
@@ -55,20 +67,59 @@ void InputState::onKeyDown(unsigned char code) {
 }
 
 void InputState::onKeyUp(unsigned char code) {
-    key[code] = 0;
-    game.inputProcessor.onKeyUp(code);
+    const unsigned char pressed = pressedCode(code);
+    key[pressed] = 0;
+    game.inputProcessor.onKeyUp(pressed);
+}
+
+unsigned char InputState::pressedCode(unsigned char released) const {
+    if (key[released] != 0) {
+        return released;
+    }
+    const unsigned char unmodified = unmodifiedKey(released);
+    for (int code = 0; code < 256; ++code) {
+        const unsigned char held = static_cast<unsigned char>(code);
+        if (key[held] != 0 && unmodifiedKey(held) == unmodified) {
+            return held;
+        }
+    }
+    return released;
+}
+
+unsigned char InputState::unmodifiedKey(unsigned char code) {
+    if (code >= 'A' && code <= 'Z') {
+        return static_cast<unsigned char>(code - 'A' + 'a');
+    }
+    if (code >= 1 && code <= kLastControlLetter) {
+        return static_cast<unsigned char>(code - 1 + 'a');
+    }
+    const char* shifted = code != 0 ? std::strchr(kShiftedSymbols, code) : nullptr;
+    if (shifted != nullptr) {
+        return static_cast<unsigned char>(kPlainSymbols[shifted - kShiftedSymbols]);
+    }
+    return code;
 }
 
 void InputState::onSpecialKeyDown(int glutCode) {
-    key[specialKeyIndex(glutCode)] = 1;
+    const int index = specialKeyIndex(glutCode);
+    if (index != kNoFlag) {
+        key[index] = 1;
+    }
 }
 
 void InputState::onSpecialKeyUp(int glutCode) {
-    key[specialKeyIndex(glutCode)] = 0;
+    const int index = specialKeyIndex(glutCode);
+    if (index == kNoFlag) {
+        return;
+    }
+    key[index] = 0;
     game.inputProcessor.onSpecialKeyUp(glutCode);
 }
 
 void InputState::onMouseButton(int glutButton, int glutState) {
+    if (glutButton >= kFirstWheelButton && glutButton <= kLastWheelButton) {
+        return;
+    }
     int index = 2;
     if (glutButton == GLUT_LEFT_BUTTON) {
         index = 0;
@@ -107,6 +158,9 @@ bool InputState::trackPointer(int x, int y, int centreX, int centreY) {
 int InputState::specialKeyIndex(int glutCode) {
     if (glutCode >= GLUT_KEY_F1 && glutCode <= GLUT_KEY_F12) {
         return KEY_F1 + glutCode - GLUT_KEY_F1;
+    }
+    if (glutCode >= GLUT_KEY_SHIFT_L && glutCode <= GLUT_KEY_SUPER_R) {
+        return kNoFlag;
     }
     switch (glutCode) {
         case GLUT_KEY_RIGHT: return KEY_RIGHT;

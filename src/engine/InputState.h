@@ -40,13 +40,19 @@ public:
 
     // Character keys by the code GLUT delivers: "w" and "W" are two keys.
     void onKeyDown(unsigned char code);
-    // Clears the flag, then hands the key to the input processor.
+    // Ends the key that was pressed, then hands it to the input processor as
+    // it was pressed. GLUT delivers a release as Shift and Ctrl stand at that
+    // moment, so a key pressed as "w" may come back as "W" or Ctrl-W, and one
+    // pressed as "+" as "=": when the released code is not held, a held code
+    // of the same key of a US keyboard is the key that ends.
     void onKeyUp(unsigned char code);
+    // Modifier keys (Shift, Ctrl, Alt, Super) set no flag and go nowhere.
     void onSpecialKeyDown(int glutCode);
     // Clears the flag, then hands the GLUT code (not the index) on.
     void onSpecialKeyUp(int glutCode);
     // Records the press or release, then hands the button index and the GLUT
-    // state to the input processor.
+    // state to the input processor. Wheel notches, which GLUT delivers as
+    // buttons 3 to 6, are no buttons: they go nowhere.
     void onMouseButton(int glutButton, int glutState);
     // Serves the motion and the passive motion callback alike: hands the
     // delta to the input processor, then warps a strayed pointer back.
@@ -58,9 +64,14 @@ public:
     // and must be warped there; the centre is then the last position.
     bool trackPointer(int x, int y, int centreX, int centreY);
 
-    // The flag index of a GLUT special key; a code without a key of its own
-    // shares the left arrow's flag.
+    // The flag index of a GLUT special key; kNoFlag for the modifier keys; any
+    // other code without a key of its own shares the left arrow's flag.
     static int specialKeyIndex(int glutCode);
+    static constexpr int kNoFlag = -1;
+
+    // The key a character code comes from on a US keyboard, as typed without
+    // Shift or Ctrl: "w" for "W" and Ctrl-W, "=" for "+", "1" for "!".
+    static unsigned char unmodifiedKey(unsigned char code);
 
     // The flag of a named key: one ASCII character names itself; "esc",
     // "left", "right", "up", "down", "page_up", "page_down", "end", "home",
@@ -70,6 +81,10 @@ public:
 private:
     // The index of a key name, -1 for a name no key has.
     static int keyIndex(const char* name);
+    // The held code of the key that the released code comes from: the code
+    // itself when it is held, else a held code of the same key, else the
+    // released code (a key already down when the window got the keyboard).
+    unsigned char pressedCode(unsigned char released) const;
 
     bool pointerSeen = false;
     int lastX = 0;

@@ -130,6 +130,23 @@ void Renderer::leaveGameMode() {
     glutLeaveGameMode();
 }
 
+void Renderer::resizeWindow(int width, int height) {
+    if (width < 1 || height < 1) {
+        return;
+    }
+    windowWidth = width;
+    windowHeight = height;
+    glViewport(0, 0, width, height);
+}
+
+int Renderer::getWindowWidth() const {
+    return windowWidth > 0 ? windowWidth : engine.settingManager.getInt("window_width");
+}
+
+int Renderer::getWindowHeight() const {
+    return windowHeight > 0 ? windowHeight : engine.settingManager.getInt("window_height");
+}
+
 void Renderer::beginFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
@@ -372,6 +389,14 @@ void Renderer::disableDisplayLists() {
     useDisplayLists = false;
 }
 
+bool Renderer::usesDisplayLists() const {
+    return useDisplayLists;
+}
+
 void Renderer::setRenderMode(int mode) {
     renderMode = mode;
+}
+
+int Renderer::getRenderMode() const {
+    return renderMode;
 }

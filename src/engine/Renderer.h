@@ -32,6 +32,14 @@ public:
     // Leaves game mode; harmless when it was never entered.
     void leaveGameMode();
 
+    // Follows a window that GLUT reports at a new size: the viewport covers
+    // the whole window again. A size below 1 (a minimised window) is ignored.
+    void resizeWindow(int width, int height);
+    // The window's size as GLUT last reported it; until it reports one, the
+    // configured window_width and window_height.
+    int getWindowWidth() const;
+    int getWindowHeight() const;
+
     // Clears colour, depth and stencil and loads the identity.
     void beginFrame();
     void swapBuffers();
@@ -71,8 +79,10 @@ public:
 
     void enableDisplayLists();
     void disableDisplayLists();
+    bool usesDisplayLists() const;
     // 0 vertex buffer objects, 1 vertex arrays, anything else immediate mode.
     void setRenderMode(int mode);
+    int getRenderMode() const;
 
 private:
     // The opaque models of the queue, grouped by model.
@@ -93,6 +103,9 @@ private:
 
     int modelsDrawn = 0;
     int instanceCount = 0;
+    // As GLUT last reported the window; 0 before its first report.
+    int windowWidth = 0;
+    int windowHeight = 0;
     bool useDisplayLists = false;
     int renderMode = 0;
 };

@@ -49,10 +49,8 @@ void Camera::init() {
     up = Vector3(0, 1, 0);
     updateRotation();
     SettingManager& settings = engine.settingManager;
-    windowWidth = settings.getInt("window_width");
-    windowHeight = settings.getInt("window_height");
+    setWindowSize(engine.renderer.getWindowWidth(), engine.renderer.getWindowHeight());
     viewAngle = static_cast<float>(settings.getFloat("view_angle"));
-    aspect = static_cast<float>(windowWidth) / static_cast<float>(windowHeight);
     nearPlane = kNearPlane;
     farPlane = static_cast<float>(settings.getFloat("farplane"));
 }
@@ -157,6 +155,18 @@ void Camera::applyPerspective() {
 
 void Camera::setViewport() {
     glViewport(0, 0, windowWidth, windowHeight);
+}
+
+void Camera::resizeWindow(int width, int height) {
+    if (width >= 1 && height >= 1) {
+        setWindowSize(width, height);
+    }
+}
+
+void Camera::setWindowSize(int width, int height) {
+    windowWidth = width;
+    windowHeight = height;
+    aspect = static_cast<float>(width) / static_cast<float>(height);
 }
 
 void Camera::updateRotation() {

@@ -46,7 +46,8 @@ public:
     Camera();
 
     // Distance 10 behind and 20 degrees above the target, looking along -z
-    // turned by a yaw of 180; projection and viewport from the settings.
+    // turned by a yaw of 180; projection from the settings, viewport and
+    // aspect ratio from the window's size as the renderer knows it.
     void init();
 
     // Once per update of a running world: editor flight or following the
@@ -64,7 +65,11 @@ public:
     // selected and at identity, and reads the projection back.
     void setPerspective(float angle, float ratio, float nearDistance, float farDistance);
     void applyPerspective();
+    // The viewport over the whole window as it is now.
     void setViewport();
+    // The window now has this size: the viewport and the aspect ratio follow
+    // it. A size below 1 (a minimised window) leaves both as they are.
+    void resizeWindow(int width, int height);
 
     // Rebuilds rotation, forward and side from pitch and yaw.
     void updateRotation();
@@ -88,6 +93,7 @@ public:
     static float obstructedDistance(const Vector3& ball, const Vector3& hit, float desired);
 
 private:
+    void setWindowSize(int width, int height);
     // Moves the editor's target with the held keys "w", "s", "a" and "d".
     void flyTarget();
     // A red wire sphere where a ray straight down from above the target

@@ -110,6 +110,18 @@ protected:
 
     // A press and release of the key of this X key name.
     void pressKey(const std::string& name) { sendToWindow("key", name); }
+
+    // An xdotool command on the keyboard itself, as the window that has the
+    // focus receives it; unlike events sent to a window, these are repeated
+    // by the keyboard's auto-repeat while a key is held.
+    void typeOnKeyboard(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {"/usr/bin/xdotool"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        ChildProcess xdotool(command, dir.path());
+        int exitCode = -1;
+        ASSERT_TRUE(xdotool.waitForExit(10, exitCode));
+        ASSERT_EQ(exitCode, 0) << xdotool.output();
+    }
     // A press and release of the left mouse button.
     void click() { sendToWindow("click", "1"); }
 
@@ -260,5 +272,32 @@ TEST_F(GameFrameTest, DebugLinesMessagesAndTheTimingReport) {
     for (const char* line :
          {"Entity Sammlung:\t", "Wasser Reflektion:\t", "Wasser Refraktion:\t", "Rendering:\t\t"}) {
         EXPECT_NE(game->output().find(line), std::string::npos) << line;
+    }
+}
+
+// The keyboard repeats a held key as pairs of releases and presses; the game
+// must see one press and one release however long the key is held.
+TEST_F(GameFrameTest, AHeldKeyActsOnceWhenItIsReleased) {
+    startAndWaitForStartText();
+    pressKey("x");
+    ASSERT_TRUE(waitForCentre(kBlack));
+    typeOnKeyboard({"windowfocus", "--sync", std::to_string(window)});
+    typeOnKeyboard({"keydown", "p"});
+    // Longer than the repeat delay of X servers (660 ms by default).
+    bool pauseWhileHeld = false;
+    const auto release = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < release) {
+        const Screenshot shot = capture();
+        pauseWhileHeld = pauseWhileHeld ||
+                         (shot.width == kWidth && near(shot.pixel(kWidth / 2, kHeight / 2), kPause.colour));
+    }
+    typeOnKeyboard({"keyup", "p"});
+    EXPECT_FALSE(pauseWhileHeld) << "a held key does not act";
+    ASSERT_TRUE(waitForCentre(kPause.colour)) << "released, it pauses";
+    // Once: a repeated release would resume the play again.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < settled) {
+        const Screenshot shot = capture();
+        ASSERT_TRUE(near(shot.pixel(kWidth / 2, kHeight / 2), kPause.colour));
     }
 }

@@ -1,10 +1,12 @@
 #include "ScenarioGame.h"
 
 #include <GL/glew.h>      // glFinish; must precede the other GL headers
-#include <GL/freeglut.h>  // glutInit
+#include <GL/freeglut.h>  // glutInit, resizing the window
 
+#include <chrono>      // the deadline of a resize
 #include <cmath>       // std::lround
 #include <filesystem>  // the data folder's entries
+#include <thread>      // waiting for the display
 
 #include "TempDataDir.h"                  // the working folder and its log file
 #include "X11Screen.h"                    // the window as a player sees it
@@ -108,6 +110,30 @@ void ScenarioGame::press(unsigned char key) {
 
 void ScenarioGame::release(unsigned char key) {
     keyboardUpCallback(key, 0, 0);
+}
+
+void ScenarioGame::pressSpecial(int glutKey) {
+    specialCallback(glutKey, 0, 0);
+}
+
+void ScenarioGame::releaseSpecial(int glutKey) {
+    specialUpCallback(glutKey, 0, 0);
+}
+
+bool ScenarioGame::resizeWindow(int width, int height) {
+    glutReshapeWindow(width, height);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        // Hands the resize to the display and its answer to the callbacks.
+        glutMainLoopEvent();
+        glFinish();
+        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height) {
+            glutMainLoopEvent();
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 Vector3 ScenarioGame::ballPosition() {

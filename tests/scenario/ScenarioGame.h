@@ -27,6 +27,12 @@ public:
     static void play(double seconds);
     static void press(unsigned char key);
     static void release(unsigned char key);
+    // GLUT special keys: function keys, arrows, modifiers.
+    static void pressSpecial(int glutKey);
+    static void releaseSpecial(int glutKey);
+    // Resizes the game's window as a player dragging its edge would, and
+    // waits until GLUT has reported the new size; false when it did not.
+    static bool resizeWindow(int width, int height);
 
     static Vector3 ballPosition();
     static Vector3 ballVelocity();

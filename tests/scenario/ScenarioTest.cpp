@@ -3,6 +3,9 @@
 // and released as GLUT delivers them.
 #include <gtest/gtest.h>  // GoogleTest
 
+#include <GL/glew.h>      // the viewport; must precede the other GL headers
+#include <GL/freeglut.h>  // special keys and the key-repeat setting
+
 #include <fstream>  // a failing frame on disk
 #include <string>   // log lines
 #include <vector>   // the log's lines
@@ -25,6 +28,52 @@ Vector3 horizontal(Vector3 v) {
 
 float dot(const Vector3& a, const Vector3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// Grass is green above all; most panels of the beach ball are not.
+bool notGrass(const uint8_t* p) {
+    return !(p[1] > p[0] + 10 && p[1] > p[2] + 10);
+}
+
+// The share of pixels that are not grass in a square of the frame.
+float notGrassShare(const Screenshot& shot, int left, int top, int size) {
+    int hits = 0;
+    for (int y = top; y < top + size; ++y) {
+        for (int x = left; x < left + size; ++x) {
+            hits += notGrass(shot.pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return static_cast<float>(hits) / static_cast<float>(size * size);
+}
+
+// Writes a frame that failed its checks to a picture file and says where.
+void keepFailedFrame(const Screenshot& shot, const std::string& name) {
+    Bitmap frame(shot.width, shot.height, 3);
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const uint8_t* p = shot.pixel(x, y);
+            frame.set(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f});
+        }
+    }
+    const std::string file = testing::TempDir() + name;
+    std::ofstream(file, std::ios::binary) << PngWriter::encode(frame);
+    ADD_FAILURE() << "the frame is in " << file;
+}
+
+// The ball in the middle of the frame, grass in front and towards the
+// horizon: the whole view, centred on the ball.
+void expectTheBallInTheMiddle(const Screenshot& shot) {
+    const int width = shot.width;
+    const int height = shot.height;
+    // About the ball's size on the screen, at the camera's distance.
+    const int patch = height / 10;
+    const float middle = notGrassShare(shot, width / 2 - patch / 2, height / 2 - patch / 2, patch);
+    const float nearGround = notGrassShare(shot, width / 2 - patch / 2, height - 2 * patch, patch);
+    const float farGround = notGrassShare(shot, patch, height / 2 - patch / 2, patch);
+    EXPECT_GT(middle, 0.2f) << "the ball in the middle";
+    EXPECT_LT(nearGround, 0.02f) << "ground in front of the camera";
+    EXPECT_LT(farGround, 0.02f) << "ground towards the horizon";
+    EXPECT_GT(shot.distinctColours(), 1000u) << "a textured, shaded scene, not a flat fill";
 }
 
 class ScenarioTest : public testing::Test {
@@ -95,41 +144,60 @@ TEST_F(ScenarioTest, HoldingQBrakesTheBallWhileItRollsOnOtherwise) {
 TEST_F(ScenarioTest, TheFrameShowsTheGroundAndTheBallInTheMiddle) {
     ScenarioGame::frames(1);
     const Screenshot shot = ScenarioGame::shownFrame();
-    const int width = shot.width;
-    const int height = shot.height;
-    ASSERT_EQ(width, engine.settingManager.getInt("window_width"));
-    ASSERT_EQ(height, engine.settingManager.getInt("window_height"));
-    const auto pixel = [&shot](int x, int y) { return shot.pixel(x, y); };
-    // Grass is green above all; most panels of the beach ball are not.
-    const auto notGrass = [](const uint8_t* p) { return !(p[1] > p[0] + 10 && p[1] > p[2] + 10); };
-    const auto share = [&](int left, int top, int size) {
-        int hits = 0;
-        for (int y = top; y < top + size; ++y) {
-            for (int x = left; x < left + size; ++x) {
-                hits += notGrass(pixel(x, y)) ? 1 : 0;
-            }
-        }
-        return static_cast<float>(hits) / static_cast<float>(size * size);
-    };
-    // About the ball's size on the screen, at the camera's distance.
-    const int patch = height / 10;
-    const float middle = share(width / 2 - patch / 2, height / 2 - patch / 2, patch);
-    const float nearGround = share(width / 2 - patch / 2, height - 2 * patch, patch);
-    const float farGround = share(patch, height / 2 - patch / 2, patch);
-    EXPECT_GT(middle, 0.2f) << "the ball in the middle";
-    EXPECT_LT(nearGround, 0.02f) << "ground in front of the camera";
-    EXPECT_LT(farGround, 0.02f) << "ground towards the horizon";
-    EXPECT_GT(shot.distinctColours(), 1000u) << "a textured, shaded scene, not a flat fill";
+    ASSERT_EQ(shot.width, engine.settingManager.getInt("window_width"));
+    ASSERT_EQ(shot.height, engine.settingManager.getInt("window_height"));
+    expectTheBallInTheMiddle(shot);
     if (HasFailure()) {
-        Bitmap frame(width, height, 3);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* p = pixel(x, y);
-                frame.set(x, y, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f});
-            }
-        }
-        const std::string file = testing::TempDir() + "scenario_frame.png";
-        std::ofstream(file, std::ios::binary) << PngWriter::encode(frame);
-        ADD_FAILURE() << "the frame is in " << file;
+        keepFailedFrame(shot, "scenario_frame.png");
     }
+}
+
+// A window made smaller and wider than configured shows the whole view, not
+// a corner of the configured one.
+TEST_F(ScenarioTest, AResizedWindowShowsTheWholeViewAroundTheBall) {
+    const int width = 720;
+    const int height = 360;
+    ASSERT_TRUE(ScenarioGame::resizeWindow(width, height));
+    ScenarioGame::frames(1);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], width);
+    EXPECT_EQ(viewport[3], height);
+    // gluPerspective divides the vertical scale by the aspect ratio.
+    EXPECT_NEAR(game.camera.projection.m[5] / game.camera.projection.m[0], 2.0f, 1e-4f);
+    const Screenshot shot = ScenarioGame::shownFrame();
+    ASSERT_EQ(shot.width, width);
+    expectTheBallInTheMiddle(shot);
+    if (HasFailure()) {
+        keepFailedFrame(shot, "scenario_resized_frame.png");
+    }
+    ASSERT_TRUE(ScenarioGame::resizeWindow(engine.settingManager.getInt("window_width"),
+                                           engine.settingManager.getInt("window_height")));
+}
+
+// Keys come as a player types them: held keys arrive once, without the
+// keyboard's repeats, and a key ends even when Shift changed while it was down.
+TEST_F(ScenarioTest, HeldKeysEndWhenLetGoWhateverShiftDid) {
+    EXPECT_EQ(glutDeviceGet(GLUT_DEVICE_IGNORE_KEY_REPEAT), 1);
+
+    ScenarioGame::press('w');
+    ScenarioGame::play(1.0);
+    ScenarioGame::pressSpecial(GLUT_KEY_SHIFT_L);
+    ScenarioGame::release('W');
+    ScenarioGame::releaseSpecial(GLUT_KEY_SHIFT_L);
+    const float rolling = horizontal(ScenarioGame::ballVelocity()).length();
+    ASSERT_GT(rolling, 1.0f);
+    ScenarioGame::play(1.0);
+    EXPECT_LT(horizontal(ScenarioGame::ballVelocity()).length(), rolling) << "nothing pushes on";
+
+    // "+" typed as Shift and "=", Shift let go first.
+    ScenarioGame::pressSpecial(GLUT_KEY_SHIFT_R);
+    ScenarioGame::press('+');
+    ScenarioGame::releaseSpecial(GLUT_KEY_SHIFT_R);
+    ScenarioGame::play(0.5);
+    ScenarioGame::release('=');
+    const float zoomed = game.camera.desiredDistance;
+    EXPECT_LT(zoomed, 10.0f) << "zoomed in while held";
+    ScenarioGame::play(1.0);
+    EXPECT_EQ(game.camera.desiredDistance, zoomed) << "no zoom after the release";
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>    // the expected eye offset
 #include <cstdint>  // counter values
+#include <utility>  // window sizes
 
 #include "engine/Engine.h"                // settings, keys and the frame timer
 #include "game/Game.h"                    // the camera and the mode
@@ -64,6 +65,19 @@ TEST_F(CameraTest, InitLooksDownAlongMinusZ) {
     const Vector3 offset = camera.rotation.transformPoint(camera.baseDirection * camera.distance);
     EXPECT_NEAR(offset.y, 10 * std::sin(20 * 3.1415 / 180), 1e-4);
     EXPECT_NEAR(offset.z, 10 * std::cos(20 * 3.1415 / 180), 1e-3);
+}
+
+// Until GLUT reports the window, the view has the configured size.
+TEST_F(CameraTest, ViewFollowsTheWindowButNotAMinimisedOne) {
+    camera.resizeWindow(1000, 400);
+    EXPECT_EQ(camera.windowWidth, 1000);
+    EXPECT_EQ(camera.windowHeight, 400);
+    EXPECT_FLOAT_EQ(camera.aspect, 2.5f);
+    for (const auto& size : {std::make_pair(0, 0), std::make_pair(500, 0), std::make_pair(0, 300)}) {
+        camera.resizeWindow(size.first, size.second);
+        EXPECT_EQ(camera.windowWidth, 1000);
+        EXPECT_FLOAT_EQ(camera.aspect, 2.5f);
+    }
 }
 
 TEST_F(CameraTest, PitchStaysWithinTheLimitsOfTheMode) {

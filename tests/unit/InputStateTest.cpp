@@ -2,8 +2,9 @@
 
 #include <GL/freeglut.h>  // GLUT key and button codes
 
-#include "engine/Engine.h"  // the engine's input state
-#include "game/Game.h"      // the input processor it hands events to
+#include "engine/Engine.h"         // the engine's input state
+#include "engine/GlutCallbacks.h"  // events as GLUT delivers them
+#include "game/Game.h"             // the input processor it hands events to
 
 namespace {
 
@@ -44,7 +45,8 @@ TEST_F(InputStateTest, SpecialKeyIndices) {
         {GLUT_KEY_DOWN, 263},     {GLUT_KEY_PAGE_UP, 264},   {GLUT_KEY_PAGE_DOWN, 265},
         {GLUT_KEY_HOME, 267},     {GLUT_KEY_END, 266},       {GLUT_KEY_INSERT, 280},
         {0, 260},                 {13, 260},                 {109, 260},
-        {GLUT_KEY_SHIFT_L, 260},
+        {GLUT_KEY_DELETE, 260},   {GLUT_KEY_SHIFT_L, InputState::kNoFlag},
+        {GLUT_KEY_ALT_R, InputState::kNoFlag},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(InputState::specialKeyIndex(c.glutCode), c.index) << "GLUT code " << c.glutCode;
@@ -87,9 +89,9 @@ TEST_F(InputStateTest, UnknownNamesAreNeverHeld) {
 }
 
 TEST_F(InputStateTest, AnUnlistedSpecialKeyHoldsTheLeftArrow) {
-    input.onSpecialKeyDown(GLUT_KEY_SHIFT_L);
+    input.onSpecialKeyDown(GLUT_KEY_DELETE);
     EXPECT_TRUE(input.isKeyDown("left"));
-    input.onSpecialKeyUp(GLUT_KEY_SHIFT_L);
+    input.onSpecialKeyUp(GLUT_KEY_DELETE);
     EXPECT_FALSE(input.isKeyDown("left"));
 }
 
@@ -97,8 +99,8 @@ TEST_F(InputStateTest, MouseButtonsAreRecordedByIndex) {
     const struct {
         int glutButton;
         int index;
-    } cases[] = {{GLUT_LEFT_BUTTON, 0}, {GLUT_MIDDLE_BUTTON, 1}, {GLUT_RIGHT_BUTTON, 2}, {3, 2},
-                 {7, 2}};
+    } cases[] = {{GLUT_LEFT_BUTTON, 0}, {GLUT_MIDDLE_BUTTON, 1}, {GLUT_RIGHT_BUTTON, 2}, {7, 2},
+                 {8, 2}};
     for (const auto& c : cases) {
         input.onMouseButton(c.glutButton, GLUT_DOWN);
         EXPECT_EQ(input.mouseButton[c.index], 1) << "button " << c.glutButton;
@@ -154,4 +156,122 @@ TEST_F(InputStateTest, PointerIsWarpedBeyond250Pixels) {
         fresh.trackPointer(512, 384, 512, 384);
         EXPECT_EQ(fresh.mouseDeltaX, c.warped ? 0 : 512 - c.x);
     }
+}
+
+namespace {
+
+// Events through the GLUT callbacks into the engine's input state and on to
+// the game's input processor, as a player's keyboard and mouse make them.
+class GlutInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.inputState.clear();
+        game.inputProcessor = InputProcessor();
+        game.stateManager.state = GameState::Running;
+        game.stateManager.mode = GameMode::Game;
+    }
+    void TearDown() override { engine.inputState.clear(); }
+
+    static bool anyKeyHeld() {
+        for (const unsigned char flag : engine.inputState.key) {
+            if (flag != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+const unsigned char kControlM = 13;  // also Enter
+const unsigned char kControlW = 23;
+
+}  // namespace
+
+// GLUT delivers a release as the modifiers stand at that moment: the key
+// pressed ends however Shift or Ctrl changed while it was held.
+TEST_F(GlutInputTest, AReleaseEndsTheKeyWhateverTheModifiersDid) {
+    const struct {
+        unsigned char pressed;
+        unsigned char released;
+        const char* name;
+    } cases[] = {
+        {'w', 'W', "w"}, {'W', 'w', "W"},       {'w', kControlW, "w"}, {'+', '=', "+"},
+        {'=', '+', "="}, {'-', '_', "-"},       {'1', '!', "1"},       {'/', '?', "/"},
+        {'~', '`', "~"}, {'q', 'q', "q"},
+    };
+    for (const auto& c : cases) {
+        keyboardCallback(c.pressed, 0, 0);
+        ASSERT_TRUE(engine.inputState.isKeyDown(c.name)) << c.name;
+        keyboardUpCallback(c.released, 0, 0);
+        EXPECT_FALSE(engine.inputState.isKeyDown(c.name)) << c.name << " released as " << c.released;
+        EXPECT_FALSE(anyKeyHeld()) << c.name;
+    }
+}
+
+// The key acts as it was pressed: a letter let go with Ctrl held is no Enter.
+TEST_F(GlutInputTest, AReleasedKeyActsAsItWasPressed) {
+    game.stateManager.state = GameState::QuitDialog;
+    game.inputProcessor.returnState = GameState::Won;
+    keyboardCallback('m', 0, 0);
+    keyboardUpCallback(kControlM, 0, 0);
+    EXPECT_EQ(game.stateManager.state, GameState::QuitDialog);
+    keyboardCallback(kControlM, 0, 0);
+    keyboardUpCallback(kControlM, 0, 0);
+    EXPECT_EQ(game.stateManager.state, GameState::Won) << "Enter itself, with the answer no";
+
+    keyboardCallback('p', 0, 0);
+    keyboardUpCallback('P', 0, 0);
+    EXPECT_EQ(game.stateManager.state, GameState::Paused);
+    // A release whose press came before the window had the keyboard.
+    keyboardUpCallback('P', 0, 0);
+    EXPECT_EQ(game.stateManager.state, GameState::Won);
+}
+
+TEST_F(GlutInputTest, ModifierKeysSetNoFlagAndTriggerNothing) {
+    for (const int state : {GameState::StartText, GameState::Help, GameState::Running}) {
+        for (int code = GLUT_KEY_SHIFT_L; code <= GLUT_KEY_SUPER_R; ++code) {
+            SetUp();
+            game.stateManager.state = state;
+            specialCallback(code, 0, 0);
+            EXPECT_FALSE(anyKeyHeld()) << "code " << code;
+            specialUpCallback(code, 0, 0);
+            EXPECT_EQ(game.stateManager.state, state) << "code " << code;
+        }
+    }
+    // Beside a held key, a modifier lets it go on.
+    keyboardCallback('w', 0, 0);
+    specialCallback(GLUT_KEY_SHIFT_L, 0, 0);
+    specialUpCallback(GLUT_KEY_SHIFT_L, 0, 0);
+    EXPECT_TRUE(engine.inputState.isKeyDown("w"));
+    EXPECT_FALSE(engine.inputState.isKeyDown("left"));
+}
+
+TEST_F(GlutInputTest, WheelNotchesDoNothing) {
+    Matrix placed;
+    placed.setTranslation(5, 6, 7);
+    const struct {
+        int state;
+        int mode;
+    } cases[] = {
+        {GameState::StartText, GameMode::Game},
+        {GameState::Help, GameMode::Game},
+        {GameState::Running, GameMode::Editor},  // where the right button places the ball
+    };
+    for (const auto& c : cases) {
+        for (int button = 3; button <= 6; ++button) {
+            SetUp();
+            game.stateManager.state = c.state;
+            game.stateManager.mode = c.mode;
+            game.prince.setWorldMatrix(placed);
+            for (const int glutState : {GLUT_DOWN, GLUT_UP}) {
+                mouseCallback(button, glutState, 0, 0);
+                EXPECT_EQ(engine.inputState.mouseButton[2], 0) << "button " << button;
+                EXPECT_EQ(game.stateManager.state, c.state) << "button " << button;
+            }
+            EXPECT_EQ(game.prince.getWorldMatrix().m[12], 5.0f) << "button " << button;
+        }
+    }
+    // The right button itself still places the ball in the editor.
+    mouseCallback(GLUT_RIGHT_BUTTON, GLUT_DOWN, 0, 0);
+    EXPECT_EQ(game.prince.getWorldMatrix().m[12], 0.0f);
 }
