@@ -22,8 +22,8 @@ platform::PhysicsActor* PhysicActor::getActor() const {
 }
 
 void PhysicActor::makeKinematic() {
-    if (actor != nullptr && !actor->readBodyFlag(platform::PhysicsBodyFlag::Kinematic)) {
-        actor->raiseBodyFlag(platform::PhysicsBodyFlag::Kinematic);
+    if (actor != nullptr) {
+        raiseKinematicFlagOnce(*actor);
     }
 }
 

@@ -21,6 +21,15 @@ public:
     // Raises the kinematic flag unless it is already up: from then on only
     // the program moves the actor.
     void makeKinematic();
+    // The rule of makeKinematic for any actor that reads and raises body
+    // flags as the physics layer's does: the flag is read first and raised
+    // only when it is down.
+    template <typename Actor>
+    static void raiseKinematicFlagOnce(Actor& flagged) {
+        if (!flagged.readBodyFlag(platform::PhysicsBodyFlag::Kinematic)) {
+            flagged.raiseBodyFlag(platform::PhysicsBodyFlag::Kinematic);
+        }
+    }
     // Adds the force direction x strength, scaled by how far the actor's
     // speed is below maxSpeed: full at rest, half at half of maxSpeed, none
     // at or above it (and none for a maxSpeed that is not positive). The

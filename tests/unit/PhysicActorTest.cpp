@@ -122,6 +122,20 @@ TEST_F(PhysicActorTest, ZeroPushStillWakesTheActor) {
     EXPECT_FALSE(sleeper->getActor()->isSleeping());
 }
 
+// The physics layer takes a second raise without a trace, so an actor of
+// the test's own counts them.
+TEST(PhysicFlagTest, TheKinematicFlagIsRaisedOnlyWhileItIsDown) {
+    struct FlagCounter {
+        int raises = 0;
+        bool readBodyFlag(platform::PhysicsBodyFlag) const { return raises > 0; }
+        void raiseBodyFlag(platform::PhysicsBodyFlag) { ++raises; }
+    } counter;
+    PhysicActor::raiseKinematicFlagOnce(counter);
+    EXPECT_EQ(counter.raises, 1);
+    PhysicActor::raiseKinematicFlagOnce(counter);
+    EXPECT_EQ(counter.raises, 1);
+}
+
 TEST_F(PhysicActorTest, MakeKinematicRaisesTheFlagOnce) {
     ball->makeKinematic();
     EXPECT_TRUE(ball->getActor()->readBodyFlag(platform::PhysicsBodyFlag::Kinematic));
