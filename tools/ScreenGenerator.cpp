@@ -18,17 +18,25 @@ const Color kKeyCap = {0.90f, 0.90f, 0.86f, 1.0f};
 const Color kKeyText = {0.08f, 0.09f, 0.14f, 1.0f};
 const Color kDim = {0.0f, 0.0f, 0.0f, 0.45f};
 
+// The two font files, and where the lines drawn with them are recorded
+// (nowhere when null).
+struct Fonts {
+    const std::string& regular;
+    const std::string& bold;
+    std::vector<std::string>* drawn;
+};
+
 // A picture stored at one size and laid out in the pixels in which the game
 // shows it: every position and size below is in shown pixels.
 class Layout {
 public:
-    Layout(int storedWidth, int storedHeight, float shownWidth, float shownHeight,
-           const std::string& regular, const std::string& bold)
+    Layout(int storedWidth, int storedHeight, float shownWidth, float shownHeight, const Fonts& fonts)
         : picture(storedWidth, storedHeight, 4),
           sx(storedWidth / shownWidth),
           sy(storedHeight / shownHeight),
-          regularFont(regular),
-          boldFont(bold) {}
+          regularFont(fonts.regular),
+          boldFont(fonts.bold),
+          drawn(fonts.drawn) {}
 
     void panel(float left, float top, float right, float bottom, float radius, const Color& color) {
         picture.fillRoundedRect(left * sx, top * sy, right * sx, bottom * sy, radius * sx, color);
@@ -38,6 +46,9 @@ public:
 
     void text(const std::string& line, float x, float baseline, float size, const Color& color,
               bool bold = false, bool centred = false) {
+        if (drawn != nullptr) {
+            drawn->push_back(line);
+        }
         FontRenderer& font = bold ? boldFont : regularFont;
         font.setSize(size, sx, sy);
         if (centred) {
@@ -60,11 +71,12 @@ private:
     float sy;
     FontRenderer regularFont;
     FontRenderer boldFont;
+    std::vector<std::string>* drawn;
 };
 
 // The state screens: shown at 1024 x 768, stored at 1024 x 1024.
-Layout screen(const std::string& regular, const std::string& bold) {
-    return Layout(1024, 1024, 1024.0f, 768.0f, regular, bold);
+Layout screen(const Fonts& fonts) {
+    return Layout(1024, 1024, 1024.0f, 768.0f, fonts);
 }
 
 void drawSkyline(Layout& layout) {
@@ -116,30 +128,30 @@ void drawSkyline(Layout& layout) {
     }
 }
 
-Bitmap loadingScreen(const std::string& regular, const std::string& bold) {
-    Layout layout = screen(regular, bold);
+Bitmap loadingScreen(const Fonts& fonts) {
+    Layout layout = screen(fonts);
     drawSkyline(layout);
     layout.text("Roll City", 512.0f, 250.0f, 104.0f, kTitle, true, true);
-    layout.text("wird geladen …", 512.0f, 330.0f, 38.0f, kText, false, true);
+    layout.text("loading …", 512.0f, 330.0f, 38.0f, kText, false, true);
     return layout.picture;
 }
 
-Bitmap startScreen(const std::string& regular, const std::string& bold) {
-    Layout layout = screen(regular, bold);
+Bitmap startScreen(const Fonts& fonts) {
+    Layout layout = screen(fonts);
     layout.panel(162.0f, 130.0f, 862.0f, 640.0f, 24.0f, kPanel);
     layout.text("Roll City", 512.0f, 235.0f, 84.0f, kTitle, true, true);
-    layout.text("Rolle die Kugel durch die Stadt,", 512.0f, 310.0f, 28.0f, kText, false, true);
-    layout.text("sammle Schlüssel, öffne Türen und Tore", 512.0f, 350.0f, 28.0f, kText, false, true);
-    layout.text("und finde die Prinzessin.", 512.0f, 390.0f, 28.0f, kText, false, true);
+    layout.text("Roll the ball through the city,", 512.0f, 310.0f, 28.0f, kText, false, true);
+    layout.text("collect keys, open doors and gates", 512.0f, 350.0f, 28.0f, kText, false, true);
+    layout.text("and find the princess.", 512.0f, 390.0f, 28.0f, kText, false, true);
     layout.key("W A S D", 222.0f, 470.0f, 110.0f);
-    layout.text("rollen", 344.0f, 470.0f, 22.0f, kText);
-    layout.key("Maus", 440.0f, 470.0f, 80.0f);
-    layout.text("umsehen", 532.0f, 470.0f, 22.0f, kText);
+    layout.text("roll", 344.0f, 470.0f, 22.0f, kText);
+    layout.key("Mouse", 440.0f, 470.0f, 80.0f);
+    layout.text("look", 532.0f, 470.0f, 22.0f, kText);
     layout.key("E", 654.0f, 470.0f, 40.0f);
-    layout.text("benutzen", 706.0f, 470.0f, 22.0f, kText);
+    layout.text("use", 706.0f, 470.0f, 22.0f, kText);
     layout.key("F1", 412.0f, 525.0f, 48.0f);
-    layout.text("alle Tasten", 472.0f, 525.0f, 22.0f, kText);
-    layout.text("Drücke eine Taste, um zu beginnen.", 512.0f, 600.0f, 26.0f, kTitle, true, true);
+    layout.text("all keys", 472.0f, 525.0f, 22.0f, kText);
+    layout.text("Press any key to start.", 512.0f, 600.0f, 26.0f, kTitle, true, true);
     return layout.picture;
 }
 
@@ -151,86 +163,86 @@ void keyRows(Layout& layout, float x, float y, const std::vector<std::pair<std::
     }
 }
 
-Bitmap helpScreen(const std::string& regular, const std::string& bold) {
-    Layout layout = screen(regular, bold);
+Bitmap helpScreen(const Fonts& fonts) {
+    Layout layout = screen(fonts);
     layout.panel(40.0f, 20.0f, 984.0f, 752.0f, 24.0f, kPanel);
-    layout.text("Hilfe", 512.0f, 92.0f, 56.0f, kTitle, true, true);
-    layout.text("Spielen", 80.0f, 150.0f, 26.0f, kTitle, true);
-    layout.text("Anzeige und Entwicklung", 532.0f, 150.0f, 26.0f, kTitle, true);
+    layout.text("Help", 512.0f, 92.0f, 56.0f, kTitle, true, true);
+    layout.text("Playing", 80.0f, 150.0f, 26.0f, kTitle, true);
+    layout.text("Display and development", 532.0f, 150.0f, 26.0f, kTitle, true);
     keyRows(layout, 80.0f, 200.0f,
-            {{"W A S D", "rollen, zur Kamera hin"},
-             {"Q", "bremsen"},
-             {"Maus", "Kamera drehen"},
-             {"+   -", "Kamera näher, weiter"},
-             {"E", "benutzen, ansprechen"},
-             {"1", "Speicherpunkt setzen"},
-             {"2", "zurück zum Speicherpunkt"},
-             {"P", "Pause"},
-             {"Esc", "Spiel beenden"},
-             {"F1", "diese Hilfe"}});
+            {{"W A S D", "roll, as the camera looks"},
+             {"Q", "brake"},
+             {"Mouse", "turn the camera"},
+             {"+   -", "camera nearer, farther"},
+             {"E", "use, talk"},
+             {"1", "set the save point"},
+             {"2", "back to the save point"},
+             {"P", "pause"},
+             {"Esc", "quit the game"},
+             {"F1", "this help"}});
     keyRows(layout, 532.0f, 200.0f,
-            {{"F2", "Messwerte"},
-             {"F3", "Drahtgitter"},
-             {"F4", "Mip-Mapping"},
-             {"F5", "Texturqualität"},
-             {"F6", "Zeichenverfahren"},
-             {"F7", "Display-Listen"},
-             {"F8", "Frustum Culling"},
-             {"F9", "Transparenz"},
-             {"F10", "Morgen"},
-             {"F11", "Editor an und aus"},
-             {"F12", "zurück ins Spiel"}});
-    layout.text("Im Editor fliegt die Kamera mit W A S D; die linke Maustaste schreibt den Punkt",
+            {{"F2", "debug lines"},
+             {"F3", "wireframe"},
+             {"F4", "mip mapping"},
+             {"F5", "texture quality"},
+             {"F6", "render mode"},
+             {"F7", "display lists"},
+             {"F8", "frustum culling"},
+             {"F9", "transparency"},
+             {"F10", "morning"},
+             {"F11", "editor on and off"},
+             {"F12", "back to the game"}});
+    layout.text("In the editor the camera flies with W A S D; the left mouse button logs the point",
                 512.0f, 668.0f, 18.0f, kQuiet, false, true);
-    layout.text("am Boden ins Log, die rechte setzt die Kugel dorthin.", 512.0f, 692.0f, 18.0f, kQuiet,
+    layout.text("on the ground, the right one puts the ball there.", 512.0f, 692.0f, 18.0f, kQuiet,
                 false, true);
-    layout.text("Eine beliebige Taste schließt die Hilfe.", 512.0f, 730.0f, 22.0f, kTitle, true, true);
+    layout.text("Any key closes the help.", 512.0f, 730.0f, 22.0f, kTitle, true, true);
     return layout.picture;
 }
 
-Bitmap pauseScreen(const std::string& regular, const std::string& bold) {
-    Layout layout = screen(regular, bold);
+Bitmap pauseScreen(const Fonts& fonts) {
+    Layout layout = screen(fonts);
     layout.fill(kDim);
     layout.panel(312.0f, 250.0f, 712.0f, 500.0f, 24.0f, kPanel);
     layout.text("Pause", 512.0f, 345.0f, 72.0f, kTitle, true, true);
     layout.key("P", 380.0f, 420.0f, 44.0f);
-    layout.text("weiterspielen", 436.0f, 420.0f, 24.0f, kText);
+    layout.text("play on", 436.0f, 420.0f, 24.0f, kText);
     layout.key("Esc", 380.0f, 465.0f, 44.0f);
-    layout.text("Spiel beenden", 436.0f, 465.0f, 24.0f, kText);
+    layout.text("quit the game", 436.0f, 465.0f, 24.0f, kText);
     return layout.picture;
 }
 
 // The quit question; yes tells which answer is selected.
-Bitmap quitScreen(const std::string& regular, const std::string& bold, bool yes) {
-    Layout layout = screen(regular, bold);
+Bitmap quitScreen(const Fonts& fonts, bool yes) {
+    Layout layout = screen(fonts);
     layout.fill(kDim);
     layout.panel(182.0f, 230.0f, 842.0f, 540.0f, 24.0f, kPanel);
-    layout.text("Spiel beenden?", 512.0f, 320.0f, 52.0f, kTitle, true, true);
+    layout.text("Quit the game?", 512.0f, 320.0f, 52.0f, kTitle, true, true);
     const Color selected = kTitle;
     const Color other = {0.25f, 0.28f, 0.38f, 1.0f};
     layout.panel(312.0f, 370.0f, 492.0f, 440.0f, 14.0f, yes ? selected : other);
     layout.panel(532.0f, 370.0f, 712.0f, 440.0f, 14.0f, yes ? other : selected);
-    layout.text("Ja", 402.0f, 417.0f, 34.0f, yes ? kKeyText : kQuiet, true, true);
-    layout.text("Nein", 622.0f, 417.0f, 34.0f, yes ? kQuiet : kKeyText, true, true);
-    layout.text("A, D oder ← →: wählen     Enter: bestätigen     Esc: zurück", 512.0f, 500.0f,
-                20.0f, kQuiet, false, true);
+    layout.text("Yes", 402.0f, 417.0f, 34.0f, yes ? kKeyText : kQuiet, true, true);
+    layout.text("No", 622.0f, 417.0f, 34.0f, yes ? kQuiet : kKeyText, true, true);
+    layout.text("A, D or ← →: choose     Enter: confirm     Esc: back", 512.0f, 500.0f, 20.0f,
+                kQuiet, false, true);
     return layout.picture;
 }
 
-Bitmap wonScreen(const std::string& regular, const std::string& bold) {
-    Layout layout = screen(regular, bold);
+Bitmap wonScreen(const Fonts& fonts) {
+    Layout layout = screen(fonts);
     layout.panel(212.0f, 30.0f, 812.0f, 210.0f, 24.0f, kPanel);
-    layout.text("Gewonnen!", 512.0f, 110.0f, 64.0f, kTitle, true, true);
-    layout.text("Du hast die Prinzessin gefunden.", 512.0f, 155.0f, 26.0f, kText, false, true);
-    layout.text("F12: weiterspielen     Esc: beenden", 512.0f, 192.0f, 20.0f, kQuiet, false, true);
+    layout.text("You won!", 512.0f, 110.0f, 64.0f, kTitle, true, true);
+    layout.text("You have found the princess.", 512.0f, 155.0f, 26.0f, kText, false, true);
+    layout.text("F12: play on     Esc: quit", 512.0f, 192.0f, 20.0f, kQuiet, false, true);
     return layout.picture;
 }
 
 // A message image: a panel with a heading and up to two lines, standing in
 // the lower part of the 800 x 600 area that the game shows.
-Bitmap message(const std::string& regular, const std::string& bold, const std::string& heading,
-               const std::string& first, const std::string& second) {
-    Layout layout(1024, 512, 800.0f, 600.0f, regular, bold);
+Bitmap message(const Fonts& fonts, const std::string& heading, const std::string& first,
+               const std::string& second) {
+    Layout layout(1024, 512, 800.0f, 600.0f, fonts);
     layout.panel(40.0f, 400.0f, 760.0f, 580.0f, 20.0f, kPanel);
     layout.text(heading, 400.0f, 448.0f, 32.0f, kTitle, true, true);
     layout.text(first, 400.0f, 498.0f, 24.0f, kText, false, true);
@@ -246,20 +258,17 @@ struct MessageText {
 };
 
 const MessageText kMessages[] = {
-    {"messages/speicherpunkt.png", "Speicherpunkt", "Taste 1 setzt den Speicherpunkt neu,",
-     "Taste 2 bringt dich hierher zurück."},
-    {"messages/prinzessin.png", "Prinzessin", "Endlich bist du da!",
-     "Danke, dass du mich gefunden hast."},
-    {"messages/schluessel.png", "Schlüssel", "Du hast einen Schlüssel gefunden.",
-     "Irgendwo wartet eine Tür auf ihn."},
-    {"messages/tuer_zu.png", "Verschlossen", "Diese Tür braucht einen Schlüssel.", ""},
-    {"messages/schalter.png", "Schalter", "Klick! Irgendwo hat sich etwas bewegt.", ""},
-    {"messages/teleporter.png", "Teleporter", "Rolle hinein, wenn du dich traust.", ""},
-    {"messages/hallo.png", "Hallo!", "Die Prinzessin wartet irgendwo in der Stadt.",
-     "Hinter verschlossenen Türen, sagt man."},
-    {"messages/fussball.png", "Fußball", "Schubs den Ball zu uns herüber,",
-     "dann spielen wir zusammen!"},
-    {"messages/alles_gesammelt.png", "Geschafft", "Du hast alles eingesammelt.", ""},
+    {"messages/speicherpunkt.png", "Save point", "Key 1 sets the save point here,",
+     "key 2 brings you back to it."},
+    {"messages/prinzessin.png", "Princess", "At last you are here!", "Thank you for finding me."},
+    {"messages/schluessel.png", "Key", "You have found a key.", "Somewhere a door is waiting for it."},
+    {"messages/tuer_zu.png", "Locked", "This door needs a key.", ""},
+    {"messages/schalter.png", "Switch", "Click! Something has moved somewhere.", ""},
+    {"messages/teleporter.png", "Teleporter", "Roll in, if you dare.", ""},
+    {"messages/hallo.png", "Hello!", "The princess is waiting somewhere in the city.",
+     "Behind locked doors, they say."},
+    {"messages/fussball.png", "Football", "Push the ball over to us,", "then we can play together!"},
+    {"messages/alles_gesammelt.png", "Well done", "You have collected everything.", ""},
 };
 
 }  // namespace
@@ -287,17 +296,18 @@ std::vector<std::string> ScreenGenerator::messageFiles() {
     return files;
 }
 
-std::vector<Bitmap> ScreenGenerator::makeScreens() const {
-    return {loadingScreen(regularFont, boldFont),    startScreen(regularFont, boldFont),
-            pauseScreen(regularFont, boldFont),      helpScreen(regularFont, boldFont),
-            quitScreen(regularFont, boldFont, true), quitScreen(regularFont, boldFont, false),
-            wonScreen(regularFont, boldFont)};
+std::vector<Bitmap> ScreenGenerator::makeScreens(std::vector<std::string>* drawnTexts) const {
+    const Fonts fonts{regularFont, boldFont, drawnTexts};
+    return {loadingScreen(fonts),    startScreen(fonts),      pauseScreen(fonts),
+            helpScreen(fonts),       quitScreen(fonts, true), quitScreen(fonts, false),
+            wonScreen(fonts)};
 }
 
-std::vector<Bitmap> ScreenGenerator::makeMessages() const {
+std::vector<Bitmap> ScreenGenerator::makeMessages(std::vector<std::string>* drawnTexts) const {
+    const Fonts fonts{regularFont, boldFont, drawnTexts};
     std::vector<Bitmap> pictures;
     for (const MessageText& text : kMessages) {
-        pictures.push_back(message(regularFont, boldFont, text.heading, text.first, text.second));
+        pictures.push_back(message(fonts, text.heading, text.first, text.second));
     }
     return pictures;
 }

@@ -25,8 +25,10 @@ public:
     static std::vector<std::string> screenFiles();
     static std::vector<std::string> messageFiles();
 
-    std::vector<Bitmap> makeScreens() const;
-    std::vector<Bitmap> makeMessages() const;
+    // The pictures in the order of the file lists. Every line of text drawn
+    // into them is appended to drawnTexts when it is given.
+    std::vector<Bitmap> makeScreens(std::vector<std::string>* drawnTexts = nullptr) const;
+    std::vector<Bitmap> makeMessages(std::vector<std::string>* drawnTexts = nullptr) const;
 
 private:
     std::string regularFont;

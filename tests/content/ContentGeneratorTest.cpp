@@ -18,6 +18,7 @@
 #include "HeightmapGenerator.h" // the levels of the ground
 #include "LogCapture.h"         // tangent warnings
 #include "ModelGenerator.h"     // the model names
+#include "ScreenGenerator.h"    // the texts of the screens
 #include "SoundGenerator.h"     // the sample rate
 #include "TempDataDir.h"        // a folder for the files
 #include "TextureGenerator.h"   // the material names
@@ -261,10 +262,16 @@ TEST_F(ContentGeneratorTest, ModelsReadBackWholeAndFaceOutwards) {
 }
 
 TEST(FontRendererTest, TheFontsHaveEveryCharacterTheScreensUse) {
+    const ScreenGenerator screens(kFonts);
+    std::vector<std::string> texts;
+    screens.makeScreens(&texts);
+    screens.makeMessages(&texts);
     for (const char* font : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
         FontRenderer renderer(std::string(kFonts) + "/" + font);
         ASSERT_TRUE(renderer.ok()) << font;
-        EXPECT_TRUE(renderer.covers("Schließt öffne Türen ÄÖÜ … ← → –")) << font;
+        for (const std::string& text : texts) {
+            EXPECT_TRUE(renderer.covers(text)) << font << ": " << text;
+        }
         EXPECT_FALSE(renderer.covers("\xE4\xB8\xAD")) << font;  // a Chinese character
     }
 }
