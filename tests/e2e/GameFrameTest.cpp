@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <chrono>      // the loading screen's deadline
-#include <cstdlib>     // abs
+#include <cstdlib>     // abs, getenv, setenv
 #include <functional>  // conditions on frames
 #include <memory>      // the game process
 #include <string>      // settings, key names and output
@@ -275,9 +275,71 @@ TEST_F(GameFrameTest, DebugLinesMessagesAndTheTimingReport) {
     }
 }
 
+namespace {
+
+// An X server of its own for a test that types on the keyboard itself, whose
+// focus and auto-repeat are then the test's alone: DISPLAY names it while it
+// runs.
+class OwnDisplay {
+public:
+    OwnDisplay() {
+        const char* outer = std::getenv("DISPLAY");
+        outerDisplay = outer != nullptr ? outer : "";
+        // The server picks a free display and writes its number to standard output.
+        server = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp",
+                                     "-screen", "0", "640x480x24"},
+            "/");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (number.empty() && std::chrono::steady_clock::now() < deadline) {
+            server->waitForOutput("\n", 1);
+            number = displayNumber(server->output());
+        }
+        if (!number.empty()) {
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+        }
+    }
+    ~OwnDisplay() {
+        setenv("DISPLAY", outerDisplay.c_str(), 1);
+        server->terminate(5);
+    }
+
+    bool started() const { return !number.empty(); }
+    std::string output() const { return server->output(); }
+
+private:
+    // The first line of the server's output that is a number alone.
+    static std::string displayNumber(const std::string& output) {
+        size_t start = 0;
+        for (size_t end = output.find('\n'); end != std::string::npos;
+             start = end + 1, end = output.find('\n', start)) {
+            const std::string line = output.substr(start, end - start);
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+                return line;
+            }
+        }
+        return "";
+    }
+
+    std::unique_ptr<ChildProcess> server;
+    std::string outerDisplay;
+    std::string number;
+};
+
+class HeldKeyTest : public GameFrameTest {
+protected:
+    static void SetUpTestSuite() { display = std::make_unique<OwnDisplay>(); }
+    static void TearDownTestSuite() { display.reset(); }
+
+    static inline std::unique_ptr<OwnDisplay> display;
+};
+
+}  // namespace
+
 // The keyboard repeats a held key as pairs of releases and presses; the game
 // must see one press and one release however long the key is held.
-TEST_F(GameFrameTest, AHeldKeyActsOnceWhenItIsReleased) {
+TEST_F(HeldKeyTest, AHeldKeyActsOnceWhenItIsReleased) {
+    ASSERT_TRUE(display->started()) << display->output();
     startAndWaitForStartText();
     pressKey("x");
     ASSERT_TRUE(waitForCentre(kBlack));

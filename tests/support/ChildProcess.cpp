@@ -109,6 +109,17 @@ bool ChildProcess::running() {
     return !exited;
 }
 
+void ChildProcess::terminate(double timeoutSeconds) {
+    if (!running()) {
+        return;
+    }
+    ::kill(pid, SIGTERM);
+    int exitCode = 0;
+    if (!waitForExit(timeoutSeconds, exitCode)) {
+        kill();
+    }
+}
+
 void ChildProcess::kill() {
     if (running()) {
         ::kill(pid, SIGKILL);

@@ -24,6 +24,9 @@ public:
     const std::string& output() const;
     bool running();
     void kill();
+    // Asks the program to end (SIGTERM), so that it can clean up after
+    // itself, and kills it when it has not ended in time.
+    void terminate(double timeoutSeconds);
 
 private:
     // Moves what the pipe holds into output; true when something arrived.
