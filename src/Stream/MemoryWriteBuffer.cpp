@@ -1,14 +1,27 @@
 #include "Stream/MemoryWriteBuffer.h"
 
-#include <cassert>  // unsupported operations
-#include <cstring>  // std::memcpy
-#include <limits>   // the 32-bit size limit
+#include <algorithm>  // std::max, std::min
+#include <cassert>    // unsupported operations
+#include <cstring>    // std::memcpy
+#include <limits>     // the 32-bit size limit
 
 #include "platform/PhysicsAllocator.h"  // the physics layer's memory
 
 namespace {
 
-const uint32_t kGrowthSlack = 4096;
+// The first block; later blocks double, so that cooking a large mesh copies
+// each stored byte about once instead of once per 4 KB stored after it.
+const uint32_t kFirstBlockSize = 4096;
+const uint32_t kLargestBlockSize = std::numeric_limits<uint32_t>::max();
+
+// At least needed bytes: twice the old block, or the first block size.
+uint32_t grownBlockSize(uint32_t oldSize, size_t needed) {
+    size_t size = std::max<size_t>(oldSize, kFirstBlockSize);
+    while (size < needed) {
+        size *= 2;
+    }
+    return static_cast<uint32_t>(std::min<size_t>(size, kLargestBlockSize));
+}
 
 }  // namespace
 
@@ -68,10 +81,10 @@ platform::PhysicsStream& MemoryWriteBuffer::storeDouble(double value) {
 platform::PhysicsStream& MemoryWriteBuffer::storeBuffer(const void* buffer, size_t size) {
     const size_t needed = static_cast<size_t>(currentSize) + size;
     if (needed > maxSize) {
-        if (needed > std::numeric_limits<uint32_t>::max() - kGrowthSlack) {
+        if (needed > kLargestBlockSize) {
             return *this;
         }
-        const uint32_t grownSize = static_cast<uint32_t>(needed) + kGrowthSlack;
+        const uint32_t grownSize = grownBlockSize(maxSize, needed);
         platform::PhysicsAllocator& allocator = platform::getPhysicsSdkAllocator();
         uint8_t* grown = static_cast<uint8_t*>(allocator.malloc(grownSize));
         if (grown == nullptr) {

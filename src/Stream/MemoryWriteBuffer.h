@@ -6,8 +6,8 @@
 
 #include "platform/PhysicsStream.h"  // the stream interface cooking writes to
 
-// The block that mesh cooking writes into. It grows by what a store needs
-// plus 4096 bytes whenever it is full, through the physics allocator, and
+// The block that mesh cooking writes into. It starts at 4096 bytes and
+// doubles whenever a store does not fit, through the physics allocator, and
 // is freed when the buffer is destroyed. Reading from it is a programming
 // error: it fails an assertion, and without assertions returns 0.
 class MemoryWriteBuffer : public platform::PhysicsStream {

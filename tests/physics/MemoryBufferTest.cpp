@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <cstdint>  // stored values
+#include <cstring>  // std::memcpy
 #include <vector>   // payloads
 
 #include "Stream/MemoryReadBuffer.h"   // reading a block back
 #include "Stream/MemoryWriteBuffer.h"  // the growing block
 
-TEST(MemoryWriteBufferTest, GrowsByTheNeedPlus4096WhenFull) {
+TEST(MemoryWriteBufferTest, StartsAt4096AndDoublesWhenFull) {
     MemoryWriteBuffer buffer;
     EXPECT_EQ(buffer.currentSize, 0u);
     EXPECT_EQ(buffer.maxSize, 0u);
@@ -15,21 +16,46 @@ TEST(MemoryWriteBufferTest, GrowsByTheNeedPlus4096WhenFull) {
     const std::vector<uint8_t> twos(5000, 2);
     buffer.storeBuffer(ones.data(), ones.size());
     EXPECT_EQ(buffer.currentSize, 10u);
-    EXPECT_EQ(buffer.maxSize, 4106u);
+    EXPECT_EQ(buffer.maxSize, 4096u);
     buffer.storeBuffer(twos.data(), twos.size());
     EXPECT_EQ(buffer.currentSize, 5010u);
-    EXPECT_EQ(buffer.maxSize, 9106u);
+    EXPECT_EQ(buffer.maxSize, 8192u);
     EXPECT_EQ(buffer.data[9], 1) << "the old bytes move along";
     EXPECT_EQ(buffer.data[10], 2);
     EXPECT_EQ(buffer.data[5009], 2);
 
     const uint8_t* block = buffer.data;
-    buffer.storeBuffer(twos.data(), 4096);
+    buffer.storeBuffer(twos.data(), 8192 - 5010);
     EXPECT_EQ(buffer.data, block) << "exactly full: no new block";
-    EXPECT_EQ(buffer.maxSize, 9106u);
+    EXPECT_EQ(buffer.maxSize, 8192u);
     buffer.storeByte(3);
-    EXPECT_EQ(buffer.maxSize, 9107u + 4096u);
-    EXPECT_EQ(buffer.data[9106], 3);
+    EXPECT_EQ(buffer.maxSize, 16384u);
+    EXPECT_EQ(buffer.data[8192], 3);
+
+    const std::vector<uint8_t> large(100000, 4);
+    buffer.storeBuffer(large.data(), large.size());
+    EXPECT_EQ(buffer.maxSize, 131072u) << "doubled until the store fits";
+    EXPECT_EQ(buffer.data[8193 + 99999], 4);
+}
+
+TEST(MemoryWriteBufferTest, ManySmallStoresMoveTheBlockRarely) {
+    // Cooking stores a mesh a few bytes at a time: 16 MB in 4-byte stores
+    // must not move the block once per few kilobytes.
+    MemoryWriteBuffer buffer;
+    const uint8_t* block = nullptr;
+    int moves = 0;
+    for (uint32_t k = 0; k < 4u * 1024u * 1024u; ++k) {
+        buffer.storeDword(k);
+        if (buffer.data != block) {
+            block = buffer.data;
+            ++moves;
+        }
+    }
+    EXPECT_EQ(buffer.currentSize, 16u * 1024u * 1024u);
+    EXPECT_LE(moves, 13);
+    uint32_t last = 0;
+    std::memcpy(&last, buffer.data + buffer.currentSize - 4, 4);
+    EXPECT_EQ(last, 4u * 1024u * 1024u - 1u) << "every store kept";
 }
 
 TEST(MemoryBufferTest, ValuesRoundTripInMemoryOrder) {
