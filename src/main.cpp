@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     glutInit(&argc, argv);
-    engine.init();
+    if (!engine.init()) {
+        return 1;
+    }
     registerGlutCallbacks();
     glutSetCursor(GLUT_CURSOR_NONE);
     game.initPhase1();

@@ -99,29 +99,64 @@ uint8_t colourType(int channels) {
     }
 }
 
-}  // namespace
-
-std::string PngWriter::encode(const Bitmap& bitmap) {
-    std::string header;
-    appendUint32(header, static_cast<uint32_t>(bitmap.width()));
-    appendUint32(header, static_cast<uint32_t>(bitmap.height()));
-    header.push_back(8);  // bits per channel
-    header.push_back(static_cast<char>(colourType(bitmap.channels())));
-    header.push_back(0);  // deflate
-    header.push_back(0);  // adaptive filtering
-    header.push_back(0);  // no interlacing
-
-    const std::string raw = filteredScanlines(bitmap);
+// The zlib stream of bytes; empty when zlib cannot compress them.
+std::string compressed(const std::string& raw) {
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                  static_cast<uLong>(raw.size()), 9) != Z_OK) {
+    if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
+                  reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
+                  9) != Z_OK) {
         return {};
     }
     packed.resize(packedSize);
+    return packed;
+}
 
+std::string headerChunk(int width, int height, int bitDepth, int type) {
+    std::string header;
+    appendUint32(header, static_cast<uint32_t>(width));
+    appendUint32(header, static_cast<uint32_t>(height));
+    header.push_back(static_cast<char>(bitDepth));
+    header.push_back(static_cast<char>(type));
+    header.push_back(0);  // deflate
+    header.push_back(0);  // adaptive filtering
+    header.push_back(0);  // no interlacing
+    return header;
+}
+
+}  // namespace
+
+std::string PngWriter::encode(const Bitmap& bitmap) {
+    const std::string packed = compressed(filteredScanlines(bitmap));
+    if (packed.empty()) {
+        return {};
+    }
     std::string png("\x89PNG\r\n\x1a\n", 8);
-    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IHDR",
+                headerChunk(bitmap.width(), bitmap.height(), 8, colourType(bitmap.channels())));
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", "");
+    return png;
+}
+
+std::string PngWriter::encodeRaw(int width, int height, int bitDepth, int colourType,
+                                 const std::string& rows,
+                                 const std::vector<std::pair<std::string, std::string>>& chunks) {
+    const size_t rowLength = height > 0 ? rows.size() / static_cast<size_t>(height) : 0;
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // filter: none
+        raw.append(rows, static_cast<size_t>(y) * rowLength, rowLength);
+    }
+    const std::string packed = compressed(raw);
+    if (packed.empty()) {
+        return {};
+    }
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", headerChunk(width, height, bitDepth, colourType));
+    for (const auto& chunk : chunks) {
+        appendChunk(png, chunk.first.c_str(), chunk.second);
+    }
     appendChunk(png, "IDAT", packed);
     appendChunk(png, "IEND", "");
     return png;

@@ -39,8 +39,11 @@ public:
 
     // Brings the services up in their fixed order; a failing step is logged
     // and start-up goes on. Resources, GL objects and platform engines are
-    // never released: they live until the process ends.
-    void init();
+    // never released: they live until the process ends. Without settings
+    // (no data/ folder, no readable or an empty "data/settings.ini") nothing
+    // starts: one console line names the file, the folder and how to start
+    // the game, and the result is false.
+    bool init();
 };
 
 extern Engine engine;

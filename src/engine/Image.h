@@ -1,15 +1,15 @@
 #ifndef ENGINE_IMAGE_H
 #define ENGINE_IMAGE_H
 
-// A decoded image as the image library left it: no conversion of format or
-// type, bottom row first. Made by IoUtility::loadImage, released by
+// A decoded image, 8 bits per channel, bottom row first: grey, grey and
+// alpha, RGB or RGBA. Made by IoUtility::loadImage, released by
 // IoUtility::freeImage; readers check bytesPerPixel and format themselves.
 struct Image {
     unsigned int imageName;  // the image library's name of the image
     int bytesPerPixel;
     int width;
     int height;
-    int format;              // IL_RGB, IL_RGBA, IL_LUMINANCE, ...
+    int format;              // IL_LUMINANCE(_ALPHA), IL_RGB or IL_RGBA (the GL values)
     unsigned char* data;     // owned by the image library until freeImage
 };
 

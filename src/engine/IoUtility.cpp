@@ -4,13 +4,45 @@
 
 #include <cstdio>   // FILE, fopen, fread
 
-#include "engine/Engine.h"      // the logger
-#include "platform/FilePath.h"  // backslash folder names
+#include "engine/Engine.h"         // the logger
+#include "engine/StringUtility.h"  // the folders of a name
+#include "platform/FilePath.h"     // backslash folder names
 
 namespace {
 
 // The settings are read before logging is on; their absence is not news.
 const char kSettingsPath[] = "data/settings.ini";
+
+// The layout the bound image keeps at 8 bits per channel: its own, except
+// that palette images become the colours of their palette (with its alpha)
+// and blue-first images red-first, so that readers meet only grey, grey
+// and alpha, RGB and RGBA.
+ILenum eightBitLayout() {
+    const ILint format = ilGetInteger(IL_IMAGE_FORMAT);
+    switch (format) {
+        case IL_COLOUR_INDEX: {
+            const ILint palette = ilGetInteger(IL_PALETTE_TYPE);
+            return palette == IL_PAL_RGBA32 || palette == IL_PAL_BGRA32 ? IL_RGBA : IL_RGB;
+        }
+        case IL_BGR:
+            return IL_RGB;
+        case IL_BGRA:
+            return IL_RGBA;
+        default:
+            return static_cast<ILenum>(format);
+    }
+}
+
+// Brings the bound image to 8 bits per channel in that layout; false when
+// the library cannot convert it.
+bool convertBoundImage() {
+    const ILenum layout = eightBitLayout();
+    if (ilGetInteger(IL_IMAGE_FORMAT) == static_cast<ILint>(layout) &&
+        ilGetInteger(IL_IMAGE_TYPE) == IL_UNSIGNED_BYTE) {
+        return true;
+    }
+    return ilConvertImage(layout, IL_UNSIGNED_BYTE) == IL_TRUE;
+}
 
 }  // namespace
 
@@ -28,7 +60,7 @@ Image* IoUtility::loadImage(std::string path) {
     ilGenImages(1, &name);
     ilBindImage(name);
     const std::string nativePath = platform::nativePath(path);
-    if (!ilLoadImage(nativePath.c_str())) {
+    if (!ilLoadImage(nativePath.c_str()) || !convertBoundImage()) {
         ilDeleteImages(1, &name);
         return nullptr;
     }
@@ -45,6 +77,35 @@ Image* IoUtility::loadImage(std::string path) {
 void IoUtility::freeImage(Image* image) {
     ilDeleteImages(1, &image->imageName);
     delete image;
+}
+
+std::string IoUtility::dataPath(const std::string& folder, const std::string& name) {
+    if (!staysInsideFolder(name)) {
+        engine.logger.logMessage("... Refused the name %s: it leaves %s", name.c_str(),
+                                 folder.c_str());
+        return std::string();
+    }
+    return folder + name;
+}
+
+bool IoUtility::staysInsideFolder(const std::string& name) {
+    const std::string path = platform::nativePath(name);
+    if (!path.empty() && path[0] == '/') {
+        return false;
+    }
+    std::vector<std::string> steps;
+    StringUtility::split(path, steps, "/");
+    int depth = 0;
+    for (const std::string& step : steps) {
+        if (step == "..") {
+            if (--depth < 0) {
+                return false;
+            }
+        } else if (step != ".") {
+            ++depth;
+        }
+    }
+    return true;
 }
 
 std::vector<std::string> IoUtility::readLines(std::string path) {
@@ -83,20 +144,18 @@ std::vector<std::string> IoUtility::splitLines(const std::string& content) {
     }
 }
 
-void IoUtility::appendLine(std::string path, std::string text) {
+bool IoUtility::appendLine(std::string path, std::string text) {
     FILE* file = std::fopen(platform::nativePath(path).c_str(), "a");
     if (file == nullptr) {
-        return;
+        return false;
     }
-    std::fputs(text.c_str(), file);
-    std::fputc('\n', file);
-    std::fflush(file);
-    std::fclose(file);
+    // A full disk shows only when the bytes leave the stream's buffer.
+    const bool written = std::fputs(text.c_str(), file) != EOF && std::fputc('\n', file) != EOF &&
+                         std::fflush(file) == 0;
+    return std::fclose(file) == 0 && written;
 }
 
-void IoUtility::clearFile(std::string path) {
+bool IoUtility::clearFile(std::string path) {
     FILE* file = std::fopen(platform::nativePath(path).c_str(), "w");
-    if (file != nullptr) {
-        std::fclose(file);
-    }
+    return file != nullptr && std::fclose(file) == 0;
 }

@@ -13,10 +13,22 @@ public:
     // Starts the image library and makes every later image bottom row first.
     void init();
 
-    // Decodes an image file; null (and no log line) when it cannot be read.
-    // The caller owns the record and releases it with freeImage.
+    // Decodes an image file into 8 bits per channel: grey, grey and alpha,
+    // RGB or RGBA. Palette images become RGB (RGBA when the palette has
+    // alpha), blue-first ones red-first, and 16-bit samples keep their high
+    // byte. Null (and no log line) when it cannot be read. The caller owns
+    // the record and releases it with freeImage.
     Image* loadImage(std::string path);
     void freeImage(Image* image);
+
+    // The path of a file that a data file or a setting names inside one of
+    // data/'s folders: folder + name. A name that would leave the folder
+    // (an absolute name, or one whose ".." climbs above it; backslashes
+    // count as folder separators) is refused with one log line, and the
+    // result is empty text.
+    std::string dataPath(const std::string& folder, const std::string& name);
+    // Whether name, taken relative to a folder, stays inside it.
+    static bool staysInsideFolder(const std::string& name);
 
     // The file cut at every line feed (a carriage return before it belongs to
     // the line end). The piece after the last line feed is the last entry,
@@ -24,10 +36,11 @@ public:
     // opened gives an empty list and one log line.
     std::vector<std::string> readLines(std::string path);
 
-    // Appends text and a line end, creating the file; failures are silent.
-    void appendLine(std::string path, std::string text);
-    // Empties the file, creating it when missing.
-    void clearFile(std::string path);
+    // Appends text and a line end, creating the file. False when the file
+    // cannot be opened or written whole (errno tells why); nothing is logged.
+    bool appendLine(std::string path, std::string text);
+    // Empties the file, creating it when missing; false when it cannot.
+    bool clearFile(std::string path);
 
     // readLines over text already in memory.
     static std::vector<std::string> splitLines(const std::string& content);

@@ -1,7 +1,9 @@
 #include "engine/Logger.h"
 
+#include <cerrno>   // why the log file failed
 #include <cstdarg>  // va_list
 #include <cstdio>   // vsnprintf, stdout
+#include <cstring>  // strerror
 #include <ctime>    // local time of each line
 #include <string>   // the formatted message
 
@@ -35,6 +37,12 @@ std::string formatMessage(const char* format, va_list arguments) {
     return message;
 }
 
+void writeToConsole(const std::string& message) {
+    std::fwrite(message.data(), 1, message.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 void Logger::logMessage(const char* format, ...) {
@@ -43,23 +51,30 @@ void Logger::logMessage(const char* format, ...) {
     const std::string message = formatMessage(format, arguments);
     va_end(arguments);
 
-    if (engine.settingManager.getBool("console_logging")) {
-        std::fwrite(message.data(), 1, message.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+    if (!fileFailed && engine.settingManager.getBool("file_logging") &&
+        !engine.ioUtility.appendLine(kLogFile, localTime("%H:%M:%S") + ": " + message)) {
+        turnToConsole();
     }
-    if (engine.settingManager.getBool("file_logging")) {
-        engine.ioUtility.appendLine(kLogFile, localTime("%H:%M:%S") + ": " + message);
+    if (fileFailed || engine.settingManager.getBool("console_logging")) {
+        writeToConsole(message);
     }
 }
 
 void Logger::logSessionStart() {
-    if (engine.settingManager.getBool("file_logging")) {
-        engine.ioUtility.clearFile(kLogFile);
+    fileFailed = false;
+    if (engine.settingManager.getBool("file_logging") && !engine.ioUtility.clearFile(kLogFile)) {
+        turnToConsole();
     }
     const std::string date = localTime("%m/%d/%y");
     const std::string time = localTime("%H:%M:%S");
     logMessage("%s", kHeaderRow);
     logMessage("New Game: %s, %s", date.c_str(), time.c_str());
     logMessage("%s", kHeaderRow);
+}
+
+void Logger::turnToConsole() {
+    const std::string reason = std::strerror(errno);
+    fileFailed = true;
+    writeToConsole(std::string("Cannot write the log file ") + kLogFile + " (" + reason +
+                   "): logging goes on to the console only");
 }

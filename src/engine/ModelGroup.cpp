@@ -1,7 +1,14 @@
 #include "engine/ModelGroup.h"
 
 #include "engine/Engine.h"         // the logger
+#include "engine/SourceLine.h"     // the line that positions come from
 #include "engine/StringUtility.h"  // the tab tokenizer
+
+namespace {
+
+const char kModelGroupFolder[] = "data/modelGroups/";
+
+}  // namespace
 
 void ModelGroup::read(const std::string& name, const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -24,6 +31,7 @@ void ModelGroup::read(const std::string& name, const std::vector<std::string>& l
                                      name.c_str(), static_cast<int>(i + 1));
             continue;
         }
+        const SourceLine where(kModelGroupFolder + name, static_cast<int>(i + 1));
         items.back().applyKey(fields[0], fields[1]);
     }
     for (size_t i = 0; i < items.size(); ++i) {

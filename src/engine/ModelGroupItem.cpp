@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"           // the logger
 #include "engine/RandomGenerator.h"  // the process-wide draws
+#include "engine/SourceLine.h"       // the line a count comes from
 #include "engine/StringUtility.h"    // numbers and transform text
 
 namespace {
@@ -44,17 +45,28 @@ std::vector<int> chooseIndices(int count, int candidates) {
     return indices;
 }
 
+// The count of a count key. A negative count is kept, so that the draws
+// stay as the file asks, but a drawing below 1 places nothing: say so.
+int readCount(const std::string& key, const std::string& value) {
+    const int count = StringUtility::leadingInt(value.c_str());
+    if (count < 0) {
+        engine.logger.logMessage("... %s: %s %d is negative; a drawing below 1 places nothing",
+                                 SourceLine::describe("Model group").c_str(), key.c_str(), count);
+    }
+    return count;
+}
+
 }  // namespace
 
 void ModelGroupItem::applyKey(const std::string& key, const std::string& value) {
     if (key == "MinPos") {
-        minPos = StringUtility::leadingInt(value.c_str());
+        minPos = readCount(key, value);
     } else if (key == "MaxPos") {
-        maxPos = StringUtility::leadingInt(value.c_str());
+        maxPos = readCount(key, value);
     } else if (key == "MinModel") {
-        minModel = StringUtility::leadingInt(value.c_str());
+        minModel = readCount(key, value);
     } else if (key == "MaxModel") {
-        maxModel = StringUtility::leadingInt(value.c_str());
+        maxModel = readCount(key, value);
     } else if (key == "PhysType") {
         physType = value;
     } else if (key == "Position") {

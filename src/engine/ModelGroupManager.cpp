@@ -22,6 +22,7 @@ bool ModelGroupManager::isLoaded(std::string name) {
 
 void ModelGroupManager::loadModelGroup(std::string name) {
     auto group = std::make_unique<ModelGroup>();
-    group->read(name, engine.ioUtility.readLines(kModelGroupFolder + name));
+    const std::string path = engine.ioUtility.dataPath(kModelGroupFolder, name);
+    group->read(name, path.empty() ? std::vector<std::string>() : engine.ioUtility.readLines(path));
     groups[name] = std::move(group);
 }

@@ -68,10 +68,12 @@ Model* ModelManager::getModel(std::string name) {
 }
 
 std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
-    const std::string path = "data/" + imageName;
-    Image* image = engine.ioUtility.loadImage(path);
+    const std::string path = engine.ioUtility.dataPath("data/", imageName);
+    Image* image = path.empty() ? nullptr : engine.ioUtility.loadImage(path);
     std::vector<std::unique_ptr<Model>> tiles;
-    if (image == nullptr) {
+    if (path.empty()) {
+        tiles = TerrainBuilder::emptyTiles();  // the refused name was logged
+    } else if (image == nullptr) {
         engine.logger.logMessage("... Could not load height image %s: the terrain has no ground",
                                  path.c_str());
         tiles = TerrainBuilder::emptyTiles();
@@ -138,7 +140,8 @@ void ModelManager::loadSpecialTextures() {
 
 void ModelManager::loadBinaryModel(std::string name) {
     auto model = std::make_unique<Model>();
-    const std::string fault = BinaryModelFile::read(kModelFolder + name, *model);
+    const std::string path = engine.ioUtility.dataPath(kModelFolder, name);
+    const std::string fault = path.empty() ? std::string() : BinaryModelFile::read(path, *model);
     if (!fault.empty()) {
         engine.logger.logMessage("... Could not read model %s: %s", name.c_str(), fault.c_str());
     }
@@ -150,8 +153,13 @@ void ModelManager::loadFbx(std::string name) {
         return;
     }
     auto model = std::make_unique<Model>();
+    const std::string path = engine.ioUtility.dataPath(kModelFolder, name);
+    if (path.empty()) {
+        models[name] = std::move(model);
+        return;
+    }
     platform::FbxScene scene;
-    if (!scene.import(platform::nativePath(kModelFolder + name))) {
+    if (!scene.import(platform::nativePath(path))) {
         engine.logger.logMessage("... Could not read model %s: %s", name.c_str(),
                                  scene.getError().c_str());
         models[name] = std::move(model);

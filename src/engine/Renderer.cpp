@@ -14,6 +14,11 @@ const int kWindowX = 320;
 const int kWindowY = 50;
 const double kNearPlane = 0.1;
 const int kTextLineHeight = 18;
+const int kLargestWindowSide = 16384;
+
+bool usableWindowSide(int pixels) {
+    return pixels >= 1 && pixels <= kLargestWindowSide;
+}
 
 bool drawsModelInPass(const Model& model, int pass) {
     return !(pass == 1 && !model.castsShadow) && !(pass == 2 && !model.underwater);
@@ -59,6 +64,7 @@ void Renderer::init() {
     renderMode = 0;
     useDisplayLists = false;
     SettingManager& settings = engine.settingManager;
+    chooseWindowSize();
     const int width = settings.getInt("window_width");
     const int height = settings.getInt("window_height");
 
@@ -84,6 +90,23 @@ void Renderer::init() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     setFixedState();
+}
+
+void Renderer::chooseWindowSize() {
+    SettingManager& settings = engine.settingManager;
+    if (usableWindowSide(settings.getInt("window_width")) &&
+        usableWindowSide(settings.getInt("window_height"))) {
+        return;
+    }
+    const int screenWidth = glutGet(GLUT_SCREEN_WIDTH);
+    const int screenHeight = glutGet(GLUT_SCREEN_HEIGHT);
+    engine.logger.logMessage("Window size %s x %s is outside 1 to %d pixels: using the screen "
+                             "size %d x %d",
+                             settings.getString("window_width"),
+                             settings.getString("window_height"), kLargestWindowSide,
+                             screenWidth, screenHeight);
+    settings.set("window_width", std::to_string(screenWidth));
+    settings.set("window_height", std::to_string(screenHeight));
 }
 
 void Renderer::openWindow(int width, int height) {

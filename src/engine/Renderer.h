@@ -96,6 +96,11 @@ private:
     // Points the four client arrays at the shared buffers.
     void bindSharedBuffers();
 
+    // A window size outside 1 to 16384 pixels (X ends the program above
+    // 32767, and 0 or less shows nothing) falls back to the screen size with
+    // one log line; the settings then hold the screen size, so that every
+    // reader of the window size sees the window's.
+    void chooseWindowSize();
     // Opens the window, falling back from game mode to a window when the
     // display cannot provide it, so that a GL context always exists.
     void openWindow(int width, int height);

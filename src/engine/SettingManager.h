@@ -2,6 +2,7 @@
 #define ENGINE_SETTINGMANAGER_H
 
 #include <map>     // the settings by name
+#include <set>     // keys whose values were reported
 #include <string>  // names and values
 #include <vector>  // the lines of the settings file
 
@@ -12,22 +13,35 @@ class SettingManager {
 public:
     // Reads "data/settings.ini": one key, tabs and a value per line; a line
     // beginning with "#" is a comment; a later line overrides an earlier one.
-    void init();
-    // The same over lines already read.
-    void loadLines(const std::vector<std::string>& lines);
+    // Returns what keeps the game from starting, for the console: the file
+    // (or the data/ folder) cannot be read, or it defines no setting; empty
+    // text when the settings were read.
+    std::string init();
+    // The same over lines already read; returns how many lines defined a
+    // setting.
+    int loadLines(const std::vector<std::string>& lines);
+    // Replaces one value, for a value that cannot be used as written.
+    void set(const std::string& key, const std::string& value);
 
     // The stored text; an undefined key is stored with an empty value. The
     // text stays valid for the whole run.
     const char* getString(const std::string& key);
+    // The numeric reads. A value that is not empty yet reads as 0 because it
+    // is no number gets one log line per key, naming the key and the text.
     // The leading decimal integer of the value, 0 when there is none.
     int getInt(const std::string& key);
-    // The leading decimal number of the value, 0.0 when there is none.
+    // The leading decimal number of the value, 0.0 when there is none or
+    // when it lies beyond the range of numbers.
     double getFloat(const std::string& key);
     // True when getInt is not 0: "1" and "2" are true, "true" is false.
     bool getBool(const std::string& key);
 
 private:
+    // Logs, once per key, that the text of key reads as 0 and why.
+    void reportUnreadable(const std::string& key, const char* text, const char* why);
+
     std::map<std::string, std::string> settings;
+    std::set<std::string> reportedKeys;
 };
 
 #endif

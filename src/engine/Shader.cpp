@@ -13,9 +13,9 @@ bool beginsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-// The texture unit of a "tex" type: the leading decimal digits among the
-// (at most) three characters after "tex"; none gives 0.
-int textureUnit(const std::string& type) {
+}  // namespace
+
+int Shader::textureUnit(const std::string& type) {
     int unit = 0;
     for (size_t k = 3; k < type.size() && k < 6 && std::isdigit(static_cast<unsigned char>(type[k]));
          ++k) {
@@ -24,13 +24,14 @@ int textureUnit(const std::string& type) {
     return unit;
 }
 
-}  // namespace
-
 void Shader::bind() {
     glUseProgramObjectARB(program);
 }
 
 void Shader::applyParameters() {
+    if (program == 0) {
+        return;
+    }
     for (const std::unique_ptr<ShaderParameter>& parameter : parameters) {
         if (beginsWith(parameter->type, "tex")) {
             applyTexture(*parameter);

@@ -2,6 +2,7 @@
 #define ENGINE_SHADER_H
 
 #include <memory>  // owned parameters
+#include <string>  // parameter types
 #include <vector>  // the parameters in file order
 
 #include "engine/ShaderParameter.h"  // uniform values
@@ -24,7 +25,13 @@ public:
     //   "float...", kind "value": the leading number of the value;
     //   "float...", kind "default": the day clock for "DayTime" and "DayPhase".
     // Any other parameter leaves its uniform alone. Unit 0 is active after.
+    // A shader without a program (its file did not compile or link) sets
+    // nothing: its models are drawn by the fixed-function pipeline.
     void applyParameters();
+
+    // The texture unit of a "tex" type: the leading decimal digits among the
+    // (at most) three characters after "tex"; none gives 0.
+    static int textureUnit(const std::string& type);
 
 private:
     static void applyTexture(const ShaderParameter& parameter);

@@ -1,8 +1,9 @@
 #ifndef ENGINE_SHADERFILE_H
 #define ENGINE_SHADERFILE_H
 
-#include <string>  // sources and lines
-#include <vector>  // the lines of a file
+#include <cstddef>  // source offsets
+#include <string>   // sources and lines
+#include <vector>   // the lines of a file
 
 // A shader file sorted into its parts. A line that is exactly "[VERTEX]",
 // "[FRAGMENT]" or "[PARAMETER]" starts that section (a section may come
@@ -13,11 +14,26 @@
 // before the first marker, is a parameter line.
 class ShaderFile {
 public:
+    // Where one file line begins inside a joined source.
+    struct LineStart {
+        size_t offset;  // of its first character in the source
+        int line;       // in the file, counted from 1
+    };
+
     std::string vertexSource;
     std::string fragmentSource;
     std::vector<std::string> parameterLines;  // in file order
+    // The file lines of each source in source order, so that a compiler's
+    // column inside the one joined line can be traced to the file.
+    std::vector<LineStart> vertexLines;
+    std::vector<LineStart> fragmentLines;
 
     static ShaderFile parse(const std::vector<std::string>& lines);
+
+    // The file line holding the character at offset of a source whose lines
+    // begin as starts says (offset lies inside the source); 0 when no line
+    // begins at or before it.
+    static int fileLineAt(const std::vector<LineStart>& starts, size_t offset);
 };
 
 #endif

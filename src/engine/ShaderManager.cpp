@@ -2,10 +2,10 @@
 
 #include <GL/glew.h>  // shader objects and extension flags
 
+#include <cstdio>  // sscanf of compiler messages
 #include <vector>  // fields of a parameter line
 
-#include "engine/Engine.h"      // logger, settings, texture manager, file reader
-#include "engine/ShaderFile.h"  // the file's sections
+#include "engine/Engine.h"  // logger, settings, texture manager, file reader
 
 namespace {
 
@@ -19,15 +19,66 @@ GLhandleARB compile(GLhandleARB object, const std::string& source) {
     return object;
 }
 
-std::string programInfoLog(GLhandleARB program) {
+std::string infoLog(GLhandleARB object) {
     GLint length = 0;
-    glGetObjectParameterivARB(program, GL_OBJECT_INFO_LOG_LENGTH_ARB, &length);
+    glGetObjectParameterivARB(object, GL_OBJECT_INFO_LOG_LENGTH_ARB, &length);
     if (length <= 0) {
         return std::string();
     }
     std::vector<GLcharARB> text(static_cast<size_t>(length) + 1, '\0');
-    glGetInfoLogARB(program, length, nullptr, text.data());
+    glGetInfoLogARB(object, length, nullptr, text.data());
     return text.data();
+}
+
+bool objectStatus(GLhandleARB object, GLenum status) {
+    GLint value = GL_FALSE;
+    glGetObjectParameterivARB(object, status, &value);
+    return value == GL_TRUE;
+}
+
+// The file line that a compiler message points at. The file's lines are
+// joined into one source line, so the compiler's line number says nothing;
+// its column, "0:1(57)" as Mesa writes it, does. 0 when the message has no
+// column inside the source.
+int messageFileLine(const std::string& message, const std::string& source,
+                    const std::vector<ShaderFile::LineStart>& starts) {
+    int sourceString = 0;
+    int line = 0;
+    int column = 0;
+    if (std::sscanf(message.c_str(), "%d:%d(%d)", &sourceString, &line, &column) != 3 ||
+        line != 1 || column < 1 || static_cast<size_t>(column) > source.size()) {
+        return 0;
+    }
+    return ShaderFile::fileLineAt(starts, static_cast<size_t>(column - 1));
+}
+
+// Logs the compiler's own messages of a section that did not compile, one
+// line each, with the file line they point at where it can be told.
+void logCompileFailure(const std::string& shaderName, const char* section, GLhandleARB object,
+                       const std::string& source,
+                       const std::vector<ShaderFile::LineStart>& starts) {
+    std::vector<std::string> messages;
+    StringUtility::split(infoLog(object), messages, "\n");
+    if (messages.empty()) {
+        messages.push_back("no message from the compiler");
+    }
+    for (const std::string& message : messages) {
+        const int fileLine = messageFileLine(message, source, starts);
+        if (fileLine > 0) {
+            engine.logger.logMessage("... Shader %s, %s does not compile: %s (file line %d)",
+                                     shaderName.c_str(), section, message.c_str(), fileLine);
+        } else {
+            engine.logger.logMessage("... Shader %s, %s does not compile: %s", shaderName.c_str(),
+                                     section, message.c_str());
+        }
+    }
+}
+
+// The number of texture units the GL offers to shaders.
+int textureUnitCount() {
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    return units;
 }
 
 }  // namespace
@@ -63,25 +114,56 @@ void ShaderManager::loadShader(std::string name) {
     }
     auto shader = std::make_unique<Shader>();
     engine.logger.logMessage("...... Loading Shader: %s", name.c_str());
-    const ShaderFile file = ShaderFile::parse(engine.ioUtility.readLines(kShaderFolder + name));
+    // A file that cannot be read (logged by the path check or the reader)
+    // gives a shader without a program, as the empty name does.
+    const std::string path = engine.ioUtility.dataPath(kShaderFolder, name);
+    const std::vector<std::string> lines =
+        path.empty() ? std::vector<std::string>() : engine.ioUtility.readLines(path);
+    if (!lines.empty()) {
+        const ShaderFile file = ShaderFile::parse(lines);
+        shader->program = buildProgram(name, file);
+        for (const std::string& line : file.parameterLines) {
+            std::unique_ptr<ShaderParameter> parameter =
+                parseParameter(name, shader->program, line);
+            if (parameter) {
+                shader->parameters.push_back(std::move(parameter));
+            }
+        }
+    }
+    shaders[name] = std::move(shader);
+}
 
+unsigned int ShaderManager::buildProgram(const std::string& name, const ShaderFile& file) {
     const GLhandleARB vertexObject =
         compile(glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB), file.vertexSource);
     const GLhandleARB fragmentObject =
         compile(glCreateShader(GL_FRAGMENT_SHADER), file.fragmentSource);
-    shader->program = glCreateProgramObjectARB();
-    glAttachObjectARB(shader->program, vertexObject);
-    glAttachObjectARB(shader->program, fragmentObject);
-    glLinkProgramARB(shader->program);
-    engine.logger.logMessage("... Shader Compile Info: %s", programInfoLog(shader->program).c_str());
-
-    for (const std::string& line : file.parameterLines) {
-        std::unique_ptr<ShaderParameter> parameter = parseParameter(name, shader->program, line);
-        if (parameter) {
-            shader->parameters.push_back(std::move(parameter));
-        }
+    const bool vertexCompiled = objectStatus(vertexObject, GL_OBJECT_COMPILE_STATUS_ARB);
+    const bool fragmentCompiled = objectStatus(fragmentObject, GL_OBJECT_COMPILE_STATUS_ARB);
+    if (!vertexCompiled) {
+        logCompileFailure(name, "[VERTEX]", vertexObject, file.vertexSource, file.vertexLines);
     }
-    shaders[name] = std::move(shader);
+    if (!fragmentCompiled) {
+        logCompileFailure(name, "[FRAGMENT]", fragmentObject, file.fragmentSource,
+                          file.fragmentLines);
+    }
+    const GLhandleARB program = glCreateProgramObjectARB();
+    glAttachObjectARB(program, vertexObject);
+    glAttachObjectARB(program, fragmentObject);
+    glLinkProgramARB(program);
+    engine.logger.logMessage("... Shader Compile Info: %s", infoLog(program).c_str());
+    if (vertexCompiled && fragmentCompiled && objectStatus(program, GL_OBJECT_LINK_STATUS_ARB)) {
+        return program;
+    }
+    // A broken program draws red or unlit; no program draws as the
+    // fixed-function pipeline does for models without a shader.
+    engine.logger.logMessage("... Shader %s does not compile or link: its models are drawn "
+                             "without a shader",
+                             name.c_str());
+    glDeleteObjectARB(program);
+    glDeleteObjectARB(vertexObject);
+    glDeleteObjectARB(fragmentObject);
+    return 0;
 }
 
 std::unique_ptr<ShaderParameter> ShaderManager::parseParameter(const std::string& shaderName,
@@ -95,8 +177,18 @@ std::unique_ptr<ShaderParameter> ShaderManager::parseParameter(const std::string
                                  shaderName.c_str(), line.c_str());
         return nullptr;
     }
+    if (fields[1].rfind("tex", 0) == 0) {
+        const int unit = Shader::textureUnit(fields[1]);
+        const int units = textureUnitCount();
+        if (unit >= units) {
+            engine.logger.logMessage("... Skipping parameter %s of %s: texture unit %d, the GL "
+                                     "has %d",
+                                     fields[0].c_str(), shaderName.c_str(), unit, units);
+            return nullptr;
+        }
+    }
     auto parameter = std::make_unique<ShaderParameter>();
-    parameter->location = glGetUniformLocation(program, fields[0].c_str());
+    parameter->location = program == 0 ? -1 : glGetUniformLocation(program, fields[0].c_str());
     parameter->type = fields[1];
     if (fromSettings) {
         parameter->kind = "value";

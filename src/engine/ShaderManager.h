@@ -5,7 +5,8 @@
 #include <memory>  // owned shaders
 #include <string>  // names
 
-#include "engine/Shader.h"  // what it hands out
+#include "engine/Shader.h"      // what it hands out
+#include "engine/ShaderFile.h"  // a file's sections
 
 // Loads GLSL programs from shader files in "data/shaders/" on the first
 // request and keeps each under its file name until the process ends.
@@ -22,8 +23,12 @@ public:
     // gives a shared shader with program 0 that is not stored.
     Shader* getShader(std::string name);
     // Compiles, links and stores the shader file of that name, logging the
-    // program's info log; a program that fails to link is stored all the
-    // same. Does nothing for the empty name or a name already stored.
+    // program's info log. A section that does not compile logs the
+    // compiler's messages with the file lines they point at; a shader that
+    // does not compile or link, or whose file cannot be read, is stored
+    // without a program (0), so that its models are drawn without a shader. A parameter naming a texture unit
+    // the GL does not have is logged and left out. Does nothing for the
+    // empty name or a name already stored.
     void loadShader(std::string name);
 
     // Back to the fixed-function pipeline.
@@ -37,6 +42,9 @@ public:
     float getDayPhase() const;
 
 private:
+    // The linked program of a shader file; 0 (and the compiler's and
+    // linker's messages in the log) when it does not compile or link.
+    static unsigned int buildProgram(const std::string& name, const ShaderFile& file);
     // A parameter from one parameter line; null (and a log line) for a line
     // without its required fields.
     static std::unique_ptr<ShaderParameter> parseParameter(const std::string& shaderName,

@@ -11,8 +11,10 @@ platform::SoundVector soundVector(const Vector3& vector) {
     return {vector.x, vector.y, vector.z};
 }
 
+// Empty text for a refused name (logged by the path check).
 std::string soundPath(const std::string& name) {
-    return platform::nativePath("data/sounds/" + name);
+    const std::string path = engine.ioUtility.dataPath("data/sounds/", name);
+    return path.empty() ? path : platform::nativePath(path);
 }
 
 }  // namespace
@@ -40,9 +42,9 @@ bool SoundManager::exists(std::string name) const {
 
 void SoundManager::loadSound(std::string name) {
     platform::SoundSource* source = nullptr;
-    if (device) {
-        source =
-            device->addSoundSourceFromFile(soundPath(name), platform::SoundStreamMode::AutoDetect);
+    const std::string path = soundPath(name);
+    if (device && !path.empty()) {
+        source = device->addSoundSourceFromFile(path, platform::SoundStreamMode::AutoDetect);
         if (source == nullptr) {
             engine.logger.logMessage("... Could not read sound: %s", name.c_str());
         }
@@ -78,8 +80,11 @@ void SoundManager::startBackgroundLoop() {
         return;
     }
     const std::string name = engine.settingManager.getString("BackgroundLoop");
-    backgroundLoop =
-        device->play2D(soundPath(name), true, false, true, platform::SoundStreamMode::AutoDetect);
+    const std::string path = soundPath(name);
+    if (path.empty()) {
+        return;
+    }
+    backgroundLoop = device->play2D(path, true, false, true, platform::SoundStreamMode::AutoDetect);
     if (backgroundLoop == nullptr) {
         engine.logger.logMessage("... Could not play the background loop: %s", name.c_str());
         return;

@@ -1,8 +1,89 @@
 #include "engine/StringUtility.h"
 
+#include <cfloat>    // FLT_MAX
 #include <climits>   // INT_MIN, INT_MAX
+#include <cmath>     // std::isfinite, std::fabs
 #include <cstdlib>   // strtol, strtod_l
 #include <locale.h>  // newlocale: numbers always read with the C locale
+
+#include "engine/Engine.h"      // the logger
+#include "engine/SourceLine.h"  // the data file line being read
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of the decimal number at the start of text: blanks, a sign,
+// digits with an optional point, then an optional exponent; 0 when there is
+// none. Words such as "nan" and "inf" and hexadecimal numbers are no
+// decimal numbers.
+size_t decimalNumberLength(const char* text) {
+    size_t k = 0;
+    while (isBlank(text[k])) {
+        ++k;
+    }
+    if (text[k] == '+' || text[k] == '-') {
+        ++k;
+    }
+    size_t digits = 0;
+    for (; isDigit(text[k]); ++k) {
+        ++digits;
+    }
+    if (text[k] == '.') {
+        for (++k; isDigit(text[k]); ++k) {
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return 0;
+    }
+    if (text[k] == 'e' || text[k] == 'E') {
+        size_t exponent = k + 1;
+        if (text[exponent] == '+' || text[exponent] == '-') {
+            ++exponent;
+        }
+        if (isDigit(text[exponent])) {
+            while (isDigit(text[exponent])) {
+                ++exponent;
+            }
+            k = exponent;
+        }
+    }
+    return k;
+}
+
+// The value of one transform item as a float. A value that is no number or
+// lies beyond the range of floats would make the placement vanish or fly
+// off: it reads as 0, with one log line naming the data file line.
+float transformValue(const std::string& text, const std::string& key, const std::string& value) {
+    const double number = StringUtility::leadingDouble(value.c_str());
+    const char* fault = nullptr;
+    if (!StringUtility::beginsWithNumber(value.c_str())) {
+        fault = "is not a number";
+    } else if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
+        fault = "is beyond the range of numbers";
+    }
+    if (fault == nullptr) {
+        return static_cast<float>(number);
+    }
+    const std::string where = SourceLine::describe("Transform text");
+    engine.logger.logMessage("... %s: %s=%s in \"%s\" %s; it reads as 0", where.c_str(),
+                             key.c_str(), value.c_str(), text.c_str(), fault);
+    return 0.0f;
+}
+
+bool isTransformKey(const std::string& key) {
+    return key == "tx" || key == "ty" || key == "tz" || key == "rx" || key == "ry" ||
+           key == "rz" || key == "sc";
+}
+
+}  // namespace
 
 void StringUtility::split(const std::string& text, std::vector<std::string>& tokens,
                           const std::string& delimiters) {
@@ -28,7 +109,10 @@ Matrix StringUtility::parseTransform(std::string text) {
             continue;
         }
         const std::string& key = fields[0];
-        const float value = static_cast<float>(leadingDouble(fields[1].c_str()));
+        if (!isTransformKey(key)) {
+            continue;
+        }
+        const float value = transformValue(text, key, fields[1]);
         const Vector3 t = translation.getTranslation();
         if (key == "tx") {
             translation.setTranslation(value, t.y, t.z);
@@ -66,5 +150,16 @@ int StringUtility::leadingInt(const char* text) {
 
 double StringUtility::leadingDouble(const char* text) {
     static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
-    return strtod_l(text, nullptr, cLocale);
+    const size_t length = decimalNumberLength(text);
+    if (length == 0) {
+        return 0.0;
+    }
+    // Only the decimal part goes to strtod, which would also read words
+    // ("nan", "inf") and hexadecimal numbers.
+    const std::string number(text, length);
+    return strtod_l(number.c_str(), nullptr, cLocale);
+}
+
+bool StringUtility::beginsWithNumber(const char* text) {
+    return decimalNumberLength(text) > 0;
 }

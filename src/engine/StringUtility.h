@@ -21,6 +21,9 @@ public:
     // translation x rotation x scale. Each translation key sets its own
     // component; each rotation key replaces the whole rotation. Unknown keys
     // and items without a value are ignored; the empty text is the identity.
+    // A value that is no number, or lies beyond the range of floats ("nan",
+    // "inf", "1e39"), reads as 0 with one log line naming the data file line
+    // that a SourceLine names.
     static Matrix parseTransform(std::string text);
 
     // True for a name longer than two characters that ends in "mgf".
@@ -29,9 +32,14 @@ public:
     // The leading decimal integer of text, as C's atoi reads it (blanks,
     // sign, digits); 0 when there is none. Clamped to the range of int.
     static int leadingInt(const char* text);
-    // The leading decimal number of text, as C's atof reads it, always with
-    // a decimal point whatever the user's locale; 0.0 when there is none.
+    // The leading decimal number of text (blanks, sign, digits with an
+    // optional point and exponent), always with a decimal point whatever the
+    // user's locale; 0.0 when there is none. Words such as "nan" and "inf"
+    // are no numbers; a number beyond the range of doubles reads as an
+    // infinity, which the callers refuse.
     static double leadingDouble(const char* text);
+    // Whether text begins with such a number.
+    static bool beginsWithNumber(const char* text);
 };
 
 #endif

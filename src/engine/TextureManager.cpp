@@ -49,14 +49,18 @@ void TextureManager::loadTexture(std::string name) {
     }
     auto texture = std::make_unique<Texture>();
     engine.logger.logMessage("...... Loading Texture: %s", name.c_str());
-    Image* image = engine.ioUtility.loadImage(kTextureFolder + name);
+    const std::string path = engine.ioUtility.dataPath(kTextureFolder, name);
+    Image* image = path.empty() ? nullptr : engine.ioUtility.loadImage(path);
     if (image != nullptr && !isUploadable(*image)) {
         engine.ioUtility.freeImage(image);
         image = nullptr;
     }
     if (image == nullptr) {
-        engine.logger.logMessage("... Could not load texture, showing a placeholder: %s",
-                                 name.c_str());
+        // A refused name was logged already.
+        if (!path.empty()) {
+            engine.logger.logMessage("... Could not load texture, showing a placeholder: %s",
+                                     name.c_str());
+        }
         uploadPlaceholder(*texture);
     } else {
         uploadMipmapped(*texture, image->bytesPerPixel, image->width, image->height,

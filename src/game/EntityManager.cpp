@@ -3,6 +3,7 @@
 #include <algorithm>  // std::max
 
 #include "engine/Engine.h"               // files, models, shaders, model groups
+#include "engine/SourceLine.h"           // the line that transform texts come from
 #include "game/Game.h"                   // the terrain
 #include "game/entities/BaseEntity.h"    // scenery
 #include "game/entities/NPCEntity.h"     // characters
@@ -27,7 +28,7 @@ BaseEntity* make(const std::string& line) {
 }
 
 // The class of each section of the entity file, with the number of
-// columns its lines must have.
+// columns its lines must have: the one list of known sections.
 struct SectionClass {
     const char* section;
     size_t columns;
@@ -66,8 +67,15 @@ void EntityManager::readEntities(const std::vector<std::string>& lines) {
         }
         if (line[0] == '[') {
             section = line;
+            if (classOfSection(section) == nullptr) {
+                engine.logger.logMessage("... %s, line %d: unknown section %s; only model group "
+                                         "lines below it place anything",
+                                         kEntityFile, lineNumber, section.c_str());
+            }
             continue;
         }
+        // Transform texts of the line name it when they cannot be read.
+        const SourceLine where(kEntityFile, lineNumber);
         std::vector<std::string> columns;
         StringUtility::split(line, columns, "\t");
         if (columns.size() < 2) {

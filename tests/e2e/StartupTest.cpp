@@ -142,3 +142,70 @@ TEST(StartupTest, SoundStartsWithTheEngineOrTheGameRunsSilent) {
         EXPECT_TRUE(game.running()) << game.output();
     }
 }
+
+TEST(StartupTest, WithoutSettingsTheConsoleSaysWhatIsMissingAndTheGameEnds) {
+    const struct {
+        const char* kind;
+        const char* settings;    // null: no settings file
+        const char* startedIn;   // below the temporary folder
+        const char* fault;
+    } cases[] = {
+        {"started inside data/", "title\tx\n", "/data", "cannot read data/settings.ini: there is "
+                                                        "no data/ folder here"},
+        {"no settings file", nullptr, "", "cannot read data/settings.ini: No such file or "
+                                          "directory"},
+        {"an empty file", "", "", "data/settings.ini defines no setting"},
+        {"only comments", "# console_logging\t1\n\n", "", "data/settings.ini defines no setting"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TempDataDir dir;
+        if (c.settings != nullptr) {
+            dir.writeFile("data/settings.ini", c.settings);
+        }
+        const std::string folder = dir.path() + c.startedIn;
+        ChildProcess game(gameCommand(), folder);
+        int exitCode = -1;
+        ASSERT_TRUE(game.waitForExit(10, exitCode)) << "a black window that runs for ever";
+        EXPECT_EQ(exitCode, 1);
+        EXPECT_EQ(game.output(), std::string("Cannot start the game: ") + c.fault + " (in " +
+                                     folder + "). The game reads data/ from the folder it is "
+                                     "started in: start it in the folder that holds data/, or "
+                                     "with ./scripts/play.sh from the game's folder.\n");
+    }
+}
+
+TEST(StartupTest, WindowSizesOutsideWhatXTakesFallBackToTheScreen) {
+    X11Screen screen;
+    ASSERT_TRUE(screen.connected()) << "the tests need a display (run them under xvfb-run)";
+    int screenWidth = 0;
+    int screenHeight = 0;
+    ASSERT_TRUE(screen.size(screen.root(), screenWidth, screenHeight));
+    const std::pair<const char*, const char*> sizes[] = {{"0", "240"}, {"320", "40000"},
+                                                         {"-320", "-240"}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::string(width) + " x " + height);
+        TempDataDir dir;
+        const std::string title = "window size " + dir.path();
+        std::string settings = settingsFile(title, true, false, false);
+        settings += std::string("window_width\t") + width + "\nwindow_height\t" + height + "\n";
+        dir.writeFile("data/settings.ini", settings);
+        ChildProcess game(gameCommand(), dir.path());
+        ASSERT_TRUE(game.waitForOutput(kCompleted, 30)) << game.output();
+        const std::string line = std::string("Window size ") + width + " x " + height +
+                                 " is outside 1 to 16384 pixels: using the screen size " +
+                                 std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
+                                 "\n";
+        const std::string& out = game.output();
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+        EXPECT_EQ(out.find(line), out.rfind(line)) << "said once";
+        const unsigned long window = screen.waitForWindow(title, 10);
+        ASSERT_NE(window, 0u);
+        int windowWidth = 0;
+        int windowHeight = 0;
+        ASSERT_TRUE(screen.size(window, windowWidth, windowHeight));
+        EXPECT_EQ(windowWidth, screenWidth);
+        EXPECT_EQ(windowHeight, screenHeight);
+        EXPECT_TRUE(game.running()) << out;
+    }
+}

@@ -144,20 +144,71 @@ TEST_F(ShaderManagerTest, OtherTextureKindsLeaveTheUnitEmpty) {
     EXPECT_FALSE(engine.textureManager.exists("anything.png"));
 }
 
-TEST_F(ShaderManagerTest, BrokenAndMissingFilesAreStoredAndLogged) {
+TEST_F(ShaderManagerTest, BrokenAndMissingFilesAreStoredWithoutAProgram) {
+    // The error stands on the fourth line of the file, the third of the
+    // vertex section.
     dir.writeFile("data/shaders/broken.shader",
-                  "[VERTEX]\nvoid main() { this is not glsl }\n[FRAGMENT]\nvoid main() { }\n");
+                  "[VERTEX]\nvoid main() {\ngl_Position = ftransform();\nthis is not glsl;\n}\n"
+                  "[FRAGMENT]\nvoid main() { gl_FragColor = vec4(1.0); }\n"
+                  "[PARAMETER]\nstrength\tfloat\tvalue\t0.5\n");
     LogCapture log;
     Shader* broken = shaders.getShader("broken.shader");
     Shader* missing = shaders.getShader("missing.shader");
     EXPECT_TRUE(shaders.exists("broken.shader"));
     EXPECT_TRUE(shaders.exists("missing.shader"));
-    EXPECT_NE(broken->program, 0u);
-    EXPECT_NE(missing->program, 0u);
-    EXPECT_EQ(log.count("... Shader Compile Info: "), 2);
-    const std::string brokenInfo = log.lines()[1];
-    EXPECT_GT(brokenInfo.size(), std::string("... Shader Compile Info: ").size()) << brokenInfo;
-    broken->bind();  // used all the same
+    EXPECT_EQ(broken->program, 0u) << "drawn without a shader, not with a broken one";
+    EXPECT_EQ(missing->program, 0u);
+    ASSERT_EQ(broken->parameters.size(), 1u) << "users may still address the parameters";
+    EXPECT_EQ(log.count("... Shader Compile Info: "), 1) << "nothing compiled for a missing file";
+    EXPECT_EQ(log.count("... Shader broken.shader does not compile or link: its models are drawn "
+                        "without a shader"),
+              1);
+    EXPECT_EQ(log.count("Could not open file: data/shaders/missing.shader"), 1);
+    EXPECT_EQ(log.count("... Shader missing.shader"), 0);
+    const int vertexMessages = log.count("... Shader broken.shader, [VERTEX] does not compile: ");
+    EXPECT_GE(vertexMessages, 1);
+    EXPECT_EQ(log.count("... Shader broken.shader, [FRAGMENT]"), 0);
+    bool pointsAtTheLine = false;
+    for (const std::string& line : log.lines()) {
+        pointsAtTheLine = pointsAtTheLine || (line.find("error") != std::string::npos &&
+                                                  line.find("(file line 4)") != std::string::npos);
+    }
+    EXPECT_TRUE(pointsAtTheLine) << "the compiler's message names the file line";
+
+    broken->bind();
+    broken->applyParameters();
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "no uniform set without a program";
+}
+
+TEST_F(ShaderManagerTest, TextureUnitsTheGlLacksAreSkipped) {
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+    ASSERT_LT(units, 999);
+    dir.writeFile("data/shaders/units.shader",
+                  "[VERTEX]\nvoid main() { gl_Position = ftransform(); }\n"
+                  "[FRAGMENT]\nuniform sampler2D a; uniform sampler2D b;\n"
+                  "void main() { gl_FragColor = texture2D(a, vec2(0.5)) + texture2D(b, vec2(0.5)); }\n"
+                  "[PARAMETER]\na\ttex1\tvalue\tdefault\n"
+                  "b\ttex999\tvalue\tdefault\n"
+                  "c\ttex" + std::to_string(units) + "\tvalue\tdefault\n"
+                  "d\ttex" + std::to_string(units - 1) + "\tvalue\tdefault\n");
+    LogCapture log;
+    Shader* shader = shaders.getShader("units.shader");
+    ASSERT_EQ(shader->parameters.size(), 2u);
+    EXPECT_EQ(shader->parameters[0]->type, "tex1");
+    EXPECT_EQ(shader->parameters[1]->type, "tex" + std::to_string(units - 1));
+    EXPECT_EQ(log.count("... Skipping parameter b of units.shader: texture unit 999, the GL has " +
+                        std::to_string(units)),
+              1);
+    EXPECT_EQ(log.count("... Skipping parameter c of units.shader"), 1);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    shader->bind();
+    shader->applyParameters();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     ShaderManager::unbind();
 }
 

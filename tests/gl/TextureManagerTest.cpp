@@ -7,6 +7,7 @@
 #include <vector>   // pixels
 
 #include "LogCapture.h"     // the loading lines
+#include "PngWriter.h"      // images of every kind
 #include "TempDataDir.h"    // a data folder with images
 #include "TestImages.h"     // image files
 #include "engine/Engine.h"  // the engine's texture manager
@@ -109,6 +110,33 @@ TEST_F(TextureManagerTest, MissingOrBrokenImagesGiveARegisteredPlaceholder) {
         EXPECT_EQ(level[1], 0);
         EXPECT_EQ(level[2], 255);
         EXPECT_LT(level[3], 100);
+    }
+}
+
+TEST_F(TextureManagerTest, PaletteAndSixteenBitImagesKeepTheirColours) {
+    // One row of two pixels, red then green, stored three ways.
+    const std::string palette("\xff\x00\x00\x00\xff\x00", 6);
+    const struct {
+        const char* name;
+        std::string png;
+    } cases[] = {
+        {"palette.png", PngWriter::encodeRaw(2, 1, 8, 3, std::string("\x00\x01", 2),
+                                             {{"PLTE", palette}})},
+        {"deep.png", PngWriter::encodeRaw(2, 1, 16, 2, std::string("\xff\x10\0\0\0\0\0\0"
+                                                                   "\xff\x10\0\0", 12),
+                                          {})},
+        {"deep_alpha.png",
+         PngWriter::encodeRaw(2, 1, 16, 6, std::string("\xff\x10\0\0\0\0\xff\xff"
+                                                       "\0\0\xff\x10\0\0\xff\xff", 16),
+                              {})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.writeFile(std::string("data/textures/") + c.name, c.png);
+        LogCapture log;
+        Texture* texture = textures.getTexture(c.name);
+        EXPECT_EQ(log.lines().size(), 1u) << "loaded, no placeholder";
+        EXPECT_EQ(levelZero(texture, 2, 1), (std::vector<uint8_t>{255, 0, 0, 0, 255, 0}));
     }
 }
 

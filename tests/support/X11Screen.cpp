@@ -124,6 +124,10 @@ bool X11Screen::waitForFrame(unsigned long window,
     return false;
 }
 
+unsigned long X11Screen::root() const {
+    return DefaultRootWindow(display);
+}
+
 bool X11Screen::size(unsigned long window, int& width, int& height) {
     XWindowAttributes attributes;
     if (display == nullptr || !XGetWindowAttributes(display, window, &attributes)) {

@@ -30,6 +30,8 @@ public:
     X11Screen& operator=(const X11Screen&) = delete;
 
     bool connected() const;
+    // The root window, whose size is the screen's.
+    unsigned long root() const;
     // Waits until a window with this exact title is mapped; 0 when none came.
     unsigned long waitForWindow(const std::string& title, double timeoutSeconds);
     // The window's size in pixels.

@@ -117,6 +117,31 @@ TEST_F(EntityManagerTest, SectionsAreWholeLinesAndUnreadableLinesAreSkipped) {
               1);
 }
 
+TEST_F(EntityManagerTest, UnknownSectionsAndUnreadablePlacementsGetOneLineEach) {
+    LogCapture log;
+    readEntities("[Door]\n" + baseLine("Lower", 1, -1) +
+                 "[NOT_A_CLASS]\n"
+                 "[BASE]\n"
+                 "Lost\tbox.qtz\tNONE\ttx=nan,tz=-3\tsc=1\t-\n"
+                 "Far\tbox.qtz\tNONE\ttx=5,ty=1e39,tz=-6\tsc=1\t-\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Far", "Lost"}));
+    EXPECT_EQ(log.count("... data/entities.ini, line 1: unknown section [Door]; only model group "
+                        "lines below it place anything"),
+              1);
+    EXPECT_EQ(log.count("... data/entities.ini, line 3: unknown section [NOT_A_CLASS]"), 1);
+    EXPECT_EQ(log.count("... data/entities.ini, line 5: tx=nan in \"tx=nan,tz=-3\" is not a "
+                        "number; it reads as 0"),
+              1);
+    EXPECT_EQ(log.count("... data/entities.ini, line 6: ty=1e39 in \"tx=5,ty=1e39,tz=-6\" is "
+                        "beyond the range of numbers; it reads as 0"),
+              1);
+    EXPECT_EQ(log.count("... data/entities.ini"), 4) << "the known section is not named";
+    const Vector3 lost = positionOf("Lost");
+    EXPECT_EQ(lost.x, 0.0f);
+    EXPECT_EQ(lost.z, -3.0f);
+    EXPECT_EQ(positionOf("Far").y, 0.0f);
+}
+
 TEST_F(EntityManagerTest, ModelGroupLinesPlaceStaticsOrOneCharacter) {
     world.dir.writeFile("data/modelGroups/trees.mgf",
                         "[ITEM]\nMinPos\t3\nMaxPos\t3\nPosition\ttx=1\nPosition\ttx=2\n"

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <string>  // contents
-#include <vector>  // lines
+#include <IL/il.h>  // the formats of decoded images
 
+#include <cstdint>  // pixel bytes
+#include <string>   // contents
+#include <utility>  // PNG chunks
+#include <vector>   // lines
+
+#include "LogCapture.h"         // the refusal line
+#include "PngWriter.h"          // images of every kind
 #include "TempDataDir.h"        // a data folder
 #include "engine/Engine.h"      // the logger behind readLines
 #include "engine/IoUtility.h"   // the file utilities
@@ -82,4 +88,71 @@ TEST(IoUtilityTest, LoadImageDecodesBottomRowFirst) {
     EXPECT_EQ(image->data[1], 0);
     EXPECT_EQ(image->data[2], 255);
     io.freeImage(image);
+}
+
+TEST(IoUtilityTest, EveryImageKindDecodesToEightBitsPerChannel) {
+    // Two pixels in one row unless said otherwise; samples big-endian as PNG
+    // stores them. 16-bit samples keep their high byte, palette indices
+    // become their colours.
+    struct Case {
+        const char* kind;
+        int width;
+        int bitDepth;
+        int colourType;
+        std::string row;
+        std::vector<std::pair<std::string, std::string>> chunks;
+        int format;
+        std::vector<uint8_t> expected;
+    };
+    const std::string palette("\xff\x00\x00\x00\xff\x00", 6);  // red, green
+    const std::vector<Case> cases = {
+        {"palette", 2, 8, 3, std::string("\x00\x01", 2), {{"PLTE", palette}}, IL_RGB,
+         {255, 0, 0, 0, 255, 0}},
+        {"palette with alpha", 2, 8, 3, std::string("\x00\x01", 2),
+         {{"PLTE", palette}, {"tRNS", "\x80"}}, IL_RGBA, {255, 0, 0, 128, 0, 255, 0, 255}},
+        {"4-bit palette", 2, 4, 3, std::string("\x10", 1), {{"PLTE", palette}}, IL_RGB,
+         {0, 255, 0, 255, 0, 0}},
+        {"16-bit grey", 2, 16, 0, std::string("\x12\x34\xff\x01", 4), {}, IL_LUMINANCE,
+         {0x12, 0xff}},
+        {"16-bit RGB", 1, 16, 2, std::string("\x12\x34\xab\xcd\xff\x00", 6), {}, IL_RGB,
+         {0x12, 0xab, 0xff}},
+        {"16-bit RGBA", 1, 16, 6, std::string("\x11\x99\x22\x99\x33\x99\x44\x99", 8), {},
+         IL_RGBA, {0x11, 0x22, 0x33, 0x44}},
+        {"16-bit grey with alpha", 1, 16, 4, std::string("\x80\x01\x40\x02", 4), {},
+         IL_LUMINANCE_ALPHA, {0x80, 0x40}},
+        {"grey with alpha", 2, 8, 4, std::string("\x0a\xc8\xfa\x64", 4), {},
+         IL_LUMINANCE_ALPHA, {10, 200, 250, 100}},
+        {"8-bit grey", 2, 8, 0, std::string("\x07\xf0", 2), {}, IL_LUMINANCE, {7, 240}},
+    };
+    TempDataDir dir;
+    IoUtility io;
+    io.init();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        dir.writeFile("data/kind.png", PngWriter::encodeRaw(c.width, 1, c.bitDepth, c.colourType,
+                                                            c.row, c.chunks));
+        Image* image = io.loadImage(dir.path() + "/data/kind.png");
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->bytesPerPixel, static_cast<int>(c.expected.size()) / c.width);
+        EXPECT_EQ(image->format, c.format);
+        EXPECT_EQ(std::vector<uint8_t>(image->data, image->data + c.expected.size()), c.expected);
+        io.freeImage(image);
+    }
+}
+
+TEST(IoUtilityTest, NamesStayInsideTheirFolderOrAreRefused) {
+    const std::pair<const char*, bool> cases[] = {
+        {"brick.png", true},          {"states\\pause.png", true}, {"a/../b.png", true},
+        {"./a/./b.png", true},        {"a/b/../../c.png", true},   {"..png", true},
+        {"../secret.png", false},     {"a/../../b.png", false},    {"..\\..\\x.wav", false},
+        {"/etc/passwd", false},       {"\\root\\x.png", false},    {"a/./../..", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IoUtility::staysInsideFolder(c.first), c.second) << c.first;
+    }
+    LogCapture log;
+    EXPECT_EQ(engine.ioUtility.dataPath("data/sounds/", "loop.wav"), "data/sounds/loop.wav");
+    EXPECT_EQ(engine.ioUtility.dataPath("data/sounds/", "../loop.wav"), "");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "... Refused the name ../loop.wav: it leaves data/sounds/"});
 }

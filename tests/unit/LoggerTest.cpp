@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>  // GoogleTest
 
+#include <unistd.h>  // symlink: a log file on a full disk
+
 #include <regex>   // line formats
 #include <string>  // log content
 
@@ -71,4 +73,48 @@ TEST_F(LoggerTest, NoOutputsWriteNothing) {
     engine.logger.logMessage("silent");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(dir.exists("data/logfile.txt"));
+}
+
+TEST_F(LoggerTest, AnUnwritableLogFileIsSaidOnceAndTheConsoleTakesOver) {
+    // A folder where the file should be fails at once; a full disk (the
+    // file is a link to /dev/full) is emptied fine and fails at the first
+    // line written.
+    const struct {
+        const char* kind;
+        void (*arrange)(const TempDataDir& dir);
+        const char* reason;
+    } cases[] = {
+        {"a folder in its place",
+         [](const TempDataDir& folder) { folder.writeFile("data/logfile.txt/inside", ""); },
+         "Is a directory"},
+        {"a full disk",
+         [](const TempDataDir& folder) {
+             ASSERT_EQ(symlink("/dev/full", (folder.path() + "/data/logfile.txt").c_str()), 0);
+         },
+         "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TempDataDir run;
+        ScopedWorkingDir inRun(run.path());
+        c.arrange(run);
+        setOutputs(false, true);
+        testing::internal::CaptureStdout();
+        engine.logger.logSessionStart();
+        engine.logger.logMessage("first %d", 1);
+        engine.logger.logMessage("second");
+        const std::string console = testing::internal::GetCapturedStdout();
+        const std::string report = std::string("Cannot write the log file data/logfile.txt (") +
+                                   c.reason + "): logging goes on to the console only\n";
+        ASSERT_EQ(console.compare(0, report.size(), report), 0) << console;
+        EXPECT_TRUE(std::regex_match(console.substr(report.size()),
+                                     std::regex("#{56}\nNew Game: [^\n]*\n#{56}\nfirst 1\nsecond\n")))
+            << console;
+    }
+    // A new run tries the file again.
+    setOutputs(false, true);
+    testing::internal::CaptureStdout();
+    engine.logger.logSessionStart();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(dir.readFile("data/logfile.txt").find("New Game"), std::string::npos);
 }

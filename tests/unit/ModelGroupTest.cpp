@@ -176,6 +176,14 @@ TEST_F(ModelGroupTest, FilesOutsideTheLimitsNeverReadPastTheirLists) {
          "... Model group backwards.mgf, item 1: a count range runs backwards; the item places "
          "nothing"},
         {"missing.mgf", "", 0, "Could not open file: data/modelGroups/missing.mgf"},
+        {"negative.mgf", "[ITEM]\nMinPos\t-2\nMaxPos\t0\n" + positions(2) + "Model\tm\n", 0,
+         "... data/modelGroups/negative.mgf, line 2: MinPos -2 is negative; a drawing below 1 "
+         "places nothing"},
+        {"nanpos.mgf", "[ITEM]\nPosition\ttx=nan\nModel\tm\n", 1,
+         "... data/modelGroups/nanpos.mgf, line 2: tx=nan in \"tx=nan\" is not a number; it "
+         "reads as 0"},
+        {"../escape.mgf", "[ITEM]\n" + positions(1) + "Model\tm\n", 0,
+         "... Refused the name ../escape.mgf: it leaves data/modelGroups/"},
     };
     for (const auto& c : cases) {
         if (!c.content.empty()) {

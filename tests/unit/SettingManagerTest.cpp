@@ -2,6 +2,7 @@
 
 #include <clocale>  // setlocale: numbers must not follow the user's locale
 
+#include "LogCapture.h"             // lines about unreadable values
 #include "TempDataDir.h"            // a data folder for init
 #include "engine/SettingManager.h"  // the settings store
 
@@ -87,4 +88,42 @@ TEST(SettingManagerTest, InitReadsTheDataFolder) {
     settings.init();
     EXPECT_STREQ(settings.getString("title"), "City");
     EXPECT_EQ(settings.getInt("window_width"), 640);
+}
+
+TEST(SettingManagerTest, NumbersThatAreNoNumbersReadZeroWithOneLinePerKey) {
+    struct Case {
+        const char* value;
+        double asFloat;
+        const char* why;  // null: a number, no line
+    };
+    const Case cases[] = {
+        {"abc", 0.0, "is not a number"},
+        {"true", 0.0, "is not a number"},
+        {"nan", 0.0, "is not a number"},
+        {"inf", 0.0, "is not a number"},
+        {"1e999", 0.0, "is beyond the range of numbers"},
+        {"0x10", 0.0, nullptr},  // a decimal 0 followed by text
+        {"12px", 12.0, nullptr},
+        {" -4.5", -4.5, nullptr},
+        {".5", 0.5, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        SettingManager settings;
+        settings.loadLines({std::string("view_angle\t") + c.value});
+        LogCapture log;
+        EXPECT_EQ(settings.getFloat("view_angle"), c.asFloat);
+        settings.getFloat("view_angle");
+        settings.getInt("view_angle");
+        settings.getBool("view_angle");
+        settings.getFloat("undefined_key");
+        if (c.why == nullptr) {
+            EXPECT_TRUE(log.lines().empty());
+            continue;
+        }
+        ASSERT_EQ(log.lines().size(), 1u) << "once per key";
+        EXPECT_EQ(log.lines()[0],
+                  std::string("... Setting view_angle: \"") + c.value + "\" " + c.why +
+                      "; it reads as 0");
+    }
 }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <string>  // texts
-#include <vector>  // tokens
+#include <cmath>    // HUGE_VAL
+#include <string>   // texts
+#include <utility>  // pairs of texts
+#include <vector>   // tokens
 
+#include "LogCapture.h"            // lines about unreadable values
+#include "engine/SourceLine.h"     // the data file line being read
 #include "engine/StringUtility.h"  // the tokenizer and transform text
 
 TEST(StringUtilityTest, SplitSkipsRunsOfSeparators) {
@@ -103,4 +107,58 @@ TEST(TransformTextTest, EquivalentTexts) {
                          StringUtility::parseTransform(pair.second));
     }
     expectSameMatrix(StringUtility::parseTransform(""), Matrix());
+}
+
+TEST(TransformTextTest, ValuesThatAreNoFiniteFloatsReadZeroWithOneLine) {
+    struct Case {
+        const char* text;
+        const char* sameAs;
+        const char* item;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"tx=nan,ty=2", "ty=2", "tx=nan", "is not a number"},
+        {"tx=1,ty=inf", "tx=1", "ty=inf", "is not a number"},
+        {"tz=-infinity", "", "tz=-infinity", "is not a number"},
+        {"ry=1e39", "", "ry=1e39", "is beyond the range of numbers"},
+        {"tx=4,sc=-1e400", "tx=4,sc=0", "sc=-1e400", "is beyond the range of numbers"},
+        {"tx=abc", "", "tx=abc", "is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        Matrix parsed;
+        {
+            const SourceLine where("data/entities.ini", 12);
+            parsed = StringUtility::parseTransform(c.text);
+        }
+        expectSameMatrix(parsed, StringUtility::parseTransform(c.sameAs));
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0], std::string("... data/entities.ini, line 12: ") + c.item +
+                                      " in \"" + c.text + "\" " + c.why + "; it reads as 0");
+    }
+    LogCapture log;
+    StringUtility::parseTransform("rx=nan");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"... Transform text: rx=nan in \"rx=nan\" is "
+                                                    "not a number; it reads as 0"})
+        << "outside a reader the text stands alone";
+}
+
+TEST(StringUtilityTest, NumbersAreDecimalOnly) {
+    struct Case {
+        const char* text;
+        bool isNumber;
+        double value;
+    };
+    const Case cases[] = {
+        {"nan", false, 0.0},   {"-inf", false, 0.0},     {"infinity", false, 0.0},
+        {"0x1p3", true, 0.0},  {"1e", true, 1.0},         {"2.5E+2x", true, 250.0},
+        {"-.25", true, -0.25}, {".", false, 0.0},         {"\t 7", true, 7.0},
+        {"+-1", false, 0.0},   {"1e400", true, HUGE_VAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(StringUtility::beginsWithNumber(c.text), c.isNumber);
+        EXPECT_EQ(StringUtility::leadingDouble(c.text), c.value);
+    }
 }

@@ -224,6 +224,32 @@ TEST_F(BuildTerrainTest, GreyImageHeightsScaleTo255) {
     EXPECT_FLOAT_EQ(far.vertices[1], 0);
 }
 
+TEST_F(BuildTerrainTest, SixteenBitAndPaletteHeightsReadTheirTopByte) {
+    // Every pixel 0x80 in its top byte and 0xff below: the heights must not
+    // come from the low bytes, which turn a smooth 16-bit ramp into a
+    // saw-tooth. A palette image reads its colours, not its indices.
+    std::string sixteenBit;
+    for (int k = 0; k < 17 * 17; ++k) {
+        sixteenBit += "\x80\xff";
+    }
+    const std::string palette = std::string("\x00\x00\x00", 3) + "\x80\x80\x80";
+    const struct {
+        const char* kind;
+        std::string png;
+    } cases[] = {
+        {"16-bit grey", PngWriter::encodeRaw(17, 17, 16, 0, sixteenBit, {})},
+        {"palette", PngWriter::encodeRaw(17, 17, 8, 3, std::string(17 * 17, '\x01'),
+                                         {{"PLTE", palette}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        dir.writeFile("data/deep.png", c.png);
+        const std::vector<std::string> names = engine.modelManager.buildTerrain("deep.png");
+        const GeometryBuffer& tile = engine.modelManager.getModel(names[0])->buffers[0];
+        EXPECT_FLOAT_EQ(tile.vertices[1], 128.0f * 8.0f / 255.0f);
+    }
+}
+
 TEST_F(BuildTerrainTest, AnUnusableImageGivesEveryNameAndNoGround) {
     Bitmap narrow(16, 40, 1);
     narrow.fill({0.5f, 0.5f, 0.5f, 1.0f});
