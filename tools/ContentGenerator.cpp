@@ -10,6 +10,7 @@
 #include "ModelGenerator.h"      // models
 #include "PngWriter.h"           // pictures to bytes
 #include "ScreenGenerator.h"     // state screens and message images
+#include "SkyGenerator.h"        // sky domes, sun, moon and glare
 #include "SoundGenerator.h"      // sounds
 #include "TextureGenerator.h"    // surface materials
 
@@ -81,6 +82,9 @@ std::vector<ContentGenerator::Product> ContentGenerator::products() const {
                     [] { return std::vector<std::string>{PngWriter::encode(HeightmapGenerator::make())}; }});
     for (const std::string& name : ModelGenerator::files()) {
         list.push_back({{kModels + name}, [name] { return std::vector<std::string>{ModelGenerator::make(name)}; }});
+    }
+    for (const std::string& file : SkyGenerator::files()) {
+        list.push_back({{file}, [file] { return std::vector<std::string>{SkyGenerator::make(file)}; }});
     }
     for (const std::string& name : SoundGenerator::files()) {
         list.push_back({{kSounds + name}, [name] {
