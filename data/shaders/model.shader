@@ -1,52 +1,45 @@
 [PARAMETER]
 diffuseMap	tex0	value	default
-normalMap	tex1	value	default
-specularMap	tex2	value	default
+shadowMap	tex1	value	ShadowMap1
 [VERTEX]
-/* Models lit per pixel, with the normal map of unit 1 and the specular map
-   of unit 2. The render queue passes the tangent as the vertex colour. The
-   light is a fixed key light from above and behind the viewer, in eye
-   space, with an ambient share that keeps the shaded sides readable. Lines
-   are joined without a separator, so this file has block comments only and
-   no preprocessor lines. */
+/* Models lit per pixel by the sun or the moon (GL_LIGHT0, placed and
+   coloured by the day-and-night cycle) and shadowed through the shadow map
+   of unit 1: texture matrix 1 maps a position in eye space to its place and
+   depth in that map. Unit 1 holds the shadow map, so models drawn with this
+   shader are marked no_specialtex in data/models.ini: the render queue
+   would bind a normal map there. Lines are joined without a separator, so
+   this file has block comments only and no preprocessor lines. */
 varying vec3 eyePosition;
 varying vec3 eyeNormal;
-varying vec3 eyeTangent;
+varying vec4 shadowCoord;
 void main()
 {
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
     eyePosition = eye.xyz;
     eyeNormal = gl_NormalMatrix * gl_Normal;
-    eyeTangent = gl_NormalMatrix * gl_Color.xyz;
+    shadowCoord = gl_TextureMatrix[1] * eye;
     gl_TexCoord[0] = gl_MultiTexCoord0;
     gl_Position = gl_ProjectionMatrix * eye;
 }
 [FRAGMENT]
 uniform sampler2D diffuseMap;
-uniform sampler2D normalMap;
-uniform sampler2D specularMap;
+uniform sampler2DShadow shadowMap;
 varying vec3 eyePosition;
 varying vec3 eyeNormal;
-varying vec3 eyeTangent;
+varying vec4 shadowCoord;
 void main()
 {
-    vec2 uv = gl_TexCoord[0].st;
     vec3 normal = normalize(eyeNormal);
-    vec3 tangent = eyeTangent - normal * dot(normal, eyeTangent);
-    /* A vertex without a usable tangent keeps its plain normal. */
-    if (dot(tangent, tangent) > 0.000001)
-    {
-        tangent = normalize(tangent);
-        vec3 bitangent = cross(normal, tangent);
-        vec3 bump = texture2D(normalMap, uv).xyz * 2.0 - 1.0;
-        normal = normalize(tangent * bump.x + bitangent * bump.y + normal * bump.z);
-    }
-    vec3 toLight = normalize(vec3(0.3, 0.85, 0.45));
+    vec3 toLight = normalize(gl_LightSource[0].position.xyz - eyePosition);
+    float facing = max(dot(normal, toLight), 0.0);
+    /* Outside the area the shadow map covers, everything is lit. */
+    vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    vec3 inside = step(vec3(0.0), coord) * step(coord, vec3(1.0));
+    float lit = mix(1.0, shadow2D(shadowMap, coord).r, inside.x * inside.y * inside.z);
     vec3 halfway = normalize(toLight - normalize(eyePosition));
-    float gloss = texture2D(specularMap, uv).r;
-    float diffuse = max(dot(normal, toLight), 0.0);
-    float shine = pow(max(dot(normal, halfway), 0.0), 8.0 + 56.0 * gloss) * gloss * step(0.0001, diffuse);
-    vec4 base = texture2D(diffuseMap, uv);
-    vec3 color = base.rgb * (0.38 + 0.72 * diffuse) + vec3(0.5) * shine;
+    float shine = pow(max(dot(normal, halfway), 0.0), 24.0) * step(0.0001, facing) * lit;
+    vec4 base = texture2D(diffuseMap, gl_TexCoord[0].st);
+    vec3 light = gl_LightSource[0].ambient.rgb + gl_LightSource[0].diffuse.rgb * facing * lit;
+    vec3 color = base.rgb * light + gl_LightSource[0].specular.rgb * shine * 0.2;
     gl_FragColor = vec4(color, base.a);
 }

@@ -2,19 +2,26 @@
 grassMap	tex0	value	grass.png
 rockMap	tex4	value	rock.png
 sandMap	tex5	value	sand.png
+shadowMap	tex1	value	ShadowMap1
 waterLevel	float	settings	water_height
 [VERTEX]
 /* The ground: tile vertices are in world coordinates (the tiles are drawn
    with an identity matrix), so gl_Vertex gives the height and gl_Normal the
-   slope. Lit by the models' fixed key light, in eye space. Block comments
-   only: the lines of this file are joined without a separator. */
+   slope. Lit by the sun or the moon (GL_LIGHT0) and shadowed through the
+   shadow map of unit 1, whose texture matrix maps a position in eye space
+   to its place and depth in that map. Block comments only: the lines of
+   this file are joined without a separator. */
+varying vec3 eyePosition;
 varying vec3 eyeNormal;
+varying vec4 shadowCoord;
 varying float height;
 varying float flatness;
 void main()
 {
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
+    eyePosition = eye.xyz;
     eyeNormal = gl_NormalMatrix * gl_Normal;
+    shadowCoord = gl_TextureMatrix[1] * eye;
     height = gl_Vertex.y;
     flatness = normalize(gl_Normal).y;
     /* The tiles repeat a texture once per grid cell; a quarter of that hides
@@ -26,8 +33,11 @@ void main()
 uniform sampler2D grassMap;
 uniform sampler2D rockMap;
 uniform sampler2D sandMap;
+uniform sampler2DShadow shadowMap;
 uniform float waterLevel;
+varying vec3 eyePosition;
 varying vec3 eyeNormal;
+varying vec4 shadowCoord;
 varying float height;
 varying float flatness;
 void main()
@@ -41,8 +51,12 @@ void main()
     float steep = 1.0 - smoothstep(0.70, 0.85, flatness);
     vec3 ground = mix(mix(grass, sand, shore), rock, steep);
     vec3 normal = normalize(eyeNormal);
-    vec3 toLight = normalize(vec3(0.3, 0.85, 0.45));
-    float diffuse = max(dot(normal, toLight), 0.0);
-    vec3 color = ground * (0.38 + 0.72 * diffuse);
-    gl_FragColor = vec4(color, 1.0);
+    vec3 toLight = normalize(gl_LightSource[0].position.xyz - eyePosition);
+    float facing = max(dot(normal, toLight), 0.0);
+    /* Outside the area the shadow map covers, the ground is lit. */
+    vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    vec3 inside = step(vec3(0.0), coord) * step(coord, vec3(1.0));
+    float lit = mix(1.0, shadow2D(shadowMap, coord).r, inside.x * inside.y * inside.z);
+    vec3 light = gl_LightSource[0].ambient.rgb + gl_LightSource[0].diffuse.rgb * facing * lit;
+    gl_FragColor = vec4(ground * light, 1.0);
 }

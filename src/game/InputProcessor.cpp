@@ -110,6 +110,7 @@ void InputProcessor::onFunctionKeyUp(int glutCode) {
         case GLUT_KEY_F7: toggleDisplayLists(); break;
         case GLUT_KEY_F8: toggleFrustumCulling(); break;
         case GLUT_KEY_F9: toggleTransparency(); break;
+        case GLUT_KEY_F10: game.lighting.resetClock(); break;
         case GLUT_KEY_F11:
             game.stateManager.mode =
                 game.stateManager.mode == GameMode::Game ? GameMode::Editor : GameMode::Game;

@@ -1,21 +1,268 @@
 #include "game/Lighting.h"
 
-void Lighting::init() {}
+#include <GL/glew.h>  // frame buffers and depth textures; must precede the other GL headers
+#include <GL/glu.h>   // gluLookAt
 
-void Lighting::update() {}
+#include <algorithm>  // std::clamp
 
-void Lighting::apply() {}
+#include "engine/Engine.h"  // settings, timer, textures, frustum, the shaders' clock, log
+#include "game/Game.h"      // the ball and the camera's view
 
-void Lighting::disable() {}
+namespace {
 
-void Lighting::beginShadowPass(int) {}
+// The light is a point this far from the middle of the map along the sun's
+// direction: far enough to light the whole world from one side.
+const float kLightDistance = 10000.0f;
+const float kLightCentreX = 400.0f;
+const float kLightCentreZ = -400.0f;
+// The plane the sun moves in, turned about the vertical.
+const float kSunPlaneTurn = 45.0f;
+const float kStartOfDay = 0.25f;  // of dayLength
+// The specular colour is the diffuse colour over its base share.
+const float kDiffuseShare = 0.7f;
+// Depth bias against the shadow map shadowing its own surfaces.
+const float kPolygonOffsetFactor = 4.0f;
+const float kPolygonOffsetUnits = 20.0f;
+const double kShadowNear = 0.1;
+// Below this length the light's up vector has no direction of its own.
+const float kDegenerateUp = 1.0e-6f;
 
-void Lighting::setShadowViewport(int) {}
+float setting(const char* key) {
+    return static_cast<float>(engine.settingManager.getFloat(key));
+}
 
-void Lighting::setShadowProjection(int) {}
+bool isShadowMap(int shadowMap) {
+    return shadowMap == Lighting::kShadowMap;
+}
 
-void Lighting::setShadowView(int) {}
+}  // namespace
 
-void Lighting::endShadowPass() {}
+void Lighting::init() {
+    engine.logger.logMessage("Initiating Lighting");
+    dayLength = setting("DayLength");
+    resetClock();
+    dawnLength = setting("DawnLength");
+    engine.shaderManager.setDayClock(&dayTime, &dayPhase);
 
-void Lighting::setShadowTextureMatrix() {}
+    glEnable(GL_LIGHT0);
+    // Replaced by the first update.
+    sunDirection[0] = 500.0f;
+    sunDirection[1] = 500.0f;
+    sunDirection[2] = -500.0f;
+    sunDirection[3] = 1.0f;
+    // The current vertex colour stands for the material.
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+
+    shadowMapWidth = static_cast<int>(setting("SM1Resolution"));
+    shadowMapHeight = static_cast<int>(setting("SM1Resolution"));
+    createShadowMap();
+}
+
+void Lighting::createShadowMap() {
+    glGenFramebuffersEXT(1, &shadowFramebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, shadowFramebuffer);
+    engine.textureManager.createEmptyTexture(kShadowMapName);
+    shadowTexture = engine.textureManager.getTexture(kShadowMapName);
+    shadowTexture->bind();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapWidth, shadowMapHeight, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glGenerateMipmapEXT(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_LUMINANCE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D,
+                              shadowTexture->id, 0);
+    glReadBuffer(GL_NONE);
+    glDrawBuffer(GL_NONE);
+    shadowMapUsable =
+        glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+    // Back to the window at once, so that nothing drawn before the first
+    // shadow pass lands in the shadow map.
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    if (!shadowMapUsable) {
+        engine.logger.logMessage("... Framebuffer error: Shadow Map 1");
+        clearShadowTexture();
+    }
+}
+
+void Lighting::clearShadowTexture() const {
+    const float farthest = 1.0f;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 &farthest);
+}
+
+void Lighting::update() {
+    advanceClock(static_cast<float>(engine.timer.getFrameTime()));
+    const Vector3 sun = sunDirectionAt(dayTime, dayLength);
+    sunDirection[0] = sun.x;
+    sunDirection[1] = sun.y;
+    sunDirection[2] = sun.z;
+}
+
+void Lighting::resetClock() {
+    dayTime = dayLength * kStartOfDay;
+    dayPhase = 0.0f;
+}
+
+void Lighting::advanceClock(float seconds) {
+    dayTime += seconds;
+    if (dayTime > dayLength) {
+        dayTime -= dayLength;
+        dayPhase = 1.0f - dayPhase;
+    }
+}
+
+Vector3 Lighting::sunDirectionAt(float time, float length) {
+    Matrix plane;
+    plane.setRotationY(kSunPlaneTurn);
+    Matrix rise;
+    rise.setRotationZ(time / length * 180.0f);
+    Vector3 direction = plane.multiply(rise).transformPoint(Vector3(1, 0, 0));
+    direction.normalize();
+    return direction;
+}
+
+void Lighting::lightColours(float ambient[4], float diffuseOut[4]) const {
+    float a[3] = {1.0f, 1.0f, 1.0f};
+    float d[3] = {1.0f, 1.0f, 1.0f};
+    if (dayPhase != 0.0f) {
+        const float night[3] = {setting("NightFactorR"), setting("NightFactorG"),
+                                setting("NightFactorB")};
+        for (int c = 0; c < 3; ++c) {
+            a[c] = night[c];
+            d[c] = night[c];
+        }
+    }
+    // Without a dawn there is no blend; a clock still catching up past the
+    // end of the period stays at the turn (f = 0).
+    float f = 1.0f;
+    if (dawnLength > 0.0f && dayTime < dawnLength) {
+        f = dayTime / dawnLength;
+    } else if (dawnLength > 0.0f && dayTime > dayLength - dawnLength) {
+        f = (dayLength - dayTime) / dawnLength;
+    }
+    f = std::clamp(f, 0.0f, 1.0f);
+    if (f < 1.0f) {
+        const float dawn[3] = {setting("DawnFactorR"), setting("DawnFactorG"),
+                               setting("DawnFactorB")};
+        for (int c = 0; c < 3; ++c) {
+            a[c] = (1.0f - f) * dawn[c] + f * a[c];
+            d[c] = f * ((1.0f - f) * dawn[c] + f * d[c]);
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        ambient[c] = ambientBase[c] * a[c];
+        diffuseOut[c] = diffuseBase[c] * d[c];
+    }
+    ambient[3] = ambientBase[3];
+    diffuseOut[3] = diffuseBase[3];
+}
+
+void Lighting::apply() {
+    glEnable(GL_LIGHTING);
+    float ambient[4];
+    lightColours(ambient, diffuse);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    const float position[4] = {sunDirection[0] * kLightDistance + kLightCentreX,
+                               sunDirection[1] * kLightDistance,
+                               sunDirection[2] * kLightDistance + kLightCentreZ, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    const float specular[4] = {diffuse[0] / kDiffuseShare, diffuse[1] / kDiffuseShare,
+                               diffuse[2] / kDiffuseShare, diffuse[3]};
+    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+}
+
+void Lighting::disable() {
+    glDisable(GL_LIGHTING);
+}
+
+void Lighting::beginShadowPass(int shadowMap) {
+    if (!isShadowMap(shadowMap)) {
+        return;
+    }
+    // An incomplete frame buffer would only raise GL errors: the pass then
+    // draws into the window, which the final pass clears.
+    if (shadowMapUsable) {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, shadowFramebuffer);
+    }
+    glPushAttrib(GL_VIEWPORT_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kPolygonOffsetFactor, kPolygonOffsetUnits);
+    glShadeModel(GL_FLAT);
+}
+
+void Lighting::setShadowViewport(int shadowMap) {
+    if (isShadowMap(shadowMap)) {
+        glViewport(0, 0, shadowMapWidth, shadowMapHeight);
+    }
+}
+
+void Lighting::setShadowProjection(int shadowMap) {
+    if (!isShadowMap(shadowMap)) {
+        return;
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const double size = engine.settingManager.getFloat("SM1Size");
+    engine.frustum.farDist = setting("SM1FarPlane");
+    glOrtho(-size, size, -size, size, kShadowNear, engine.frustum.farDist);
+    glMatrixMode(GL_MODELVIEW);
+    glGetFloatv(GL_PROJECTION_MATRIX, lightProjection.m);
+}
+
+void Lighting::setShadowView(int shadowMap) {
+    if (!isShadowMap(shadowMap)) {
+        return;
+    }
+    const Vector3 target = game.prince.getPosition();
+    Vector3 offset(sunDirection[0], sunDirection[1], sunDirection[2]);
+    offset.normalize();
+    offset *= setting("SM1Distance");
+    const Vector3 eye = target + offset;
+    const Vector3 up = lightUp(offset, target);
+    // The shadow pass culls from the light.
+    engine.frustum.setCamera(eye, target, up);
+    gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
+    glGetFloatv(GL_MODELVIEW_MATRIX, lightView.m);
+}
+
+Vector3 Lighting::lightUp(const Vector3& offset, const Vector3& target) {
+    Vector3 away = offset - target;
+    away.normalize();
+    Vector3 up = away.cross(Vector3(0, 0, -1));
+    if (up.length() < kDegenerateUp) {
+        // The sun's direction is never parallel to the x axis, so this up
+        // never runs along the view.
+        return Vector3(1, 0, 0);
+    }
+    up.normalize();
+    return up;
+}
+
+void Lighting::endShadowPass() {
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPopAttrib();
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
+
+void Lighting::setShadowTextureMatrix() {
+    glActiveTexture(GL_TEXTURE1);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glTranslatef(0.5f, 0.5f, 0.5f);
+    glScalef(0.5f, 0.5f, 0.5f);
+    glMultMatrixf(lightProjection.m);
+    glMultMatrixf(lightView.m);
+    Matrix cameraToWorld = game.camera.modelview;
+    cameraToWorld.invert();
+    glMultMatrixf(cameraToWorld.m);
+    glMatrixMode(GL_MODELVIEW);
+    glActiveTexture(GL_TEXTURE0);
+}

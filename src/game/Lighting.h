@@ -1,35 +1,106 @@
 #ifndef GAME_LIGHTING_H
 #define GAME_LIGHTING_H
 
-#include "engine/Matrix.h"  // the light's projection and view
+#include "engine/Matrix.h"   // the light's projection and view
+#include "engine/Vector3.h"  // the sun's direction and the light's up
+
+class Texture;
 
 // The day-and-night cycle and the sun: owns the day clock that the sky and
-// the shaders read, lights the passes that draw models, and renders the
-// shadow map from the sun.
+// the shaders read, lights the passes that draw models with GL_LIGHT0 (the
+// sun by day, the moon by night), and renders the shadow map from the light
+// around the ball, which the shaders sample through texture unit 1.
+//
+// The cycle has two periods of dayLength seconds, day (phase 0) and night
+// (phase 1). In each the light rises from the horizon, stands overhead at
+// the half and sets at the end; its colour blends from the dawn colour over
+// dawnLength seconds at both ends of every period.
 class Lighting {
 public:
-    Matrix lightProjection;
-    Matrix lightView;
+    // The game has one shadow map; its settings and texture carry the number.
+    static constexpr int kShadowMap = 1;
+    static constexpr const char* kShadowMapName = "ShadowMap1";
 
-    // The clock, the light and the shadow frame buffer.
+    Matrix lightProjection;  // read back by setShadowProjection
+    Matrix lightView;        // read back by setShadowView
+    float dayTime = 0.0f;    // seconds into the current period
+    float dayLength = 0.0f;  // seconds of one day, and of one night
+    float dayPhase = 0.0f;   // 0 day, 1 night
+    float dawnLength = 0.0f;
+    // x, y, z: the unit direction from the world towards the light; w = 1.
+    float sunDirection[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    // The diffuse colour as last given to GL.
+    float diffuse[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    Texture* shadowTexture = nullptr;  // the texture manager's "ShadowMap1"
+    int shadowMapHeight = 0;
+    int shadowMapWidth = 0;
+    unsigned int shadowFramebuffer = 0;
+    // False when the shadow frame buffer is incomplete: the shadow pass then
+    // draws nowhere useful and every lookup of the map reads lit.
+    bool shadowMapUsable = false;
+    float ambientBase[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+    float diffuseBase[4] = {0.7f, 0.7f, 0.7f, 1.0f};
+
+    // The clock a quarter into the first day, GL_LIGHT0 with the vertex
+    // colour as its material, and the shadow frame buffer with its depth
+    // texture at SM1Resolution. An incomplete frame buffer is logged once
+    // and the game goes on without shadows. Hands the clock to the shader
+    // manager for the "DayTime" and "DayPhase" parameters.
     void init();
-    // Advances the clock and the sun by the frame time.
+    // Advances the clock by the frame time and turns the sun with it.
     void update();
-    // Lighting on, with the colours and direction of the moment.
+    // Lighting on, with the colours and the position of the moment. GL takes
+    // the position through the current modelview, so the callers apply the
+    // camera first.
     void apply();
     // Lighting off.
     void disable();
 
     // The shadow-map pass, in the order the frame calls them; the number
-    // names the shadow map (the game has one, number 1).
+    // names the shadow map, and numbers other than kShadowMap do nothing.
+    // The pass keeps the caller's viewport: endShadowPass restores it.
     void beginShadowPass(int shadowMap);
     void setShadowViewport(int shadowMap);
+    // The light's orthographic projection, SM1Size to each side; also gives
+    // the culling frustum the far distance SM1FarPlane.
     void setShadowProjection(int shadowMap);
+    // Looks from SM1Distance along the sun at the ball, and points the
+    // culling frustum the same way.
     void setShadowView(int shadowMap);
     void endShadowPass();
-    // The texture matrix of unit 1 through which shaders look up the shadow
-    // map; called right after the camera has been applied.
+    // The texture matrix of unit 1, which maps a position in the camera's
+    // eye space to its place and depth in the shadow map; called right after
+    // the camera has been applied.
     void setShadowTextureMatrix();
+
+    // The clock back to a quarter into the day (the start, and the key F10).
+    void resetClock();
+    // Adds seconds to the clock. The first time it passes the end of the
+    // period (strictly), one period is taken off and the phase flips; the
+    // surplus carries over, so a step longer than a period leaves the clock
+    // past the end to catch up over the next steps.
+    void advanceClock(float seconds);
+
+    // The ambient and diffuse colours of GL_LIGHT0 for the clock of the
+    // moment: the base colours times the period's factors (the night
+    // factors of the settings by night), blended from the dawn colour near
+    // both ends of the period. No GL.
+    void lightColours(float ambient[4], float diffuseOut[4]) const;
+
+    // The unit direction towards the light at a time of the period: on the
+    // horizon at 0, overhead at the half, on the opposite horizon at the end,
+    // in a vertical plane turned 45 degrees about the vertical.
+    static Vector3 sunDirectionAt(float time, float length);
+    // The up vector of the light's view: (offset - target), normalised,
+    // crossed with (0, 0, -1); a fixed up across the view when that cross
+    // product vanishes.
+    static Vector3 lightUp(const Vector3& offset, const Vector3& target);
+
+private:
+    // The frame buffer with its depth texture; logs an incomplete one.
+    void createShadowMap();
+    // A depth of 1 everywhere, so that every lookup reads lit.
+    void clearShadowTexture() const;
 };
 
 #endif

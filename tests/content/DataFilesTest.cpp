@@ -143,7 +143,10 @@ TEST(DataFilesTest, WorldFilesNameFilesThatExist) {
         }
     }
     for (const std::string& line : linesOf(kData / "models.ini")) {
-        if (line.empty()) {
+        // The reader passes over lines of fewer than three columns, which
+        // makes room for comments without tabs.
+        if (line.empty() || line[0] == '#') {
+            EXPECT_EQ(line.find('\t'), std::string::npos) << line;
             continue;
         }
         std::vector<std::string> columns;
@@ -151,5 +154,33 @@ TEST(DataFilesTest, WorldFilesNameFilesThatExist) {
         ASSERT_GE(columns.size(), 3u) << line;
         EXPECT_TRUE(existing("models", columns[0])) << line;
         EXPECT_TRUE(existing("shaders", columns[1])) << line;
+    }
+}
+
+// The render queue binds a model's normal map to texture unit 1, where
+// shaders find the shadow map: a model drawn with a shader that samples the
+// shadow map must bring no normal maps, and the shader that models get when
+// models.ini does not list them must not sample it.
+TEST(DataFilesTest, ModelsThatSampleTheShadowMapBringNoNormalMaps) {
+    const auto samplesShadowMap = [](const std::string& shader) {
+        for (const std::string& line : ShaderFile::parse(linesOf(kData / "shaders" / shader)).parameterLines) {
+            std::vector<std::string> fields;
+            StringUtility::split(line, fields, "\t");
+            if (fields.size() >= 4 && fields[3] == "ShadowMap1") {
+                EXPECT_EQ(fields[1], "tex1") << shader;
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(samplesShadowMap("model.shader"));
+    EXPECT_TRUE(samplesShadowMap(settings().getString("terrain_shader")));
+    EXPECT_FALSE(samplesShadowMap(settings().getString("default_shader")));
+    for (const std::string& line : linesOf(kData / "models.ini")) {
+        std::vector<std::string> columns;
+        StringUtility::split(line, columns, "\t");
+        if (columns.size() >= 3 && samplesShadowMap(columns[1])) {
+            EXPECT_TRUE(columns.size() > 5 && columns[5] == "no_specialtex") << line;
+        }
     }
 }

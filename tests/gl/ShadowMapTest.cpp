@@ -1,0 +1,258 @@
+// The shadow map as the frame uses it: rendered from the sun around the
+// ball, then looked up by the shipped model shader through unit 1.
+
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <GL/glew.h>  // frame buffers and state queries
+#include <GL/glu.h>   // gluProject
+
+#include <string>  // settings lines
+#include <vector>  // pixels
+
+#include "GlTestContext.h"           // the shared window
+#include "LogCapture.h"              // the frame buffer's log line
+#include "TempDataDir.h"             // a data folder with the scene
+#include "TestImages.h"              // the ground's texture
+#include "TestModels.h"              // boxes
+#include "engine/BinaryModelFile.h"  // the boxes' files
+#include "engine/Engine.h"           // settings, renderer, managers
+#include "engine/Model.h"            // the boxes with their texture
+#include "game/Game.h"               // the lighting, the camera and the ball
+
+namespace {
+
+const char kShader[] = "shadowtest_model.shader";
+const float kGroundTop = 0.1f;
+const Vector3 kCaster(0.0f, 3.0f, 0.0f);
+const float kDayLength = 100.0f;
+const float kMorning = 30.0f;
+// Two spots of the lit ground differ by the sun's highlight alone.
+const float kHighlightSpread = 0.08f;
+
+std::string readShipped(const std::string& relativePath) {
+    std::string text;
+    for (const std::string& line :
+         engine.ioUtility.readLines(std::string(ROLLCITY_SOURCE_DIR) + "/data/" + relativePath)) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// A flat ground slab and a box floating above it, both drawn with the
+// shipped model shader: the box's shadow falls on the slab.
+class ShadowMapTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new TempDataDir();
+        ScopedWorkingDir inFolder(folder->path());
+        folder->writeFile("data/shaders/" + std::string(kShader),
+                          readShipped("shaders/model.shader"));
+        folder->writeFile("data/textures/shadowtest_grey.ppm", solidPpmImage(2, 2, 180, 180, 180));
+        ground = loadBox("shadowtest_ground.qtz", 12.0f, kGroundTop, 12.0f);
+        caster = loadBox("shadowtest_caster.qtz", 0.5f, 0.5f, 0.5f);
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+
+    void SetUp() override {
+        engine.renderer.clearQueue();
+        engine.renderer.setRenderMode(1);
+        engine.renderer.disableDisplayLists();
+        engine.frustum.enableCulling();
+        Texture::lastBoundId = 0;
+        glActiveTexture(GL_TEXTURE0);
+        glLoadIdentity();
+        game.camera = Camera();
+        game.prince = Prince();
+        game.lighting = Lighting();
+    }
+    void TearDown() override {
+        engine.renderer.clearQueue();
+        engine.renderer.setRenderMode(0);
+        engine.shaderManager.setDayClock(nullptr, nullptr);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    }
+
+    static Model* loadBox(const std::string& name, float halfX, float halfY, float halfZ) {
+        Model box;
+        box.buffers.push_back(boxPart(halfX, halfY, halfZ));
+        box.buffers[0].textureName = "shadowtest_grey.ppm";
+        folder->writeFile("data/models/" + name, BinaryModelFile::encode(box));
+        Model* model = engine.modelManager.getModel(name);
+        model->shaderName = kShader;
+        return model;
+    }
+
+    // Settings of a clear morning, the lighting initialised with them and
+    // the ball at the origin, below the floating box.
+    static void startMorning(const std::string& resolution) {
+        engine.settingManager.loadLines({"DayLength\t100", "DawnLength\t0", "SM1Resolution\t" + resolution,
+                                         "SM1Size\t15", "SM1Distance\t40", "SM1FarPlane\t100"});
+        ScopedWorkingDir inFolder(folder->path());
+        game.lighting.init();
+        game.lighting.dayTime = kMorning;
+        const Vector3 sun = Lighting::sunDirectionAt(kMorning, kDayLength);
+        game.lighting.sunDirection[0] = sun.x;
+        game.lighting.sunDirection[1] = sun.y;
+        game.lighting.sunDirection[2] = sun.z;
+        game.prince.setWorldMatrix(Matrix());
+    }
+
+    static void queueScene() {
+        engine.renderer.addInstance(ground, Matrix(), 30.0f);
+        Matrix above;
+        above.setTranslation(kCaster.x, kCaster.y, kCaster.z);
+        engine.renderer.addInstance(caster, above, 27.0f);
+    }
+
+    // The shadow stage and the final stage of the frame, with the camera
+    // high above the origin looking straight down. With castersInMap false
+    // the shadow map is cleared and nothing is drawn into it.
+    static void drawFrame(bool castersInMap) {
+        ScopedWorkingDir inFolder(folder->path());
+        Lighting& lighting = game.lighting;
+        lighting.beginShadowPass(Lighting::kShadowMap);
+        glLoadIdentity();
+        lighting.setShadowViewport(Lighting::kShadowMap);
+        engine.renderer.beginFrame();
+        lighting.setShadowProjection(Lighting::kShadowMap);
+        glPushMatrix();
+        lighting.setShadowView(Lighting::kShadowMap);
+        engine.renderer.clearQueue();
+        if (castersInMap) {
+            queueScene();
+        }
+        engine.renderer.renderModels(1);
+        glPopMatrix();
+        lighting.endShadowPass();
+
+        engine.renderer.beginFrame();
+        game.camera.setPerspective(45.0f, 1.0f, 0.1f, 200.0f);
+        game.camera.lookAt(Vector3(0, 0, 0), Vector3(0, 30, 0), Vector3(0, 0, -1));
+        lighting.setShadowTextureMatrix();
+        engine.renderer.clearQueue();
+        queueScene();
+        lighting.apply();
+        engine.renderer.renderModels(0);
+        lighting.disable();
+    }
+
+    // The mean brightness of the 3 x 3 pixels around a point of the world.
+    static float brightnessAt(const Vector3& point) {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        double modelview[16];
+        double projection[16];
+        for (int k = 0; k < 16; ++k) {
+            modelview[k] = game.camera.modelview.m[k];
+            projection[k] = game.camera.projection.m[k];
+        }
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        gluProject(point.x, point.y, point.z, modelview, projection, viewport, &x, &y, &z);
+        const std::vector<uint8_t> rgba =
+            GlTestContext::readPixels(static_cast<int>(x) - 1, static_cast<int>(y) - 1, 3, 3);
+        float sum = 0.0f;
+        for (size_t k = 0; k < rgba.size(); k += 4) {
+            sum += (rgba[k] + rgba[k + 1] + rgba[k + 2]) / 3.0f;
+        }
+        return sum / 9.0f;
+    }
+
+    // Where the sun casts the box's centre onto the ground, and the point
+    // as far on the other side of the box.
+    static Vector3 shadowSpot() {
+        const Vector3 sun = Lighting::sunDirectionAt(kMorning, kDayLength);
+        return kCaster - sun * ((kCaster.y - kGroundTop) / sun.y);
+    }
+    static Vector3 litSpot() {
+        const Vector3 shadow = shadowSpot();
+        return Vector3(-shadow.x, kGroundTop, -shadow.z);
+    }
+
+    static TempDataDir* folder;
+    static Model* ground;
+    static Model* caster;
+};
+
+TempDataDir* ShadowMapTest::folder = nullptr;
+Model* ShadowMapTest::ground = nullptr;
+Model* ShadowMapTest::caster = nullptr;
+
+std::string shippedResolution() {
+    SettingManager shipped;
+    shipped.loadLines(engine.ioUtility.readLines(std::string(ROLLCITY_SOURCE_DIR) + "/data/settings.ini"));
+    return shipped.getString("SM1Resolution");
+}
+
+}  // namespace
+
+TEST_F(ShadowMapTest, TheShadowFrameBufferIsCompleteAtTheShippedResolution) {
+    const std::string resolution = shippedResolution();
+    ASSERT_FALSE(resolution.empty());
+    LogCapture log;
+    startMorning(resolution);
+    EXPECT_EQ(log.count("... Framebuffer error"), 0);
+    EXPECT_TRUE(game.lighting.shadowMapUsable);
+    EXPECT_EQ(game.lighting.shadowMapWidth, std::stoi(resolution));
+
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, game.lighting.shadowFramebuffer);
+    EXPECT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT), GLenum{GL_FRAMEBUFFER_COMPLETE_EXT});
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glBindTexture(GL_TEXTURE_2D, game.lighting.shadowTexture->id);
+    GLint width = 0;
+    GLint format = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    Texture::lastBoundId = 0;
+    EXPECT_EQ(width, std::stoi(resolution));
+    EXPECT_EQ(format, GL_DEPTH_COMPONENT24);
+    EXPECT_EQ(engine.textureManager.getTexture(Lighting::kShadowMapName), game.lighting.shadowTexture);
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+TEST_F(ShadowMapTest, TheBoxShadowsTheGroundWhereTheSunCastsIt) {
+    startMorning("512");
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+
+    drawFrame(true);
+    const float shadowed = brightnessAt(shadowSpot());
+    const float lit = brightnessAt(litSpot());
+    EXPECT_GT(lit, 100.0f) << "the ground in the sun";
+    EXPECT_LT(shadowed, 0.6f * lit) << "ground in the box's shadow";
+
+    // The shadow pass kept the window's viewport and frame buffer.
+    GLint after[4];
+    glGetIntegerv(GL_VIEWPORT, after);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(after[k], viewport[k]);
+    }
+    GLint framebuffer = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+    EXPECT_EQ(framebuffer, 0);
+
+    // With nothing in the shadow map the lookup reads lit everywhere; what
+    // differs is the sun's highlight, which moves with the view.
+    drawFrame(false);
+    EXPECT_NEAR(brightnessAt(shadowSpot()), brightnessAt(litSpot()), kHighlightSpread * lit);
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+TEST_F(ShadowMapTest, AnIncompleteFrameBufferIsLoggedOnceAndLeavesTheWorldLit) {
+    LogCapture log;
+    startMorning("0");
+    drawFrame(true);
+    drawFrame(true);
+    EXPECT_EQ(log.count("... Framebuffer error: Shadow Map 1"), 1);
+    EXPECT_FALSE(game.lighting.shadowMapUsable);
+    const float lit = brightnessAt(litSpot());
+    EXPECT_NEAR(brightnessAt(shadowSpot()), lit, kHighlightSpread * lit);
+    GLint framebuffer = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+    EXPECT_EQ(framebuffer, 0);
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
