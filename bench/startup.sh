@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Timed runs of the real game on this checkout's data/: the time from process
 # start to "G A M E   R U N N I N G", and the frame time over the first
-# seconds of play, from the game's own timing report (one every 100 frames).
+# seconds of play, from the game's own timing report (one every 100 frames),
+# with the mean of the reported shadow-map and final stages.
 #
 #   bench/startup.sh [RUNS] [SECONDS]
 #
@@ -27,6 +28,8 @@ for ((run = 1; run <= runs; ++run)); do
     coproc GAME { exec "$binary"; }
     running=""
     reports=()
+    shadow=()
+    final=()
     while IFS= read -r line <&"${GAME[0]}"; do
         now=${EPOCHREALTIME/./}
         case "$line" in
@@ -35,7 +38,13 @@ for ((run = 1; run <= runs; ++run)); do
             # A key leaves the start text, so that the frames timed are play.
             xdotool sleep 0.2 key space &
             ;;
-        *"Rendering:"*) [ -n "$running" ] && reports+=("$now") ;;
+        *"Shadow Map:"*) [ -n "$running" ] && shadow+=("${line##*[[:space:]]}") ;;
+        *"Rendering:"*)
+            if [ -n "$running" ]; then
+                reports+=("$now")
+                final+=("${line##*[[:space:]]}")
+            fi
+            ;;
         esac
         if [ -n "$running" ] && ((now - running > seconds * 1000000)); then
             break
@@ -54,6 +63,10 @@ for ((run = 1; run <= runs; ++run)); do
         span=$((reports[-1] - reports[1]))
         frames=$((100 * (${#reports[@]} - 2)))
         frame="$((span / frames / 1000)).$(printf '%02d' $((span / frames % 1000 / 10))) ms"
+        # The stages of the reports from the second on, in milliseconds.
+        stages=$(paste <(printf '%s\n' "${shadow[@]:1}") <(printf '%s\n' "${final[@]:1}") |
+            awk '{ s += $1; f += $2; n++ } END { printf "shadow map %.2f ms, final stage %.2f ms", 1000 * s / n, 1000 * f / n }')
+        frame="$frame ($stages)"
     else
         frame="fewer than 300 frames in ${seconds} s"
     fi

@@ -40,6 +40,9 @@ bool isShadowMap(int shadowMap) {
 void Lighting::init() {
     engine.logger.logMessage("Initiating Lighting");
     dayLength = setting("DayLength");
+    if (dayLength <= 0.0f) {
+        engine.logger.logMessage("... DayLength is not above 0: the light stands still overhead");
+    }
     resetClock();
     dawnLength = setting("DawnLength");
     engine.shaderManager.setDayClock(&dayTime, &dayPhase);
@@ -110,6 +113,9 @@ void Lighting::resetClock() {
 }
 
 void Lighting::advanceClock(float seconds) {
+    if (dayLength <= 0.0f) {
+        return;
+    }
     dayTime += seconds;
     if (dayTime > dayLength) {
         dayTime -= dayLength;
@@ -121,10 +127,14 @@ Vector3 Lighting::sunDirectionAt(float time, float length) {
     Matrix plane;
     plane.setRotationY(kSunPlaneTurn);
     Matrix rise;
-    rise.setRotationZ(time / length * 180.0f);
+    rise.setRotationZ(pathFraction(time, length) * 180.0f);
     Vector3 direction = plane.multiply(rise).transformPoint(Vector3(1, 0, 0));
     direction.normalize();
     return direction;
+}
+
+float Lighting::pathFraction(float time, float length) {
+    return length > 0.0f ? time / length : 0.5f;
 }
 
 void Lighting::lightColours(float ambient[4], float diffuseOut[4]) const {

@@ -78,7 +78,8 @@ public:
     // Adds seconds to the clock. The first time it passes the end of the
     // period (strictly), one period is taken off and the phase flips; the
     // surplus carries over, so a step longer than a period leaves the clock
-    // past the end to catch up over the next steps.
+    // past the end to catch up over the next steps. Without a day length
+    // the clock stands still.
     void advanceClock(float seconds);
 
     // The ambient and diffuse colours of GL_LIGHT0 for the clock of the
@@ -91,6 +92,9 @@ public:
     // horizon at 0, overhead at the half, on the opposite horizon at the end,
     // in a vertical plane turned 45 degrees about the vertical.
     static Vector3 sunDirectionAt(float time, float length);
+    // How far the light has come along its path: time / length, and the
+    // half (overhead) for a period without length.
+    static float pathFraction(float time, float length);
     // The up vector of the light's view: (offset - target), normalised,
     // crossed with (0, 0, -1); a fixed up across the view when that cross
     // product vanishes.

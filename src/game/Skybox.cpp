@@ -56,12 +56,18 @@ void Skybox::render() {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     const float weight =
         dayWeight(clock.dayTime, clock.dayLength, clock.dayPhase, clock.dawnLength);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    drawDome(*dayDome);
-    // Needs blending to fade; with blending off (F9) the night dome covers
-    // the day dome in every phase.
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f - weight);
-    drawDome(*nightDome);
+    // The night dome fades over the day dome, which needs blending; with
+    // blending off (F9) it covers the day dome in every phase. A dome that
+    // cannot show is not drawn: each covers the whole screen.
+    const bool blending = glIsEnabled(GL_BLEND) == GL_TRUE;
+    if (blending && weight > 0.0f) {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        drawDome(*dayDome);
+    }
+    if (!blending || weight < 1.0f) {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f - weight);
+        drawDome(*nightDome);
+    }
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
@@ -71,7 +77,8 @@ void Skybox::render() {
     Matrix plane;
     plane.setRotationY(kPathTurn);
     Matrix rise;
-    rise.setRotationZ(clock.dayTime * 180.0f / clock.dayLength + clock.dayPhase * 180.0f);
+    rise.setRotationZ(Lighting::pathFraction(clock.dayTime, clock.dayLength) * 180.0f +
+                      clock.dayPhase * 180.0f);
     glMultMatrixf(plane.multiply(rise).m);
     moonTexture->bind();
     drawMoon();

@@ -54,6 +54,7 @@ TEST_F(LightingTest, TheClockFlipsThePhaseOnceItPassesTheEndOfAPeriod) {
         {299.0f, 1.0f, 3.0f, 300.0f, 2.0f, 0.0f},    // night turns into day
         {1.0f, 0.0f, 10.0f, 3.0f, 8.0f, 1.0f},       // one period only, however long the step
         {8.0f, 1.0f, 0.0f, 3.0f, 5.0f, 0.0f},        // and it catches up on the next steps
+        {0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f},        // without a day length it stands still
     };
     for (const auto& c : cases) {
         Lighting lighting = clockAt(c.time, c.phase, c.length, 0.0f);
@@ -91,6 +92,9 @@ TEST_F(LightingTest, TheSunRisesStandsOverheadAndSetsInATurnedPlane) {
     expectVector(Lighting::sunDirectionAt(75.0f, 300.0f), 0.5f, 0.70711f, -0.5f);
     expectVector(Lighting::sunDirectionAt(150.0f, 300.0f), 0.0f, 1.0f, 0.0f);
     expectVector(Lighting::sunDirectionAt(300.0f, 300.0f), -0.70711f, 0.0f, 0.70711f);
+    // A missing day length leaves the light overhead rather than nowhere.
+    expectVector(Lighting::sunDirectionAt(0.0f, 0.0f), 0.0f, 1.0f, 0.0f);
+    expectVector(Lighting::sunDirectionAt(7.0f, 0.0f), 0.0f, 1.0f, 0.0f);
 }
 
 TEST_F(LightingTest, TheLightColoursFollowThePhaseAndBlendFromTheDawnColour) {
