@@ -19,6 +19,8 @@ void main()
     eyeNormal = gl_NormalMatrix * gl_Normal;
     shadowCoord = gl_TextureMatrix[1] * eye;
     gl_TexCoord[0] = gl_MultiTexCoord0;
+    /* The water's clip planes are tested against the eye position. */
+    gl_ClipVertex = eye;
     gl_Position = gl_ProjectionMatrix * eye;
 }
 [FRAGMENT]

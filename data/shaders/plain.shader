@@ -14,6 +14,8 @@ void main()
     eyePosition = eye.xyz;
     eyeNormal = gl_NormalMatrix * gl_Normal;
     gl_TexCoord[0] = gl_MultiTexCoord0;
+    /* The water's clip planes are tested against the eye position. */
+    gl_ClipVertex = eye;
     gl_Position = gl_ProjectionMatrix * eye;
 }
 [FRAGMENT]

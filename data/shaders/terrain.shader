@@ -27,6 +27,8 @@ void main()
     /* The tiles repeat a texture once per grid cell; a quarter of that hides
        the repetition better at the camera's usual distance. */
     gl_TexCoord[0] = gl_MultiTexCoord0 * 0.25;
+    /* The water's clip planes are tested against the eye position. */
+    gl_ClipVertex = eye;
     gl_Position = gl_ProjectionMatrix * eye;
 }
 [FRAGMENT]

@@ -5,10 +5,10 @@ waveMap	tex2	value	waves.jpg
 waveTime	float	value	0
 [VERTEX]
 /* The water surface. Its vertices are in world coordinates and texture
-   matrix 0 maps a world position to its place on the screen, where the
-   reflection and refraction images were rendered. The fourth parameter is
-   the wave time, which the game rewrites every frame. Block comments only:
-   the lines of this file are joined without a separator. */
+   matrix 0 maps a world position to its place on the screen (0 to 1), where
+   the reflection and refraction images were rendered. The fourth parameter
+   is the wave time, which the game rewrites every frame. Block comments
+   only: the lines of this file are joined without a separator. */
 varying vec4 screenCoord;
 varying vec2 worldXZ;
 varying vec3 eyePosition;
@@ -18,6 +18,7 @@ void main()
     eyePosition = eye.xyz;
     screenCoord = gl_TextureMatrix[0] * gl_Vertex;
     worldXZ = gl_Vertex.xz;
+    gl_ClipVertex = eye;
     gl_Position = gl_ProjectionMatrix * eye;
 }
 [FRAGMENT]
@@ -30,21 +31,31 @@ varying vec2 worldXZ;
 varying vec3 eyePosition;
 void main()
 {
-    /* Two layers of waves drifting across each other. */
+    /* Two layers of the tileable wave normals drifting across each other;
+       their sum, halved, is one normal in the map's frame: x along world x,
+       y along world z, z up. */
     vec2 drift = vec2(waveTime * 0.011, waveTime * 0.007);
     vec3 wave = texture2D(waveMap, worldXZ * 0.031 + drift).xyz
               + texture2D(waveMap, worldXZ * 0.017 - drift.yx).xyz - 1.0;
-    vec3 waveNormal = normalize(vec3(wave.x, wave.z + 1.5, -wave.y));
-    vec2 screen = screenCoord.xy / screenCoord.w + wave.xy * 0.02;
-    screen = clamp(screen, 0.001, 0.999);
+    vec3 waveNormal = normalize(vec3(wave.x, wave.z + 1.5, wave.y));
+    /* The waves shift the lookup less with distance, so the far water does
+       not shimmer. */
+    float viewDistance = length(eyePosition);
+    vec2 shift = wave.xy * (0.6 / (viewDistance + 20.0));
+    vec2 screen = clamp(screenCoord.xy / screenCoord.w + shift, 0.001, 0.999);
     vec3 reflection = texture2D(reflectionMap, screen).rgb;
     vec3 refraction = texture2D(refractionMap, screen).rgb * vec3(0.55, 0.75, 0.8);
-    /* Steep views look into the water, flat ones see the sky mirrored. */
+    /* Fresnel: looking steeply down shows what lies below, a glancing view
+       mirrors the world above. */
     vec3 normal = normalize(gl_NormalMatrix * waveNormal);
     vec3 toEye = normalize(-eyePosition);
-    float fresnel = 0.2 + 0.8 * pow(1.0 - max(dot(normal, toEye), 0.0), 3.0);
-    vec3 toLight = normalize(gl_LightSource[0].position.xyz - eyePosition);
+    float facing = max(dot(normal, toEye), 0.0);
+    float fresnel = 0.08 + 0.92 * pow(1.0 - facing, 4.0);
+    /* The sun's glitter: light 0 as the lighting sets it, a direction when
+       its w is 0 and a place otherwise. */
+    vec4 light = gl_LightSource[0].position;
+    vec3 toLight = normalize(light.w == 0.0 ? light.xyz : light.xyz - eyePosition);
     float shine = pow(max(dot(normal, normalize(toLight + toEye)), 0.0), 96.0);
-    vec3 color = mix(refraction, reflection, fresnel) + gl_LightSource[0].specular.rgb * shine * 0.6;
+    vec3 color = mix(refraction, reflection, fresnel) + gl_LightSource[0].specular.rgb * shine * 0.5;
     gl_FragColor = vec4(color, 1.0);
 }

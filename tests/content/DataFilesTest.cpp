@@ -85,6 +85,16 @@ TEST(DataFilesTest, ShaderSourcesSurviveTheJoiningOfTheirLines) {
     }
 }
 
+// The water's passes clip the world at the water height with a user clip
+// plane, which a vertex shader must feed with the eye position: without it
+// whatever the shader draws vanishes from the reflection and the refraction.
+TEST(DataFilesTest, ShadersFeedTheClipPlanesOfTheWaterPasses) {
+    for (const fs::path& file : shaderFiles()) {
+        EXPECT_NE(ShaderFile::parse(linesOf(file)).vertexSource.find("gl_ClipVertex"), std::string::npos)
+            << file;
+    }
+}
+
 TEST(DataFilesTest, ShaderParametersNameTexturesThatExist) {
     // Render targets that the game makes itself rather than loading them.
     const std::vector<std::string> made = {"ShadowMap1", "ReflectionMap", "RefractionMap"};

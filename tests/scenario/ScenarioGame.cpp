@@ -24,6 +24,15 @@ namespace {
 
 // The performance counter the game reads: the tests advance it.
 int64_t clockCounts = 0;
+bool countsOnReading = false;
+
+int64_t readClock() {
+    // Ten microseconds: more than the report's six decimals of a second.
+    if (countsOnReading) {
+        clockCounts += platform::queryPerformanceFrequency() / 100000;
+    }
+    return clockCounts;
+}
 
 // The shipped data folder, entry by entry, in a folder of the test's own,
 // so that the game's log goes there and not into the checkout.
@@ -52,7 +61,7 @@ void bringUp() {
     screen();
     linkShippedData(workingFolder().path());
     fs::current_path(workingFolder().path());
-    platform::setPerformanceCounterSource([] { return clockCounts; });
+    platform::setPerformanceCounterSource(readClock);
     int argc = 1;
     char name[] = "scenario_tests";
     char* argv[] = {name, nullptr};
@@ -66,14 +75,17 @@ void bringUp() {
     ScenarioGame::release(' ');
 }
 
-// Puts the ball back where the settings start it, at rest.
-void resetBall() {
+void putBallAtRest(const Matrix& placement) {
     platform::PhysicsActor* ball = game.prince.getActor()->getActor();
     const platform::PhysicsVector still;
     ball->setLinearVelocity(still);
     ball->setAngularVelocity(still);
-    game.prince.setWorldMatrix(
-        StringUtility::parseTransform(engine.settingManager.getString("PrinceStartPos")));
+    game.prince.setWorldMatrix(placement);
+}
+
+// Puts the ball back where the settings start it, at rest.
+void resetBall() {
+    putBallAtRest(StringUtility::parseTransform(engine.settingManager.getString("PrinceStartPos")));
 }
 
 }  // namespace
@@ -134,6 +146,18 @@ bool ScenarioGame::resizeWindow(int width, int height) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+void ScenarioGame::placeBall(float x, float z) {
+    const float radius = 0.5f;
+    const Vector3 ground = engine.physicEngine.raycast(Vector3(x, 1000.0f, z), Vector3(0, -1, 0));
+    Matrix placement;
+    placement.setTranslation(x, ground.y + radius, z);
+    putBallAtRest(placement);
+}
+
+void ScenarioGame::clockMovesWhileDrawing(bool on) {
+    countsOnReading = on;
 }
 
 Vector3 ScenarioGame::ballPosition() {

@@ -34,6 +34,13 @@ public:
     // waits until GLUT has reported the new size; false when it did not.
     static bool resizeWindow(int width, int height);
 
+    // Puts the ball at rest on the ground at (x, z).
+    static void placeBall(float x, float z);
+    // When on, every reading of the clock also moves it by one count, so
+    // that the stage times of the timing report measure something; the
+    // frames stay a sixtieth of a second apart, give or take a few counts.
+    static void clockMovesWhileDrawing(bool on);
+
     static Vector3 ballPosition();
     static Vector3 ballVelocity();
 

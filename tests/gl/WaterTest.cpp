@@ -1,0 +1,456 @@
+// The water's two render targets and its surface in the pixels of the shared
+// 256 x 256 window: a small scene of coloured boxes above and below the
+// water, drawn through the water's passes as the frame runs them.
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <GL/glew.h>  // frame buffer and texture queries
+
+#include <cstdint>  // pixel bytes
+#include <fstream>  // the shipped shaders
+#include <iterator> // reading them whole
+#include <string>   // names
+#include <vector>   // pixels
+
+#include "Bitmap.h"          // the wave map
+#include "GlTestContext.h"   // the shared window
+#include "JpegWriter.h"      // the wave map's file
+#include "LogCapture.h"      // the frame buffer errors
+#include "TempDataDir.h"     // a data folder with models, textures and shaders
+#include "TestImages.h"      // solid textures
+#include "TestModels.h"      // boxes
+#include "engine/BinaryModelFile.h"  // the boxes' files
+#include "engine/Engine.h"   // renderer, settings, resource managers
+#include "engine/Model.h"    // the boxes' flags
+#include "game/Game.h"       // the camera and the water
+
+namespace {
+
+const int kSize = GlTestContext::kWidth;
+const int kWaterHeight = 2;
+const float kWater = static_cast<float>(kWaterHeight);
+
+// The surface shows only one of the two targets, looked up where the
+// surface lies on the screen, so that a pixel tells what that target holds.
+std::string lookupShader(const char* target) {
+    return std::string(
+               "[PARAMETER]\n"
+               "reflectionMap\ttex0\tvalue\tReflectionMap\n"
+               "refractionMap\ttex1\tvalue\tRefractionMap\n"
+               "waveMap\ttex2\tvalue\twaves.jpg\n"
+               "waveTime\tfloat\tvalue\t0\n"
+               "[VERTEX]\n"
+               "varying vec4 screenCoord;\n"
+               "void main()\n"
+               "{\n"
+               "    screenCoord = gl_TextureMatrix[0] * gl_Vertex;\n"
+               "    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;\n"
+               "}\n"
+               "[FRAGMENT]\n"
+               "uniform sampler2D reflectionMap;\n"
+               "uniform sampler2D refractionMap;\n"
+               "varying vec4 screenCoord;\n"
+               "void main()\n"
+               "{\n"
+               "    gl_FragColor = texture2D(") +
+           target + ", screenCoord.xy / screenCoord.w);\n}\n";
+}
+
+std::string shippedFile(const std::string& relativePath) {
+    std::ifstream in(std::string(ROLLCITY_SOURCE_DIR) + "/data/" + relativePath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Rgb {
+    int red;
+    int green;
+    int blue;
+};
+
+// The boxes are lit by the shipped model shader, at least at its ambient share.
+bool isRed(const Rgb& c) {
+    return c.red > 60 && c.red > 2 * c.green && c.red > 2 * c.blue;
+}
+bool isGreen(const Rgb& c) {
+    return c.green > 60 && c.green > 2 * c.red && c.green > 2 * c.blue;
+}
+bool isBlue(const Rgb& c) {
+    return c.blue > 60 && c.blue > 2 * c.red && c.blue > 2 * c.green;
+}
+bool isYellow(const Rgb& c) {
+    return c.red > 60 && c.green > 60 && c.red > 2 * c.blue && c.green > 2 * c.blue;
+}
+
+// RGB pixels, bottom row first, of a texture or of the window.
+class Picture {
+public:
+    Picture(int w, int h, std::vector<uint8_t> bytes, int channels)
+        : width(w), height(h), pixels(std::move(bytes)), stride(channels) {}
+
+    static Picture ofTexture(const Texture& texture) {
+        GLint w = 0;
+        GLint h = 0;
+        glBindTexture(GL_TEXTURE_2D, texture.id);
+        Texture::lastBoundId = texture.id;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        std::vector<uint8_t> bytes(static_cast<size_t>(w * h * 3));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, bytes.data());
+        return Picture(w, h, bytes, 3);
+    }
+    static Picture ofWindow() {
+        return Picture(kSize, kSize, GlTestContext::readPixels(0, 0, kSize, kSize), 4);
+    }
+
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &pixels[static_cast<size_t>((y * width + x) * stride)];
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels for which the test holds.
+    template <typename Test>
+    int count(Test test) const {
+        int hits = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                hits += test(at(x, y)) ? 1 : 0;
+            }
+        }
+        return hits;
+    }
+
+    int width;
+    int height;
+
+private:
+    std::vector<uint8_t> pixels;
+    int stride;
+};
+
+struct Pixel {
+    int x;
+    int y;
+};
+
+// Window pixel (from the lower left) of a world point in the camera's last
+// view and projection, for a viewport of width x height.
+Pixel onScreen(const Vector3& p, int width = kSize, int height = kSize) {
+    const Matrix clip = game.camera.projection.multiply(game.camera.modelview);
+    const float* m = clip.m;
+    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    return {static_cast<int>((x / w + 1.0f) * 0.5f * width),
+            static_cast<int>((y / w + 1.0f) * 0.5f * height)};
+}
+
+Matrix placedAt(const Vector3& p) {
+    Matrix matrix;
+    matrix.setTranslation(p.x, p.y, p.z);
+    return matrix;
+}
+
+// A red box standing above the water, a green one lying wholly below it and
+// a tile of two faces lying exactly at the water height, seen from above the
+// water looking along -z and a little down, the way the game's camera looks.
+class WaterTest : public ::testing::Test {
+protected:
+    // The surface spans x 0..800 and z -800..0: the scene lies well inside.
+    static constexpr float kMiddleX = 20.0f;
+    static constexpr float kBoxZ = -25.0f;
+    static const Vector3 kRedCentre;
+    static const Vector3 kGreenCentre;
+    static const Vector3 kTileCentre;
+
+    WaterTest() : inDir(dir.path()) {
+        // The shader manager keeps every shader under its name for the whole
+        // program: the shipped ones get names of their own here.
+        dir.writeFile("data/shaders/water_test_model.shader", shippedFile("shaders/model.shader"));
+        dir.writeFile("data/shaders/water_test_water.shader", shippedFile("shaders/water.shader"));
+        dir.writeFile("data/shaders/water_test_reflection.shader", lookupShader("reflectionMap"));
+        dir.writeFile("data/shaders/water_test_refraction.shader", lookupShader("refractionMap"));
+        // Flat waves: the surface looks up exactly where it lies.
+        Bitmap flat(8, 8, 3);
+        flat.fill({0.5f, 0.5f, 1.0f, 1.0f});
+        dir.writeFile("data/textures/waves.jpg", JpegWriter::encode(flat, 95));
+        dir.writeFile("data/textures/water_test_red.ppm", solidPpmImage(2, 2, 255, 0, 0));
+        dir.writeFile("data/textures/water_test_green.ppm", solidPpmImage(2, 2, 0, 255, 0));
+        dir.writeFile("data/textures/water_test_yellow.ppm", solidPpmImage(2, 2, 255, 255, 0));
+        dir.writeFile("data/textures/water_test_blue.ppm", solidPpmImage(2, 2, 0, 0, 255));
+        red = box("water_test_red.qtz", boxPart(1.5f, 1.5f, 0.5f), "water_test_red.ppm");
+        green = box("water_test_green.qtz", boxPart(1.0f, 0.8f, 1.0f), "water_test_green.ppm");
+        yellow = box("water_test_yellow.qtz", tile(), "water_test_yellow.ppm");
+        blue = box("water_test_blue.qtz", tile(), "water_test_blue.ppm");
+
+        engine.settingManager.loadLines({"water_height\t" + std::to_string(kWaterHeight),
+                                         "water_shader\twater_test_reflection.shader"});
+        engine.renderer.setRenderMode(1);
+        engine.renderer.disableDisplayLists();
+        game.stateManager.mode = GameMode::Game;
+        game.camera.init();
+        game.camera.target = Vector3(kMiddleX, kWater, -20);
+        game.camera.distance = 20.0f;
+        game.camera.pitch = -12.0f;
+        game.camera.updateRotation();
+    }
+
+    ~WaterTest() override {
+        engine.renderer.clearQueue();
+        engine.renderer.setRenderMode(0);
+        engine.settingManager.loadLines(
+            {"window_width\t" + std::to_string(kSize), "window_height\t" + std::to_string(kSize)});
+        game.water = Water();
+        game.camera = Camera();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glViewport(0, 0, kSize, kSize);
+        glLoadIdentity();
+    }
+
+    Model* box(const std::string& name, GeometryBuffer part, const std::string& texture) {
+        part.textureName = texture;
+        Model written;
+        written.buffers.push_back(std::move(part));
+        dir.writeFile("data/models/" + name, BinaryModelFile::encode(written));
+        Model* model = engine.modelManager.getModel(name);
+        model->shaderName = "water_test_model.shader";
+        // Drawn in the refraction pass too, where the clip plane alone must
+        // keep it out while it stands above the water.
+        model->underwater = true;
+        return model;
+    }
+
+    // A flat square of 2 x 2 units facing up, around the origin.
+    static GeometryBuffer tile() {
+        GeometryBuffer part;
+        part.vertexCount = 4;
+        part.triangleCount = 2;
+        part.vertices = {-1, 0, 1, 1, 0, 1, 1, 0, -1, -1, 0, -1};
+        part.normals = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+        part.texCoords = {0, 0, 1, 0, 1, 1, 0, 1};
+        part.indices = {0, 1, 2, 0, 2, 3};
+        return part;
+    }
+
+    // The collection stage: the scene's queue and the camera's view.
+    void collect() {
+        glLoadIdentity();
+        game.camera.apply();
+        game.camera.applyPerspective();
+        engine.renderer.clearQueue();
+        engine.renderer.addInstance(red, placedAt(kRedCentre), 25.0f);
+        engine.renderer.addInstance(green, placedAt(kGreenCentre), 25.0f);
+        // The tile's face up is yellow, seen from above; its face down is
+        // blue, seen only by the mirrored view.
+        engine.renderer.addInstance(yellow, placedAt(kTileCentre), 15.0f);
+        Matrix upsideDown;
+        upsideDown.setRotationX(180.0f);
+        upsideDown.setTranslation(kTileCentre.x, kTileCentre.y, kTileCentre.z);
+        engine.renderer.addInstance(blue, upsideDown, 15.0f);
+    }
+
+    // The two water stages as the frame runs them (the sky and the light
+    // belong to others and are left out).
+    void waterStages() {
+        Water& water = game.water;
+        water.beginReflection();
+        engine.renderer.beginFrame();
+        glLoadIdentity();
+        glPushMatrix();
+        game.camera.apply();
+        glScalef(1.0f, -1.0f, 1.0f);
+        glTranslatef(0.0f, -2.0f * static_cast<float>(water.waterHeight), 0.0f);
+        water.enableReflectionClip();
+        engine.renderer.renderModels(0);
+        water.disableClip();
+        glPopMatrix();
+        water.endReflection();
+
+        water.beginRefraction();
+        engine.renderer.beginFrame();
+        glPushMatrix();
+        game.camera.apply();
+        water.enableRefractionClip();
+        engine.renderer.renderModels(2);
+        water.disableClip();
+        glPopMatrix();
+        water.endRefraction();
+    }
+
+    // The final stage with the surface alone, so that every pixel below the
+    // horizon shows the water.
+    void surfaceOnly() {
+        engine.renderer.beginFrame();
+        glLoadIdentity();
+        game.camera.setViewport();
+        game.camera.applyPerspective();
+        glPushMatrix();
+        game.camera.apply();
+        game.water.render();
+        glPopMatrix();
+    }
+
+    void frame() {
+        collect();
+        waterStages();
+        surfaceOnly();
+    }
+
+    TempDataDir dir;
+    ScopedWorkingDir inDir;
+    Model* red = nullptr;
+    Model* green = nullptr;
+    Model* yellow = nullptr;
+    Model* blue = nullptr;
+};
+
+const Vector3 WaterTest::kRedCentre(kMiddleX, kWater + 2.0f, kBoxZ);
+const Vector3 WaterTest::kGreenCentre(kMiddleX + 4.0f, kWater - 1.2f, kBoxZ);
+const Vector3 WaterTest::kTileCentre(kMiddleX - 4.0f, kWater, -15.0f);
+
+// The reflection of a point: mirrored about the water height.
+Vector3 mirrored(const Vector3& p) {
+    return Vector3(p.x, 2.0f * kWater - p.y, p.z);
+}
+
+}  // namespace
+
+TEST_F(WaterTest, BothTargetsAreCompleteAtTheConfiguredSizeAndTheWindowIsBoundAfterInit) {
+    LogCapture log;
+    game.water.init();
+    EXPECT_EQ(log.count("... Framebuffer error"), 0);
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    EXPECT_EQ(bound, 0) << "frames that draw no water pass draw into the window";
+    for (const unsigned int framebuffer :
+         {game.water.reflectionFramebuffer, game.water.refractionFramebuffer}) {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+        EXPECT_EQ(glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT),
+                  static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE_EXT));
+    }
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    for (const Texture* texture : {game.water.reflectionTexture, game.water.refractionTexture}) {
+        const Picture target = Picture::ofTexture(*texture);
+        EXPECT_EQ(target.width, kSize);
+        EXPECT_EQ(target.height, kSize);
+        EXPECT_FALSE(texture->mipmapped);
+    }
+    EXPECT_EQ(game.water.reflectionTexture, engine.textureManager.getTexture("ReflectionMap"));
+    EXPECT_EQ(game.water.refractionTexture, engine.textureManager.getTexture("RefractionMap"));
+}
+
+TEST_F(WaterTest, TargetsHoldASkyAndDeepWaterBeforeThePassesFirstRun) {
+    game.water.init();
+    // The same colour everywhere, so that the lake looks right from any view
+    // until the passes run: a light sky above, dark water below.
+    const Picture sky = Picture::ofTexture(*game.water.reflectionTexture);
+    const Picture deep = Picture::ofTexture(*game.water.refractionTexture);
+    const Rgb skyColour = sky.at(0, 0);
+    const Rgb deepColour = deep.at(0, 0);
+    EXPECT_EQ(sky.count([&](const Rgb& c) { return c.red == skyColour.red && c.blue == skyColour.blue; }),
+              kSize * kSize);
+    EXPECT_EQ(deep.count([&](const Rgb& c) { return c.red == deepColour.red && c.blue == deepColour.blue; }),
+              kSize * kSize);
+    EXPECT_GT(skyColour.blue, 150);
+    EXPECT_GT(skyColour.blue, skyColour.red);
+    EXPECT_LT(deepColour.red + deepColour.green + deepColour.blue, 200);
+}
+
+TEST_F(WaterTest, TheReflectionHoldsWhatStandsAboveTheWaterMirroredAndNothingBelowIt) {
+    game.water.init();
+    frame();
+    const Picture reflection = Picture::ofTexture(*game.water.reflectionTexture);
+    const Pixel mirror = onScreen(mirrored(kRedCentre));
+    EXPECT_TRUE(isRed(reflection.at(mirror.x, mirror.y))) << "the red box, upside down below itself";
+    const Pixel unmirrored = onScreen(kRedCentre);
+    EXPECT_FALSE(isRed(reflection.at(unmirrored.x, unmirrored.y)));
+    EXPECT_EQ(reflection.count(isGreen), 0) << "the box below the water is clipped away";
+    const Pixel tile = onScreen(kTileCentre);
+    EXPECT_TRUE(isBlue(reflection.at(tile.x, tile.y)))
+        << "what lies at the water height is kept, seen from below";
+}
+
+TEST_F(WaterTest, TheRefractionHoldsWhatLiesBelowTheWaterAndNothingAboveIt) {
+    game.water.init();
+    frame();
+    const Picture refraction = Picture::ofTexture(*game.water.refractionTexture);
+    const Pixel below = onScreen(kGreenCentre);
+    EXPECT_TRUE(isGreen(refraction.at(below.x, below.y)));
+    EXPECT_EQ(refraction.count(isRed), 0) << "the box above the water is clipped away";
+    const Pixel tile = onScreen(kTileCentre);
+    EXPECT_TRUE(isYellow(refraction.at(tile.x, tile.y)))
+        << "what lies at the water height is kept, seen from above";
+}
+
+TEST_F(WaterTest, TheSurfaceBelowAnObjectShowsItsMirrorImage) {
+    game.water.init();
+    frame();
+    const Pixel mirror = onScreen(mirrored(kRedCentre));
+    EXPECT_TRUE(isRed(Picture::ofWindow().at(mirror.x, mirror.y)));
+
+    engine.settingManager.loadLines({"water_shader\twater_test_refraction.shader"});
+    game.water.init();
+    frame();
+    const Pixel below = onScreen(kGreenCentre);
+    EXPECT_TRUE(isGreen(Picture::ofWindow().at(below.x, below.y))) << "seen through the surface";
+}
+
+TEST_F(WaterTest, AResizedWindowKeepsTheTargetsAndItsScreenStillMapsOntoThemWhole) {
+    game.water.init();
+    // The window shrank to half its size; the viewport follows it.
+    game.camera.windowWidth = kSize / 2;
+    game.camera.windowHeight = kSize / 2;
+    frame();
+    EXPECT_EQ(Picture::ofTexture(*game.water.reflectionTexture).width, kSize);
+    const Picture window = Picture::ofWindow();
+    const Pixel mirror = onScreen(mirrored(kRedCentre), kSize / 2, kSize / 2);
+    EXPECT_TRUE(isRed(window.at(mirror.x, mirror.y)));
+    // The whole target is drawn and looked up: the window's half holds as
+    // much of the mirrored box as the target does, scaled.
+    const Picture reflection = Picture::ofTexture(*game.water.reflectionTexture);
+    const float shown = static_cast<float>(window.count(isRed));
+    const float rendered = static_cast<float>(reflection.count(isRed)) / 4.0f;
+    EXPECT_NEAR(shown, rendered, 0.2f * rendered);
+}
+
+TEST_F(WaterTest, TheShippedShaderLooksIntoTheWaterFromAboveAndMirrorsAtAGlance) {
+    engine.settingManager.loadLines({"water_shader\twater_test_water.shader"});
+    game.water.init();
+    // A wide green floor below the water and a wide red wall behind it.
+    Model* floor = box("water_test_floor.qtz", boxPart(40.0f, 0.5f, 40.0f), "water_test_green.ppm");
+    Model* wall = box("water_test_wall.qtz", boxPart(60.0f, 20.0f, 1.0f), "water_test_red.ppm");
+    const auto look = [&](float pitch, float distance) {
+        game.camera.target = Vector3(kMiddleX, kWater, -30);
+        game.camera.pitch = pitch;
+        game.camera.distance = distance;
+        game.camera.updateRotation();
+        glLoadIdentity();
+        game.camera.apply();
+        game.camera.applyPerspective();
+        engine.renderer.clearQueue();
+        engine.renderer.addInstance(floor, placedAt(Vector3(kMiddleX, kWater - 3.0f, -30)), 30.0f);
+        engine.renderer.addInstance(wall, placedAt(Vector3(kMiddleX, kWater + 19.0f, -90)), 90.0f);
+        waterStages();
+        surfaceOnly();
+        return Picture::ofWindow().at(kSize / 2, kSize / 2);
+    };
+    const Rgb fromAbove = look(-80.0f, 10.0f);
+    EXPECT_GT(fromAbove.green, fromAbove.red) << "the floor shows through";
+    const Rgb atAGlance = look(-3.0f, 10.0f);
+    EXPECT_GT(atAGlance.red, atAGlance.green) << "the wall is mirrored";
+}
+
+TEST_F(WaterTest, AnIncompleteFramebufferIsLoggedOnceAndTheFrameGoesOn) {
+    engine.settingManager.loadLines({"window_width\t0", "window_height\t0"});
+    LogCapture log;
+    game.water.init();
+    game.camera.windowWidth = kSize;
+    game.camera.windowHeight = kSize;
+    for (int k = 0; k < 3; ++k) {
+        frame();
+        game.water.update();
+    }
+    EXPECT_EQ(log.count("... Framebuffer error: Reflection Map"), 1);
+    EXPECT_EQ(log.count("... Framebuffer error: Refraction Map"), 1);
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+    EXPECT_EQ(bound, 0);
+}

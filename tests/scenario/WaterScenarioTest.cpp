@@ -1,0 +1,60 @@
+// The water passes in the shipped world: when they run, and what the lake
+// looks like once they do.
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <cstdlib>  // std::strtod
+#include <string>   // log lines
+#include <vector>   // the log's lines
+
+#include "ScenarioGame.h"  // the driven game
+#include "game/Game.h"     // the camera
+
+namespace {
+
+// The stage times of the last timing report in the log, by their label.
+double lastReported(const char* label) {
+    const std::vector<std::string> log = ScenarioGame::logLines();
+    for (auto line = log.rbegin(); line != log.rend(); ++line) {
+        const size_t at = line->find(label);
+        if (at != std::string::npos) {
+            return std::strtod(line->c_str() + at + std::string(label).size(), nullptr);
+        }
+    }
+    ADD_FAILURE() << "no line " << label;
+    return -1.0;
+}
+
+// Long enough for a timing report, which comes every 100th frame.
+void playAReport() {
+    ScenarioGame::frames(101);
+}
+
+class WaterScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScenarioGame::start();
+        ScenarioGame::clockMovesWhileDrawing(true);
+    }
+    void TearDown() override { ScenarioGame::clockMovesWhileDrawing(false); }
+};
+
+}  // namespace
+
+TEST_F(WaterScenarioTest, TheWaterPassesAreTimedOnlyOutsideTheMiddleOfTheCity) {
+    // The ball starts in the middle of the city, where no water is drawn.
+    ASSERT_FALSE(Game::waterStagesRun(ScenarioGame::ballPosition()));
+    playAReport();
+    EXPECT_EQ(lastReported("Wasser Reflektion:\t"), 0.0);
+    EXPECT_EQ(lastReported("Wasser Refraktion:\t"), 0.0);
+    EXPECT_GT(lastReported("Shadow Map:\t\t"), 0.0);
+    EXPECT_GT(lastReported("Rendering:\t\t"), 0.0);
+
+    // South of the city, by the lake.
+    ScenarioGame::placeBall(300.0f, -640.0f);
+    ScenarioGame::frames(1);
+    ASSERT_TRUE(Game::waterStagesRun(ScenarioGame::ballPosition()));
+    playAReport();
+    ASSERT_TRUE(Game::waterStagesRun(ScenarioGame::ballPosition()));
+    EXPECT_GT(lastReported("Wasser Reflektion:\t"), 0.0);
+    EXPECT_GT(lastReported("Wasser Refraktion:\t"), 0.0);
+}
