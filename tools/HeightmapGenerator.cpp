@@ -15,20 +15,34 @@ const float kLakeX = 170.0f;
 const float kLakeZ = -640.0f;
 const float kLakeRadiusX = 115.0f;
 const float kLakeRadiusZ = 85.0f;
+// In lake radii: the floor is flat inside the first, the shore rises to the
+// surrounding ground at the second.
+const float kLakeFloorRadius = 0.45f;
+const float kLakeShoreRadius = 1.5f;
+const float kCityBank = 20.0f;
 const float kRimWidth = 150.0f;
+
+float distanceFromCity(float x, float z) {
+    const float dx = std::max({kCityMin - x, x - kCityMax, 0.0f});
+    const float dz = std::max({kCityMin + z, -z - kCityMax, 0.0f});
+    return std::sqrt(dx * dx + dz * dz);
+}
 
 // 0 inside the city square, rising to 1 at kCityMargin outside it.
 float awayFromCity(float x, float z) {
-    const float dx = std::max({kCityMin - x, x - kCityMax, 0.0f});
-    const float dz = std::max({kCityMin + z, -z - kCityMax, 0.0f});
-    return smoothstep(0.0f, kCityMargin, std::sqrt(dx * dx + dz * dz));
+    return smoothstep(0.0f, kCityMargin, distanceFromCity(x, z));
 }
 
-// 1 at the lake's middle, 0 from its rim outwards.
+// 1 over the lake's flat floor, easing to 0 half its radii beyond its rim:
+// the water line lies about on the rim, and the shores are gentle enough to
+// roll down to it. The city square stays flat: the shore falls away from
+// its edge over a short bank.
 float lakeDepth(float x, float z) {
     const float ex = (x - kLakeX) / kLakeRadiusX;
     const float ez = (z - kLakeZ) / kLakeRadiusZ;
-    return 1.0f - smoothstep(0.35f, 1.0f, std::sqrt(ex * ex + ez * ez));
+    const float radius = std::sqrt(ex * ex + ez * ez);
+    const float basin = 1.0f - smoothstep(kLakeFloorRadius, kLakeShoreRadius, radius);
+    return basin * smoothstep(0.0f, kCityBank, distanceFromCity(x, z));
 }
 
 float groundAt(const Noise& noise, float x, float z) {

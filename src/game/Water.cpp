@@ -1,11 +1,14 @@
 #include "game/Water.h"
 
-#include <GL/glew.h>  // frame buffers, clip planes, texture generation; must precede the other GL headers
+#include <GL/glew.h>  // frame buffers, clip planes; must precede the other GL headers
 
-#include <cstdio>  // the wave parameter's text
+#include <algorithm>  // std::min, std::max, std::clamp
+#include <cmath>      // std::floor, std::ceil
+#include <cstdio>     // the wave parameter's text
 
 #include "engine/Engine.h"  // settings, logger, textures, shaders
-#include "game/Game.h"      // the camera's matrices and perspective
+#include "engine/Model.h"   // the terrain tiles' triangles
+#include "game/Game.h"      // the camera's matrices and perspective, the terrain's tiles
 
 namespace {
 
@@ -24,14 +27,111 @@ void clearTarget(const GLfloat colour[4]) {
     glPopAttrib();
 }
 
+// The wet ground is found in square blocks of this size, over the surface.
+const float kWetBlock = 12.5f;
+const int kWetBlocks = static_cast<int>(Water::kExtent / kWetBlock);
+
+// Points in front of the eye have a clip-space w of at least this.
+const float kInFront = 0.01f;
+
+// A point in clip space; its depth plays no part here.
+struct ClipPoint {
+    float x;
+    float y;
+    float w;
+};
+
+ClipPoint toClip(const Matrix& clip, float x, float y, float z) {
+    const float* m = clip.m;
+    return {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+            m[3] * x + m[7] * y + m[11] * z + m[15]};
+}
+
+// The part of a convex polygon in front of the eye.
+std::vector<ClipPoint> inFrontOfEye(const std::vector<ClipPoint>& polygon) {
+    std::vector<ClipPoint> kept;
+    for (size_t k = 0; k < polygon.size(); ++k) {
+        const ClipPoint& a = polygon[k];
+        const ClipPoint& b = polygon[(k + 1) % polygon.size()];
+        if (a.w >= kInFront) {
+            kept.push_back(a);
+        }
+        if ((a.w >= kInFront) != (b.w >= kInFront)) {
+            const float t = (kInFront - a.w) / (b.w - a.w);
+            kept.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), kInFront});
+        }
+    }
+    return kept;
+}
+
+// Marks the blocks under every triangle of the tile that reaches below the
+// height; blocks are kWetBlock units square, counted from x 0 and z 0.
+void markWetBlocks(const Model& tile, float height, std::vector<bool>& wet) {
+    const auto block = [](float along) {
+        return std::clamp(static_cast<int>(std::floor(along / kWetBlock)), 0, kWetBlocks - 1);
+    };
+    for (const GeometryBuffer& part : tile.buffers) {
+        for (size_t k = 0; k + 2 < part.indices.size(); k += 3) {
+            const float* a = &part.vertices[3 * part.indices[k]];
+            const float* b = &part.vertices[3 * part.indices[k + 1]];
+            const float* c = &part.vertices[3 * part.indices[k + 2]];
+            if (std::min({a[1], b[1], c[1]}) >= height) {
+                continue;
+            }
+            const int firstRow = block(-std::max({a[2], b[2], c[2]}));
+            const int lastRow = block(-std::min({a[2], b[2], c[2]}));
+            const int firstColumn = block(std::min({a[0], b[0], c[0]}));
+            const int lastColumn = block(std::max({a[0], b[0], c[0]}));
+            for (int row = firstRow; row <= lastRow; ++row) {
+                for (int column = firstColumn; column <= lastColumn; ++column) {
+                    wet[static_cast<size_t>(row * kWetBlocks + column)] = true;
+                }
+            }
+        }
+    }
+}
+
+void markWetTiles(const TerrainCell& cell, float height, std::vector<bool>& wet, int& tiles) {
+    if (cell.model != nullptr) {
+        ++tiles;
+        markWetBlocks(*cell.model, height, wet);
+    }
+    for (const TerrainCell& child : cell.children) {
+        markWetTiles(child, height, wet, tiles);
+    }
+}
+
+// Only the pixels of the viewport under the area, widened by the margin (a
+// share of the viewport), are drawn; none when the area is empty.
+void scissorTo(const Water::ScreenArea& area, float margin, const GLint viewport[4]) {
+    glEnable(GL_SCISSOR_TEST);
+    if (area.empty()) {
+        glScissor(viewport[0], viewport[1], 0, 0);
+        return;
+    }
+    // Partly covered pixels are drawn.
+    const auto pixel = [](float share, GLint size, bool roundUp) {
+        const float at = std::clamp(share, 0.0f, 1.0f) * static_cast<float>(size);
+        return static_cast<GLint>(roundUp ? std::ceil(at) : std::floor(at));
+    };
+    const GLint left = pixel(area.left - margin, viewport[2], false);
+    const GLint bottom = pixel(area.bottom - margin, viewport[3], false);
+    const GLint right = pixel(area.right + margin, viewport[2], true);
+    const GLint top = pixel(area.top + margin, viewport[3], true);
+    glScissor(viewport[0] + left, viewport[1] + bottom, right - left, top - bottom);
+}
+
 // The pass's own viewport covers the whole target, whatever size the window
-// has now, so that the screen maps onto the whole target.
-void openPass(unsigned int framebuffer, int width, int height) {
+// has now, so that the screen maps onto the whole target; of it only the
+// area where water can be seen is drawn.
+void openPass(unsigned int framebuffer, int width, int height, const Water::ScreenArea& water) {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-    glPushAttrib(GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT);
+    glPushAttrib(GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    const GLint viewport[4] = {0, 0, width, height};
     glViewport(0, 0, width, height);
+    scissorTo(water, Water::kLookupMargin, viewport);
     game.camera.applyPerspective();
 }
 
@@ -67,6 +167,65 @@ void Water::init() {
 
     surface = makeSurface(static_cast<float>(waterHeight));
     reflectionPlane[3] = -waterHeight;
+    findWetGround();
+}
+
+void Water::findWetGround() {
+    std::vector<bool> wet(static_cast<size_t>(kWetBlocks * kWetBlocks), false);
+    int tiles = 0;
+    for (const TerrainCell& cell : game.terrain.cells) {
+        markWetTiles(cell, static_cast<float>(waterHeight), wet, tiles);
+    }
+    wetGround.clear();
+    if (tiles == 0) {
+        wetGround.push_back({0.0f, -kExtent, kExtent, 0.0f});
+        return;
+    }
+    // One stretch per run of wet blocks along x.
+    const auto isWet = [&wet](int row, int column) {
+        return wet[static_cast<size_t>(row * kWetBlocks + column)];
+    };
+    for (int row = 0; row < kWetBlocks; ++row) {
+        for (int column = 0; column < kWetBlocks; ++column) {
+            if (!isWet(row, column)) {
+                continue;
+            }
+            const int first = column;
+            while (column + 1 < kWetBlocks && isWet(row, column + 1)) {
+                ++column;
+            }
+            wetGround.push_back({first * kWetBlock, -(row + 1) * kWetBlock,
+                                 (column + 1) * kWetBlock, -row * kWetBlock});
+        }
+    }
+}
+
+Water::ScreenArea Water::screenArea(const Matrix& projection, const Matrix& view,
+                                    const std::vector<WetGround>& ground, float height) {
+    const Matrix clip = projection.multiply(view);
+    bool seen = false;
+    ScreenArea area{0.0f, 0.0f, 0.0f, 0.0f};
+    for (const WetGround& stretch : ground) {
+        const std::vector<ClipPoint> corners = {toClip(clip, stretch.minX, height, stretch.minZ),
+                                                toClip(clip, stretch.maxX, height, stretch.minZ),
+                                                toClip(clip, stretch.maxX, height, stretch.maxZ),
+                                                toClip(clip, stretch.minX, height, stretch.maxZ)};
+        for (const ClipPoint& point : inFrontOfEye(corners)) {
+            const float across = 0.5f * (point.x / point.w + 1.0f);
+            const float up = 0.5f * (point.y / point.w + 1.0f);
+            area = seen ? ScreenArea{std::min(area.left, across), std::min(area.bottom, up),
+                                     std::max(area.right, across), std::max(area.top, up)}
+                        : ScreenArea{across, up, across, up};
+            seen = true;
+        }
+    }
+    return {std::clamp(area.left, 0.0f, 1.0f), std::clamp(area.bottom, 0.0f, 1.0f),
+            std::clamp(area.right, 0.0f, 1.0f), std::clamp(area.top, 0.0f, 1.0f)};
+}
+
+Water::ScreenArea Water::visibleWater() const {
+    return screenArea(game.camera.projection, game.camera.modelview, wetGround,
+                      static_cast<float>(waterHeight));
 }
 
 unsigned int Water::makeTarget(const char* textureName, Texture*& texture, const char* message) {
@@ -109,7 +268,8 @@ std::unique_ptr<GeometryBuffer> Water::makeSurface(float height) {
     auto quad = std::make_unique<GeometryBuffer>();
     quad->vertexCount = 4;
     quad->triangleCount = 2;
-    quad->vertices = {0, height, -kExtent, 0, height, 0, kExtent, height, 0, kExtent, height, -kExtent};
+    quad->vertices = {0,       height, -kExtent, 0,       height, 0,
+                      kExtent, height, 0,        kExtent, height, -kExtent};
     quad->normals = {0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0};
     quad->texCoords = {0, 1, 0, 0, 1, 0, 1, 1};
     quad->indices = {0, 1, 3, 1, 2, 3};
@@ -132,7 +292,7 @@ void Water::update() {
 }
 
 void Water::beginReflection() {
-    openPass(reflectionFramebuffer, targetWidth, targetHeight);
+    openPass(reflectionFramebuffer, targetWidth, targetHeight, visibleWater());
     // The mirrored view reverses the winding of every triangle.
     glFrontFace(GL_CW);
 }
@@ -143,7 +303,7 @@ void Water::endReflection() {
 }
 
 void Water::beginRefraction() {
-    openPass(refractionFramebuffer, targetWidth, targetHeight);
+    openPass(refractionFramebuffer, targetWidth, targetHeight, visibleWater());
     glClearColor(kDeepWater[0], kDeepWater[1], kDeepWater[2], kDeepWater[3]);
 }
 
@@ -169,7 +329,11 @@ void Water::disableClip() {
 }
 
 void Water::render() {
-    glPushAttrib(GL_TEXTURE_BIT);
+    glPushAttrib(GL_TEXTURE_BIT | GL_SCISSOR_BIT);
+    // Where the ground lies above the water it hides the surface anyway.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    scissorTo(visibleWater(), 0.0f, viewport);
     // With the camera view as the modelview, these planes generate each
     // vertex's world position as its texture coordinate.
     const GLfloat planes[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};

@@ -3,8 +3,10 @@
 
 #include <memory>  // the surface, owned for the whole run
 #include <string>  // the shader name
+#include <vector>  // the wet ground
 
 #include "engine/GeometryBuffer.h"  // the surface quad
+#include "engine/Matrix.h"          // the camera's view and projection
 #include "engine/Texture.h"         // the two render targets
 
 // One flat water surface over the whole ground at the height `water_height`,
@@ -17,6 +19,27 @@ public:
     static constexpr float kExtent = 800.0f;
     // Wave time added by every update, whatever the frame time.
     static constexpr double kWaveStep = 0.025;
+    // The waves shift the shader's lookup by up to this share of the
+    // screen, so the passes draw this much around the water they serve.
+    static constexpr float kLookupMargin = 0.04f;
+
+    // Ground of x and z bounds that lies lower than the water somewhere: the
+    // surface can be seen only above such ground, and elsewhere the ground
+    // hides it.
+    struct WetGround {
+        float minX;
+        float minZ;
+        float maxX;
+        float maxZ;
+    };
+    // A part of the screen, 0 to 1 from the left and from the bottom.
+    struct ScreenArea {
+        float left;
+        float bottom;
+        float right;
+        float top;
+        bool empty() const { return left >= right || bottom >= top; }
+    };
 
     Texture* reflectionTexture = nullptr;  // "ReflectionMap", owned by the texture manager
     Texture* refractionTexture = nullptr;  // "RefractionMap"
@@ -33,6 +56,9 @@ public:
     // The render targets keep the configured window size for the whole run.
     int targetHeight = 0;
     int targetWidth = 0;
+    // The terrain tiles that reach below the water, or the whole surface
+    // when there is no terrain.
+    std::vector<WetGround> wetGround;
 
     // Settings, render targets (each with a first image), shader, wave map
     // and surface. An incomplete frame buffer gets one log line; the game
@@ -44,8 +70,9 @@ public:
 
     // Open and close the two extra passes: bind the target, set its viewport
     // (the target's size, not the window's) and the camera's projection;
-    // the modelview is left at identity. The end operations return to the
-    // window.
+    // the modelview is left at identity. Only the part of the target where
+    // the camera's last view sees water is drawn. The end operations return
+    // to the window.
     void beginReflection();
     void endReflection();
     void beginRefraction();
@@ -57,10 +84,17 @@ public:
     void enableRefractionClip();
     void disableClip();
 
-    // Draws the surface in the final pass, with texture matrix 0 mapping a
-    // world position to its place on the screen (0..1) for the projective
-    // lookup of both targets. Leaves both matrix stacks as it found them.
+    // Draws the surface in the final pass, where it can be seen, with
+    // texture matrix 0 mapping a world position to its place on the screen
+    // (0..1) for the projective lookup of both targets. Leaves both matrix
+    // stacks as it found them.
     void render();
+
+    // The smallest part of the screen that holds every wet stretch of the
+    // surface at the given height as the view and projection show it;
+    // stretches behind the eye count only with what lies in front of it.
+    static ScreenArea screenArea(const Matrix& projection, const Matrix& view,
+                                 const std::vector<WetGround>& ground, float height);
 
     // The four corners of the surface quad at height h, two triangles.
     static std::unique_ptr<GeometryBuffer> makeSurface(float height);
@@ -71,6 +105,10 @@ private:
     // A frame buffer drawing into the named texture, with a depth buffer;
     // logs message when GL reports it incomplete.
     unsigned int makeTarget(const char* textureName, Texture*& texture, const char* message);
+    // The wet ground from the terrain's tiles.
+    void findWetGround();
+    // The screen area of the wet surface in the camera's last view.
+    ScreenArea visibleWater() const;
 };
 
 #endif

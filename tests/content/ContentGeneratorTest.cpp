@@ -196,6 +196,19 @@ TEST_F(ContentGeneratorTest, TheGroundHasAFlatCityALakeAndARim) {
             }
         }
         EXPECT_EQ(at(170.0f, -640.0f), HeightmapGenerator::kLakeFloor);
+        // From the city's south-west corner the ground falls steadily into
+        // the lake, below the water height of the settings (6 of 60 units),
+        // never steeper than a ball rolls down and back up.
+        const int water = 255 * 6 / 60;
+        int previous = at(250.0f, -550.0f);
+        for (float t = 0.05f; t <= 1.0f; t += 0.05f) {
+            const int height = at(250.0f - 80.0f * t, -550.0f - 90.0f * t);
+            EXPECT_LE(height, previous) << t;
+            const float step = 0.05f * std::sqrt(80.0f * 80.0f + 90.0f * 90.0f);
+            EXPECT_LT((previous - height) * 60.0f / 255.0f / step, 0.3f) << t;
+            previous = height;
+        }
+        EXPECT_LT(at(210.0f, -595.0f), water) << "the water's edge, half way from the city";
         EXPECT_GT(at(0.0f, 0.0f), 200);
         EXPECT_GT(at(800.0f, -800.0f), 200);
     });

@@ -345,10 +345,11 @@ TEST_F(WaterTest, TargetsHoldASkyAndDeepWaterBeforeThePassesFirstRun) {
     const Picture deep = Picture::ofTexture(*game.water.refractionTexture);
     const Rgb skyColour = sky.at(0, 0);
     const Rgb deepColour = deep.at(0, 0);
-    EXPECT_EQ(sky.count([&](const Rgb& c) { return c.red == skyColour.red && c.blue == skyColour.blue; }),
-              kSize * kSize);
-    EXPECT_EQ(deep.count([&](const Rgb& c) { return c.red == deepColour.red && c.blue == deepColour.blue; }),
-              kSize * kSize);
+    const auto same = [](const Rgb& colour) {
+        return [colour](const Rgb& c) { return c.red == colour.red && c.blue == colour.blue; };
+    };
+    EXPECT_EQ(sky.count(same(skyColour)), kSize * kSize);
+    EXPECT_EQ(deep.count(same(deepColour)), kSize * kSize);
     EXPECT_GT(skyColour.blue, 150);
     EXPECT_GT(skyColour.blue, skyColour.red);
     EXPECT_LT(deepColour.red + deepColour.green + deepColour.blue, 200);
@@ -359,7 +360,8 @@ TEST_F(WaterTest, TheReflectionHoldsWhatStandsAboveTheWaterMirroredAndNothingBel
     frame();
     const Picture reflection = Picture::ofTexture(*game.water.reflectionTexture);
     const Pixel mirror = onScreen(mirrored(kRedCentre));
-    EXPECT_TRUE(isRed(reflection.at(mirror.x, mirror.y))) << "the red box, upside down below itself";
+    EXPECT_TRUE(isRed(reflection.at(mirror.x, mirror.y)))
+        << "the red box, upside down below itself";
     const Pixel unmirrored = onScreen(kRedCentre);
     EXPECT_FALSE(isRed(reflection.at(unmirrored.x, unmirrored.y)));
     EXPECT_EQ(reflection.count(isGreen), 0) << "the box below the water is clipped away";
@@ -391,6 +393,29 @@ TEST_F(WaterTest, TheSurfaceBelowAnObjectShowsItsMirrorImage) {
     frame();
     const Pixel below = onScreen(kGreenCentre);
     EXPECT_TRUE(isGreen(Picture::ofWindow().at(below.x, below.y))) << "seen through the surface";
+}
+
+TEST_F(WaterTest, WaterIsDrawnOnlyAboveGroundThatLiesBelowIt) {
+    // Ground reaches below the water only around the green box and in
+    // front of it, where the camera looks through the water at it.
+    const std::vector<Water::WetGround> aroundGreen = {
+        {kGreenCentre.x - 2.0f, kGreenCentre.z - 2.0f, kGreenCentre.x + 2.0f,
+         kGreenCentre.z + 12.0f}};
+    game.water.init();
+    game.water.wetGround = aroundGreen;
+    frame();
+    const Pixel mirror = onScreen(mirrored(kRedCentre));
+    EXPECT_FALSE(isRed(Picture::ofTexture(*game.water.reflectionTexture).at(mirror.x, mirror.y)))
+        << "no reflection is drawn where no water can be seen";
+    const Rgb window = Picture::ofWindow().at(mirror.x, mirror.y);
+    EXPECT_LT(window.red + window.green + window.blue, 30) << "no surface is drawn over dry ground";
+
+    engine.settingManager.loadLines({"water_shader\twater_test_refraction.shader"});
+    game.water.init();
+    game.water.wetGround = aroundGreen;
+    frame();
+    const Pixel below = onScreen(kGreenCentre);
+    EXPECT_TRUE(isGreen(Picture::ofWindow().at(below.x, below.y)));
 }
 
 TEST_F(WaterTest, AResizedWindowKeepsTheTargetsAndItsScreenStillMapsOntoThemWhole) {

@@ -2,9 +2,10 @@
 // looks like once they do.
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <cstdlib>  // std::strtod
-#include <string>   // log lines
-#include <vector>   // the log's lines
+#include <algorithm>  // std::min
+#include <cstdlib>    // std::strtod
+#include <string>     // log lines
+#include <vector>     // the log's lines
 
 #include "ScenarioGame.h"  // the driven game
 #include "game/Game.h"     // the camera
@@ -39,6 +40,37 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(WaterScenarioTest, TheWaterLiesInTheLakeAndNotOnTheCity) {
+    const auto wet = [](float x, float z) {
+        for (const Water::WetGround& stretch : game.water.wetGround) {
+            if (x >= stretch.minX && x <= stretch.maxX && z >= stretch.minZ && z <= stretch.maxZ) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(wet(170.0f, -640.0f)) << "the lake's middle";
+    EXPECT_FALSE(wet(400.0f, -400.0f)) << "the city";
+    EXPECT_FALSE(wet(700.0f, -100.0f)) << "the hills";
+}
+
+TEST_F(WaterScenarioTest, TheBallRollsDownTheShoreIntoTheLake) {
+    // On the shore below the city's south-west corner, facing the lake's
+    // middle at (170, -640).
+    ScenarioGame::placeBall(236.0f, -562.0f);
+    ASSERT_GT(ScenarioGame::ballPosition().y, 8.5f);
+    game.camera.yaw = 139.0f;
+    game.camera.updateRotation();
+    ScenarioGame::press('w');
+    float lowest = ScenarioGame::ballPosition().y;
+    for (int second = 0; second < 8 && lowest > 6.5f; ++second) {
+        ScenarioGame::play(1.0);
+        lowest = std::min(lowest, ScenarioGame::ballPosition().y);
+    }
+    ScenarioGame::release('w');
+    EXPECT_LT(lowest, 6.5f) << "the ball reaches the water at height 6";
+}
 
 TEST_F(WaterScenarioTest, TheWaterPassesAreTimedOnlyOutsideTheMiddleOfTheCity) {
     // The ball starts in the middle of the city, where no water is drawn.

@@ -82,3 +82,55 @@ TEST_F(WaterWaveTest, AShaderWithoutAWaveParameterKeepsItsParameters) {
     EXPECT_EQ((*parameters)[2]->value, "waveMap");
     EXPECT_NEAR(water.waveTime, 0.05, 1e-9);
 }
+
+namespace {
+
+// The eye at the origin looking along -z with y up, a vertical field of view
+// of 90 degrees and a square screen: a point (x, y, z) in front of it lands
+// at x / -z and y / -z across the screen from -1 to 1.
+Matrix squarePerspective() {
+    const float nearPlane = 0.1f;
+    const float farPlane = 100.0f;
+    Matrix projection;
+    projection.m[10] = (farPlane + nearPlane) / (nearPlane - farPlane);
+    projection.m[11] = -1.0f;
+    projection.m[14] = 2.0f * farPlane * nearPlane / (nearPlane - farPlane);
+    projection.m[15] = 0.0f;
+    return projection;
+}
+
+const float kBelowEye = -1.0f;
+
+Water::ScreenArea areaOf(const std::vector<Water::WetGround>& ground) {
+    return Water::screenArea(squarePerspective(), Matrix(), ground, kBelowEye);
+}
+
+}  // namespace
+
+TEST(WaterScreenAreaTest, WaterAheadCoversItsPlaceOnTheScreen) {
+    // Corners at 5 and 10 ahead, one to either side and one below the eye.
+    const Water::ScreenArea ahead = areaOf({{-1.0f, -10.0f, 1.0f, -5.0f}});
+    EXPECT_NEAR(ahead.left, 0.4f, 1e-4f);
+    EXPECT_NEAR(ahead.right, 0.6f, 1e-4f);
+    EXPECT_NEAR(ahead.bottom, 0.4f, 1e-4f);
+    EXPECT_NEAR(ahead.top, 0.45f, 1e-4f);
+
+    // Two stretches: the area holds both.
+    const Water::ScreenArea both =
+        areaOf({{-1.0f, -10.0f, 1.0f, -5.0f}, {2.0f, -10.0f, 3.0f, -9.0f}});
+    EXPECT_NEAR(both.left, 0.4f, 1e-4f);
+    EXPECT_NEAR(both.right, 2.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(both.bottom, 0.4f, 1e-4f);
+}
+
+TEST(WaterScreenAreaTest, WaterBehindTheEyeIsNotSeenAndWaterReachingPastItFillsTheScreenBelow) {
+    EXPECT_TRUE(areaOf({}).empty());
+    EXPECT_TRUE(areaOf({{-1.0f, 5.0f, 1.0f, 10.0f}}).empty());
+    // From 10 ahead to 10 behind: what lies just in front of the eye fills
+    // the bottom of the screen, from edge to edge.
+    const Water::ScreenArea around = areaOf({{-1.0f, -10.0f, 1.0f, 10.0f}});
+    EXPECT_EQ(around.left, 0.0f);
+    EXPECT_EQ(around.right, 1.0f);
+    EXPECT_EQ(around.bottom, 0.0f);
+    EXPECT_NEAR(around.top, 0.45f, 1e-4f);
+}
