@@ -420,19 +420,23 @@ TEST_F(WaterTest, WaterIsDrawnOnlyAboveGroundThatLiesBelowIt) {
 
 TEST_F(WaterTest, AResizedWindowKeepsTheTargetsAndItsScreenStillMapsOntoThemWhole) {
     game.water.init();
-    // The window shrank to half its size; the viewport follows it.
-    game.camera.windowWidth = kSize / 2;
-    game.camera.windowHeight = kSize / 2;
+    // The window became wide and low; the camera's viewport and aspect
+    // ratio follow it, the targets keep the configured size.
+    const int width = kSize / 2;
+    const int height = kSize / 4;
+    game.camera.resizeWindow(width, height);
     frame();
     EXPECT_EQ(Picture::ofTexture(*game.water.reflectionTexture).width, kSize);
+    EXPECT_EQ(Picture::ofTexture(*game.water.reflectionTexture).height, kSize);
     const Picture window = Picture::ofWindow();
-    const Pixel mirror = onScreen(mirrored(kRedCentre), kSize / 2, kSize / 2);
+    const Pixel mirror = onScreen(mirrored(kRedCentre), width, height);
     EXPECT_TRUE(isRed(window.at(mirror.x, mirror.y)));
-    // The whole target is drawn and looked up: the window's half holds as
-    // much of the mirrored box as the target does, scaled.
+    // The whole target is drawn and looked up: the window holds as much of
+    // the mirrored box as the target does, scaled down.
     const Picture reflection = Picture::ofTexture(*game.water.reflectionTexture);
     const float shown = static_cast<float>(window.count(isRed));
-    const float rendered = static_cast<float>(reflection.count(isRed)) / 4.0f;
+    const float scale = static_cast<float>(width * height) / static_cast<float>(kSize * kSize);
+    const float rendered = static_cast<float>(reflection.count(isRed)) * scale;
     EXPECT_NEAR(shown, rendered, 0.2f * rendered);
 }
 
