@@ -41,7 +41,7 @@ void main()
     /* The waves shift the lookup less with distance, so the far water does
        not shimmer. */
     float viewDistance = length(eyePosition);
-    vec2 shift = wave.xy * (0.6 / (viewDistance + 20.0));
+    vec2 shift = wave.xy * (1.0 / (viewDistance + 20.0));
     vec2 screen = clamp(screenCoord.xy / screenCoord.w + shift, 0.001, 0.999);
     vec3 reflection = texture2D(reflectionMap, screen).rgb;
     vec3 refraction = texture2D(refractionMap, screen).rgb * vec3(0.55, 0.75, 0.8);

@@ -5,11 +5,12 @@
 
 #include <GL/glew.h>  // frame buffer and texture queries
 
-#include <cstdint>  // pixel bytes
-#include <fstream>  // the shipped shaders
-#include <iterator> // reading them whole
-#include <string>   // names
-#include <vector>   // pixels
+#include <algorithm>  // std::min, std::max
+#include <cstdint>    // pixel bytes
+#include <fstream>    // the shipped shaders
+#include <iterator>   // reading them whole
+#include <string>     // names
+#include <vector>     // pixels
 
 #include "Bitmap.h"          // the wave map
 #include "GlTestContext.h"   // the shared window
@@ -116,6 +117,22 @@ public:
             }
         }
         return hits;
+    }
+
+    // The smallest rectangle holding every pixel for which the test holds:
+    // left, bottom, right, top.
+    template <typename Test>
+    std::vector<int> bounds(Test test) const {
+        std::vector<int> box = {width, height, -1, -1};
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (test(at(x, y))) {
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x),
+                           std::max(box[3], y)};
+                }
+            }
+        }
+        return box;
     }
 
     int width;
@@ -431,13 +448,15 @@ TEST_F(WaterTest, AResizedWindowKeepsTheTargetsAndItsScreenStillMapsOntoThemWhol
     const Picture window = Picture::ofWindow();
     const Pixel mirror = onScreen(mirrored(kRedCentre), width, height);
     EXPECT_TRUE(isRed(window.at(mirror.x, mirror.y)));
-    // The whole target is drawn and looked up: the window holds as much of
-    // the mirrored box as the target does, scaled down.
-    const Picture reflection = Picture::ofTexture(*game.water.reflectionTexture);
-    const float shown = static_cast<float>(window.count(isRed));
-    const float scale = static_cast<float>(width * height) / static_cast<float>(kSize * kSize);
-    const float rendered = static_cast<float>(reflection.count(isRed)) * scale;
-    EXPECT_NEAR(shown, rendered, 0.2f * rendered);
+    // The whole target is drawn and looked up: the mirrored box takes the
+    // same place in the window as in the target, scaled down.
+    const std::vector<int> shown = window.bounds(isRed);
+    const std::vector<int> rendered = Picture::ofTexture(*game.water.reflectionTexture).bounds(isRed);
+    ASSERT_GE(rendered[2], rendered[0]);
+    for (int side = 0; side < 4; ++side) {
+        const float scale = static_cast<float>(side % 2 == 0 ? width : height) / kSize;
+        EXPECT_NEAR(shown[side], rendered[side] * scale, 2.0f) << "side " << side;
+    }
 }
 
 TEST_F(WaterTest, TheShippedShaderLooksIntoTheWaterFromAboveAndMirrorsAtAGlance) {
