@@ -50,6 +50,10 @@ float Skybox::dayWeight(float dayTime, float dayLength, float dayPhase, float da
 
 void Skybox::render() {
     const Lighting& clock = game.lighting;
+    // The reflection pass draws the sky mirrored, which turns its faces
+    // away; seen from inside, every face is one to show.
+    const bool culling = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -86,6 +90,9 @@ void Skybox::render() {
     drawSun();
     glPopMatrix();
     glDepthMask(GL_TRUE);
+    if (culling) {
+        glEnable(GL_CULL_FACE);
+    }
 }
 
 void Skybox::drawDome(const Model& dome) {

@@ -92,13 +92,18 @@ protected:
     }
     void TearDown() override { glEnable(GL_BLEND); }
 
-    // The sky at a time of the clock, seen from the origin along direction.
-    static void drawSky(float dayTime, float dayPhase, const Vector3& direction) {
+    // The sky at a time of the clock, seen from the origin along direction,
+    // or mirrored in the water as the reflection pass sees it.
+    static void drawSky(float dayTime, float dayPhase, const Vector3& direction,
+                        bool mirrored = false) {
         game.lighting.dayTime = dayTime;
         game.lighting.dayPhase = dayPhase;
         engine.renderer.beginFrame();
         game.camera.setPerspective(45.0f, 1.0f, 0.1f, 1000.0f);
         gluLookAt(0, 0, 0, direction.x, direction.y, direction.z, 0, 1, 0);
+        if (mirrored) {
+            glScalef(1.0f, -1.0f, 1.0f);
+        }
         game.skybox.render();
     }
 
@@ -163,4 +168,14 @@ TEST_F(SkyTest, TheSunByDayAndTheMoonByNightStandWhereTheLightComesFrom) {
         EXPECT_EQ(middle[1], toByte(c.body.g));
         EXPECT_EQ(middle[2], toByte(c.body.b));
     }
+}
+
+TEST_F(SkyTest, TheWaterSeesTheSkyMirrored) {
+    // Looking down at the water, the reflection shows the sky above.
+    drawSky(150.0f, 0.0f, Vector3(0.707f, -0.5f, 0.707f), true);
+    const std::vector<float> mean = meanOfMiddle();
+    EXPECT_NEAR(mean[0], 255.0f * kDay.r, 3.0f);
+    EXPECT_NEAR(mean[1], 255.0f * kDay.g, 3.0f);
+    EXPECT_NEAR(mean[2], 255.0f * kDay.b, 3.0f);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE)) << "culling as the frame had it";
 }
