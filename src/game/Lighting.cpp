@@ -67,6 +67,9 @@ void Lighting::createShadowMap() {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, shadowFramebuffer);
     engine.textureManager.createEmptyTexture(kShadowMapName);
     shadowTexture = engine.textureManager.getTexture(kShadowMapName);
+    // Only level 0 is ever rendered: a mipmap filter (F4) would read levels
+    // that hold no depths and shadow the distant ground.
+    shadowTexture->mipmapped = false;
     shadowTexture->bind();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapWidth, shadowMapHeight, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
@@ -78,6 +81,11 @@ void Lighting::createShadowMap() {
     glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_LUMINANCE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // The bind above went through a cache that does not know the texture
+    // unit: the shaders' first bind of the map to unit 1 would be skipped.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture->id);
+    glActiveTexture(GL_TEXTURE0);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D,
                               shadowTexture->id, 0);
     glReadBuffer(GL_NONE);

@@ -62,6 +62,8 @@ protected:
         engine.renderer.disableDisplayLists();
         engine.frustum.enableCulling();
         Texture::lastBoundId = 0;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glActiveTexture(GL_TEXTURE0);
         glLoadIdentity();
         game.camera = Camera();
@@ -214,6 +216,19 @@ TEST_F(ShadowMapTest, TheShadowFrameBufferIsCompleteAtTheShippedResolution) {
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
 }
 
+// Binds go through one cache of the last texture bound, whatever the unit:
+// when init leaves the map there, the shaders' first bind of it to unit 1
+// is skipped, so unit 1 must hold it already.
+TEST_F(ShadowMapTest, TheShadowMapIsOnUnit1WhenTheBindCacheNamesIt) {
+    startMorning("512");
+    ASSERT_EQ(Texture::lastBoundId, game.lighting.shadowTexture->id);
+    glActiveTexture(GL_TEXTURE1);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(static_cast<unsigned int>(bound), game.lighting.shadowTexture->id);
+}
+
 TEST_F(ShadowMapTest, TheBoxShadowsTheGroundWhereTheSunCastsIt) {
     startMorning("512");
     GLint viewport[4];
@@ -255,4 +270,14 @@ TEST_F(ShadowMapTest, AnIncompleteFrameBufferIsLoggedOnceAndLeavesTheWorldLit) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
     EXPECT_EQ(framebuffer, 0);
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+// Only the shadow map's first level is rendered: the mip-mapping key must
+// not make the lookups read the others.
+TEST_F(ShadowMapTest, MipMappingLeavesTheShadowMapAtItsOneLevel) {
+    startMorning("512");
+    const bool mipmapped = game.lighting.shadowTexture->mipmapped;
+    for (const int mode : {1, 2}) {
+        EXPECT_EQ(InputProcessor::minificationFilter(mode, 0, mipmapped), GL_LINEAR);
+    }
 }
