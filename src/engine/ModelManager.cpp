@@ -57,7 +57,7 @@ Model* ModelManager::getModel(std::string name) {
     }
     if (!exists(name)) {
         engine.logger.logMessage("... Could not load model: %s", name.c_str());
-        models[name] = std::make_unique<Model>();
+        store(name, std::make_unique<Model>());
     }
     Model* model = models[name].get();
     model->computeTangents();
@@ -104,7 +104,7 @@ std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
         tile->underwater = true;
         tile->specialTextures = false;
         tile->shaderName = shader;
-        models[name] = std::move(tiles[n]);
+        store(name, std::move(tiles[n]));
         names.push_back(name);
     }
     for (const std::string& name : names) {
@@ -139,13 +139,16 @@ void ModelManager::loadSpecialTextures() {
 }
 
 void ModelManager::loadBinaryModel(std::string name) {
+    if (exists(name)) {
+        return;
+    }
     auto model = std::make_unique<Model>();
     const std::string path = engine.ioUtility.dataPath(kModelFolder, name);
     const std::string fault = path.empty() ? std::string() : BinaryModelFile::read(path, *model);
     if (!fault.empty()) {
         engine.logger.logMessage("... Could not read model %s: %s", name.c_str(), fault.c_str());
     }
-    models[name] = std::move(model);
+    store(name, std::move(model));
 }
 
 void ModelManager::loadFbx(std::string name) {
@@ -162,7 +165,7 @@ void ModelManager::loadFbx(std::string name) {
     if (!scene.import(platform::nativePath(path))) {
         engine.logger.logMessage("... Could not read model %s: %s", name.c_str(),
                                  scene.getError().c_str());
-        models[name] = std::move(model);
+        store(name, std::move(model));
         return;
     }
     int skipped = 0;
@@ -183,5 +186,13 @@ void ModelManager::loadFbx(std::string name) {
         engine.logger.logMessage("... Model %s: skipped %d polygons without three usable corners",
                                  name.c_str(), skipped);
     }
-    models[name] = std::move(model);
+    store(name, std::move(model));
+}
+
+void ModelManager::store(const std::string& name, std::unique_ptr<Model> model) {
+    std::unique_ptr<Model>& slot = models[name];
+    if (slot) {
+        retiredModels.push_back(std::move(slot));
+    }
+    slot = std::move(model);
 }

@@ -12,6 +12,8 @@
 // on its first request (FBX scene files and the binary model format, chosen
 // by the last three characters of the name), prepared for drawing and
 // registered with the render queue; it is kept until the process ends.
+// Entities, the terrain and the render queue hold plain pointers, so a model
+// once stored is never freed, not even when its name is stored again.
 class ModelManager {
 public:
     // The five shared GL buffers of all models' geometry, filled by buildVbo.
@@ -35,7 +37,8 @@ public:
     Model* getModel(std::string name);
 
     // Builds the 256 ground tiles from the height image "data/" + imageName
-    // (see TerrainBuilder), stores them under their tile names with the
+    // (see TerrainBuilder), stores them under their tile names (tiles of an
+    // earlier build stay alive for those who hold them) with the
     // `terrain_shader` setting, drawn in the refraction pass and without
     // special textures, and registers them with the render queue. Returns
     // the names, tile (tx, tz) at position 16 tz + tx. An image that cannot
@@ -53,7 +56,8 @@ public:
 
     // Reads "data/models/" + name in the binary model format and stores the
     // model under the name. A file that cannot be read whole is logged once;
-    // the model keeps the parts read before the fault.
+    // the model keeps the parts read before the fault. Does nothing when the
+    // name is known already.
     void loadBinaryModel(std::string name);
 
     // Reads "data/models/" + name as an FBX scene and stores the model under
@@ -62,6 +66,14 @@ public:
     // with the reason and gets an empty model. Does nothing when the name is
     // known already.
     void loadFbx(std::string name);
+
+private:
+    // Stores model under name; a model stored there before moves to the
+    // retired models instead of being freed.
+    void store(const std::string& name, std::unique_ptr<Model> model);
+
+    // Models whose names were stored again, alive until the process ends.
+    std::vector<std::unique_ptr<Model>> retiredModels;
 };
 
 #endif

@@ -110,6 +110,23 @@ TEST_F(ModelManagerTest, BinaryModelRoundTripsThroughTheWriter) {
     EXPECT_TRUE(models.exists("round_trip.qtz"));
 }
 
+// Entities and the render queue keep the model they were given: reading a
+// stored name again neither replaces nor frees it.
+TEST_F(ModelManagerTest, ReadingALoadedNameAgainKeepsItsModel) {
+    writeModel("kept.qtz", twoPartFile());
+    Model* model = models.getModel("kept.qtz");
+    Model other;
+    other.buffers.push_back(triangleFan(5, "other.png", 3));
+    writeModel("kept.qtz", BinaryModelFile::encode(other));
+    LogCapture log;
+    models.loadBinaryModel("kept.qtz");
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(models.getModel("kept.qtz"), model);
+    ASSERT_EQ(model->buffers.size(), 2u);
+    expectSameGeometry(model->buffers[1], twoParts()[1]);
+    EXPECT_EQ(model->buffers[1].tangents.size(), 12u);
+}
+
 TEST_F(ModelManagerTest, TextureNamesEndAtTheirLengthOrAtAZeroByte) {
     Model written;
     written.buffers.push_back(triangleFan(3, std::string("wall.png\0junk", 13), 0));

@@ -274,3 +274,30 @@ TEST_F(BuildTerrainTest, AnUnusableImageGivesEveryNameAndNoGround) {
         }
     }
 }
+
+// The terrain's cells, the render queue and the physics keep the tiles of a
+// first build: a second build stores new tiles without freeing those.
+TEST_F(BuildTerrainTest, ASecondBuildLeavesTheFirstTilesWhole) {
+    Bitmap low(17, 17, 1);
+    low.fill({0.0f, 0.0f, 0.0f, 1.0f});
+    Bitmap high(17, 17, 1);
+    high.fill({1.0f, 1.0f, 1.0f, 1.0f});
+    dir.writeFile("data/low.png", PngWriter::encode(low));
+    dir.writeFile("data/high.png", PngWriter::encode(high));
+    const std::vector<std::string> names = engine.modelManager.buildTerrain("low.png");
+    std::vector<Model*> first;
+    for (const std::string& name : names) {
+        first.push_back(engine.modelManager.getModel(name));
+    }
+    engine.modelManager.buildTerrain("high.png");
+    for (size_t n = 0; n < names.size(); ++n) {
+        SCOPED_TRACE(names[n]);
+        Model* now = engine.modelManager.getModel(names[n]);
+        ASSERT_NE(now, first[n]);
+        EXPECT_FLOAT_EQ(now->buffers[0].vertices[1], 8);
+        ASSERT_EQ(first[n]->buffers.size(), 1u);
+        ASSERT_EQ(first[n]->buffers[0].vertexCount, 4);
+        EXPECT_FLOAT_EQ(first[n]->buffers[0].vertices[1], 0);
+        EXPECT_EQ(engine.renderer.modelQueue.count(first[n]), 1u);
+    }
+}
