@@ -1,6 +1,6 @@
 #include "engine/Model.h"
 
-#include "engine/Engine.h"   // the logger and the texture manager
+#include "engine/Engine.h"   // the texture manager
 #include "engine/Vector3.h"  // tangent arithmetic
 
 namespace {
@@ -16,8 +16,9 @@ void addAt(std::vector<float>& xyz, unsigned int vertex, const Vector3& v) {
 }
 
 // Adds the unit tangent of one triangle to its three vertices: each triangle
-// counts the same, whatever its area.
-void addTriangleTangent(GeometryBuffer& part, const unsigned int* corner) {
+// counts the same, whatever its area. False, adding nothing, when the
+// triangle's texture mapping is degenerate.
+bool addTriangleTangent(GeometryBuffer& part, const unsigned int* corner) {
     const Vector3 p0 = vectorAt(part.vertices, corner[0]);
     const float* c0 = &part.texCoords[2 * corner[0]];
     const float* c1 = &part.texCoords[2 * corner[1]];
@@ -30,15 +31,14 @@ void addTriangleTangent(GeometryBuffer& part, const unsigned int* corner) {
     const float t2 = c2[1] - c0[1];
     const float det = t2 * s1 - t1 * s2;
     if (det == 0.0f) {
-        engine.logger.logMessage("... Error while calculating tangent!");
-        engine.logger.logMessage("...... e1uv = %f / %f\te2uv = %f / %f", s1, t1, s2, t2);
-        return;
+        return false;
     }
     Vector3 tangent = (e1 * t2 - e2 * t1) / det;
     tangent.normalize();
     for (int k = 0; k < 3; ++k) {
         addAt(part.tangents, corner[k], tangent);
     }
+    return true;
 }
 
 // Makes the summed tangent of every vertex a unit vector at right angles to
@@ -67,14 +67,26 @@ BoundingVolume* Model::getBoundingVolume() {
     return boundingVolume.get();
 }
 
-void Model::computeTangents() {
+int Model::computeTangents() {
+    int degenerate = 0;
     for (GeometryBuffer& part : buffers) {
         part.tangents.assign(3 * static_cast<size_t>(part.vertexCount), 0.0f);
         for (int triangle = 0; triangle < part.triangleCount; ++triangle) {
-            addTriangleTangent(part, &part.indices[3 * static_cast<size_t>(triangle)]);
+            if (!addTriangleTangent(part, &part.indices[3 * static_cast<size_t>(triangle)])) {
+                ++degenerate;
+            }
         }
         orthogonalizeTangents(part);
     }
+    return degenerate;
+}
+
+int Model::getTriangleCount() const {
+    int count = 0;
+    for (const GeometryBuffer& part : buffers) {
+        count += part.triangleCount;
+    }
+    return count;
 }
 
 void Model::loadSpecialTextures() {

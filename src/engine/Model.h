@@ -30,9 +30,13 @@ public:
     BoundingVolume* getBoundingVolume();
 
     // Fills every part's tangents from its positions, texture coordinates and
-    // normals. A triangle whose texture mapping is degenerate is logged and
-    // adds nothing; a vertex no triangle touched gets (0, 0, 0).
-    void computeTangents();
+    // normals. A triangle whose texture mapping is degenerate adds nothing; a
+    // vertex no triangle touched gets (0, 0, 0). Returns how many triangles
+    // were degenerate, for the caller to report once per model.
+    int computeTangents();
+
+    // The number of triangles of all parts.
+    int getTriangleCount() const;
 
     // Derives every part's normal and specular map names from its diffuse
     // texture name and loads both textures, the normal map first. Parts

@@ -60,7 +60,12 @@ Model* ModelManager::getModel(std::string name) {
         store(name, std::make_unique<Model>());
     }
     Model* model = models[name].get();
-    model->computeTangents();
+    const int degenerate = model->computeTangents();
+    if (degenerate > 0) {
+        engine.logger.logMessage("... Model %s: %d of %d triangles have degenerate texture "
+                                 "coordinates and get no tangent",
+                                 name.c_str(), degenerate, model->getTriangleCount());
+    }
     model->shaderName = engine.settingManager.getString("default_shader");
     model->getBoundingVolume();
     engine.renderer.registerModel(model);

@@ -16,7 +16,6 @@
 #include "ContentGenerator.h"   // the generator under test
 #include "FontRenderer.h"       // glyph coverage
 #include "HeightmapGenerator.h" // the levels of the ground
-#include "LogCapture.h"         // tangent warnings
 #include "ModelGenerator.h"     // the model names
 #include "ScreenGenerator.h"    // the texts of the screens
 #include "SoundGenerator.h"     // the sample rate
@@ -268,9 +267,7 @@ TEST_F(ContentGeneratorTest, ModelsReadBackWholeAndFaceOutwards) {
                 }
             }
         }
-        LogCapture log;
-        model.computeTangents();
-        EXPECT_EQ(log.count("... Error while calculating tangent!"), 0);
+        EXPECT_EQ(model.computeTangents(), 0);
     }
 }
 

@@ -127,6 +127,35 @@ TEST_F(ModelManagerTest, ReadingALoadedNameAgainKeepsItsModel) {
     EXPECT_EQ(model->buffers[1].tangents.size(), 12u);
 }
 
+// A model without texture coordinates has nothing to align tangents with:
+// one line says how many triangles go without, however many there are.
+TEST_F(ModelManagerTest, DegenerateTextureCoordinatesAreCountedInOneLine) {
+    const struct {
+        const char* name;
+        std::function<void(GeometryBuffer&)> mapping;
+        const char* line;
+    } cases[] = {
+        {"unmapped.qtz", [](GeometryBuffer& part) { part.texCoords.assign(2 * 300, 0.0f); },
+         "... Model unmapped.qtz: 298 of 298 triangles have degenerate texture coordinates and "
+         "get no tangent"},
+        {"one_point.qtz",
+         [](GeometryBuffer& part) { part.texCoords[2] = part.texCoords[3] = 0; },
+         "... Model one_point.qtz: 1 of 298 triangles have degenerate texture coordinates and "
+         "get no tangent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model written;
+        written.buffers.push_back(triangleFan(300, "fan.png", 0));
+        c.mapping(written.buffers[0]);
+        writeModel(c.name, BinaryModelFile::encode(written));
+        LogCapture log;
+        models.getModel(c.name);
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{"...... Loading Model: " + std::string(c.name), c.line}));
+    }
+}
+
 TEST_F(ModelManagerTest, TextureNamesEndAtTheirLengthOrAtAZeroByte) {
     Model written;
     written.buffers.push_back(triangleFan(3, std::string("wall.png\0junk", 13), 0));

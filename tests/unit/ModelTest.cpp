@@ -59,20 +59,17 @@ TEST(ModelTest, TangentsFollowTheFirstTextureCoordinate) {
     expectTangent(part, 4, 0, 0, 0);
 }
 
-TEST(ModelTest, DegenerateMappingIsLoggedAndSkipped) {
+TEST(ModelTest, DegenerateMappingIsCountedAndSkipped) {
     // Triangle 0 maps all three corners to one texture point; triangle 1
     // (vertices 1, 3, 4) maps u along x.
     Model model;
     model.buffers.push_back(makePart({0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 0, 1, 1, 0},
                                      {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.5f, 0.5f, 0.5f, 1.5f},
                                      {0, 1, 2, 1, 3, 4}));
+    model.buffers.push_back(makePart({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 0}, {0, 1, 2}));
     LogCapture log;
-    model.computeTangents();
-    const std::vector<std::string> expected = {
-        "... Error while calculating tangent!",
-        "...... e1uv = 0.000000 / 0.000000\te2uv = 0.000000 / 0.000000",
-    };
-    EXPECT_EQ(log.lines(), expected);
+    EXPECT_EQ(model.computeTangents(), 2);
+    EXPECT_TRUE(log.lines().empty());
     const GeometryBuffer& part = model.buffers[0];
     expectTangent(part, 0, 0, 0, 0);
     expectTangent(part, 2, 0, 0, 0);
