@@ -25,6 +25,11 @@ const int kMaxDepth = 256;
 // declared size is a lie that must not turn into an allocation.
 const uint64_t kMaxInflateRatio = 1032;
 
+// Real files' arrays compress a few times over at most, so all the arrays of
+// a file together may take this many times the file's size in memory. It
+// bounds what a small crafted file of highly compressed arrays can demand.
+const uint64_t kMaxFileExpansion = 64;
+
 // Binary files write object names as "name\x00\x01class", ASCII files as
 // "class::name"; the ASCII form is kept so that both read alike.
 std::string asciiObjectName(std::string text) {
@@ -90,6 +95,7 @@ bool decodeArray(const char* stored, uint32_t storedBytes, bool compressed, uint
 uint64_t scalarSize(char type) {
     switch (type) {
     case 'C':
+    case 'Z':
         return 1;
     case 'Y':
         return 2;
@@ -107,6 +113,7 @@ uint64_t scalarSize(char type) {
 FbxProperty decodeScalar(char type, const char* bytes) {
     switch (type) {
     case 'C':
+    case 'Z':
         return FbxProperty::makeInteger(type, littleEndian<uint8_t>(bytes));
     case 'Y':
         return FbxProperty::makeInteger(type, littleEndian<int16_t>(bytes));
@@ -121,10 +128,11 @@ FbxProperty decodeScalar(char type, const char* bytes) {
     }
 }
 
-// Size in bytes of one element of an array type.
+// Size in bytes of one element of an array type, as stored.
 uint64_t elementSize(char type) {
     switch (type) {
     case 'b':
+    case 'c':
         return 1;
     case 'i':
     case 'f':
@@ -132,6 +140,12 @@ uint64_t elementSize(char type) {
     default:
         return 8;
     }
+}
+
+// Size in bytes of one element of an array type once read: bools and bytes
+// widen to int32, floats to double.
+uint64_t valueSize(char type) {
+    return type == 'b' || type == 'c' || type == 'i' ? 4 : 8;
 }
 
 }  // namespace
@@ -144,6 +158,7 @@ bool FbxBinaryReader::read(const char* bytes, size_t byteCount, FbxDocument& doc
     data = bytes;
     size = byteCount;
     position = 0;
+    decodeBudget = kMaxFileExpansion * size;
     error.clear();
     document = FbxDocument();
     if (!hasMagic(bytes, byteCount)) {
@@ -177,6 +192,8 @@ const std::string& FbxBinaryReader::getError() const {
 
 // A record ends at its absolute end offset, which must lie within the
 // enclosing record (limit); its nested list runs up to a record of zeros.
+// Some writers leave the end offset 0 for a record without nested records:
+// such a record ends after its values.
 FbxBinaryReader::RecordResult FbxBinaryReader::readRecord(FbxRecord& record, uint64_t limit,
                                                          int depth) {
     const uint64_t fieldSize = wideHeaders ? 8 : 4;
@@ -189,7 +206,7 @@ FbxBinaryReader::RecordResult FbxBinaryReader::readRecord(FbxRecord& record, uin
         fields[i] = wideHeaders ? littleEndian<uint64_t>(header + 8 * i)
                                 : littleEndian<uint32_t>(header + 4 * i);
     }
-    const uint64_t endOffset = fields[0];
+    uint64_t endOffset = fields[0];
     const uint64_t propertyCount = fields[1];
     const uint64_t propertyBytes = fields[2];
     const uint8_t nameLength = static_cast<uint8_t>(header[3 * fieldSize]);
@@ -199,6 +216,10 @@ FbxBinaryReader::RecordResult FbxBinaryReader::readRecord(FbxRecord& record, uin
     if (depth > kMaxDepth) {
         fail("records nested too deep");
         return RecordResult::Failed;
+    }
+    if (endOffset == 0 && limit - position >= nameLength &&
+        limit - position - nameLength >= propertyBytes) {
+        endOffset = position + nameLength + propertyBytes;
     }
     if (endOffset > size) {
         fail("file ends inside a record");
@@ -215,6 +236,7 @@ FbxBinaryReader::RecordResult FbxBinaryReader::readRecord(FbxRecord& record, uin
     for (uint64_t i = 0; i < propertyCount; ++i) {
         FbxProperty property;
         if (!readProperty(property, propertiesEnd)) {
+            error += " in \"" + record.name + "\"";
             return RecordResult::Failed;
         }
         record.properties.push_back(std::move(property));
@@ -255,7 +277,7 @@ bool FbxBinaryReader::readProperty(FbxProperty& property, uint64_t limit) {
     if (type == 'S' || type == 'R') {
         return readText(property, type, limit);
     }
-    if (type == 'b' || type == 'i' || type == 'l' || type == 'f' || type == 'd') {
+    if (type == 'b' || type == 'c' || type == 'i' || type == 'l' || type == 'f' || type == 'd') {
         return readArray(property, type, limit);
     }
     return fail("unknown property type");
@@ -306,10 +328,18 @@ bool FbxBinaryReader::readArray(FbxProperty& property, char type, uint64_t limit
     if (compressed ? byteCount > storedBytes * kMaxInflateRatio : storedBytes != byteCount) {
         return fail("array size mismatch");
     }
+    // Checked before anything is allocated for the array.
+    const uint64_t decodedBytes = count * valueSize(type);
+    if (decodedBytes > decodeBudget) {
+        return fail("arrays larger than " + std::to_string(kMaxFileExpansion) +
+                    " times the file");
+    }
+    decodeBudget -= decodedBytes;
     property.type = type;
     bool decoded = false;
     switch (type) {
     case 'b':
+    case 'c':
         decoded = decodeArray<uint8_t>(stored, storedBytes, compressed, count, property.int32s);
         break;
     case 'i':
@@ -337,7 +367,7 @@ bool FbxBinaryReader::readBytes(void* target, uint64_t count, uint64_t limit) {
     return true;
 }
 
-bool FbxBinaryReader::fail(const char* reason) {
+bool FbxBinaryReader::fail(const std::string& reason) {
     if (error.empty()) {
         error = reason;
     }

@@ -12,7 +12,8 @@ namespace platform {
 // Reads binary FBX files: a 27-byte header with the version, then nested
 // records whose headers hold 32-bit fields before version 7500 and 64-bit
 // fields from it on; array values may be zlib-compressed. Never reads
-// outside the given bytes: anything inconsistent refuses the whole file.
+// outside the given bytes: anything inconsistent refuses the whole file, and
+// so do arrays that would take more than 64 times the file's size in memory.
 class FbxBinaryReader {
 public:
     // True when the bytes start with the binary FBX magic text.
@@ -31,11 +32,13 @@ private:
     bool readText(FbxProperty& property, char type, uint64_t limit);
     bool readArray(FbxProperty& property, char type, uint64_t limit);
     bool readBytes(void* target, uint64_t count, uint64_t limit);
-    bool fail(const char* reason);
+    bool fail(const std::string& reason);
 
     const char* data = nullptr;
     uint64_t size = 0;
     uint64_t position = 0;
+    // Bytes the arrays not yet read may still take in memory.
+    uint64_t decodeBudget = 0;
     bool wideHeaders = false;
     std::string error;
 };

@@ -65,7 +65,7 @@ bool FbxProperty::isText() const {
 }
 
 bool FbxProperty::isArray() const {
-    return type == 'b' || type == 'i' || type == 'l' || type == 'f' || type == 'd';
+    return type == 'b' || type == 'c' || type == 'i' || type == 'l' || type == 'f' || type == 'd';
 }
 
 bool FbxProperty::isReal() const {

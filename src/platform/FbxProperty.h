@@ -10,12 +10,12 @@ namespace platform {
 
 // One value of an FBX record. The type is the binary format's code, which
 // also says which member holds the value:
-//   'C' bool, 'Y' int16, 'I' int32, 'L' int64   -> integer
-//   'F' float, 'D' double                       -> real
-//   'S' string, 'R' raw bytes                   -> text
-//   'b', 'i' arrays of bools and int32          -> int32s
-//   'l' arrays of int64                         -> integers
-//   'f', 'd' arrays of reals                    -> reals
+//   'C' bool, 'Z' byte, 'Y' int16, 'I' int32, 'L' int64 -> integer
+//   'F' float, 'D' double                               -> real
+//   'S' string, 'R' raw bytes                           -> text
+//   'b', 'c', 'i' arrays of bools, bytes and int32      -> int32s
+//   'l' arrays of int64                                 -> integers
+//   'f', 'd' arrays of reals                            -> reals
 // Readers fill exactly one member; writers use the type to pick the encoding.
 // Index arrays, the largest part of a mesh, thus stay at 32 bits.
 struct FbxProperty {
@@ -30,7 +30,7 @@ struct FbxProperty {
     static FbxProperty makeInteger(char type, int64_t value);
     static FbxProperty makeReal(char type, double value);
     static FbxProperty makeText(std::string value);
-    // Values of 'b' and 'i' arrays are narrowed to int32.
+    // Values of 'b', 'c' and 'i' arrays are narrowed to int32.
     static FbxProperty makeIntegers(char type, std::vector<int64_t> values);
     static FbxProperty makeReals(char type, std::vector<double> values);
 

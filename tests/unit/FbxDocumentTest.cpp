@@ -23,7 +23,8 @@ FbxDocument everyType(int version) {
     document.records = {
         FbxRecord::make(
             "Scalars",
-            {FbxProperty::makeInteger('C', 1), FbxProperty::makeInteger('Y', -300),
+            {FbxProperty::makeInteger('C', 1), FbxProperty::makeInteger('Z', 200),
+             FbxProperty::makeInteger('Y', -300),
              FbxProperty::makeInteger('I', -70000), FbxProperty::makeInteger('L', INT64_MIN + 5),
              FbxProperty::makeReal('F', 0.5), FbxProperty::makeReal('D', -1e300)}),
         FbxRecord::make("Texts", {FbxProperty::makeText("Model::Cube"), FbxProperty::makeText("")}),
@@ -31,6 +32,7 @@ FbxDocument everyType(int version) {
         FbxRecord::make(
             "Outer", {FbxProperty::makeInteger('I', 1)},
             {FbxRecord::make("Arrays", {FbxProperty::makeIntegers('b', {0, 1, 255}),
+                                        FbxProperty::makeIntegers('c', {0, 128, 255}),
                                         FbxProperty::makeIntegers('i', {-1, 2, INT32_MAX}),
                                         FbxProperty::makeIntegers('l', {INT64_MAX, -3}),
                                         FbxProperty::makeReals('f', {0.25, -8}),
@@ -182,6 +184,71 @@ TEST(FbxBinaryReaderTest, RefusesDamagedFiles) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.damage << ": " << error;
         EXPECT_TRUE(document.records.empty()) << c.damage;
     }
+}
+
+// Some writers give a record without nested records the end offset 0 and
+// no list of nested records: it ends after its values.
+TEST(FbxBinaryReaderTest, AZeroEndOffsetEndsTheRecordAfterItsValues) {
+    for (int version : {7400, 7500}) {
+        SCOPED_TRACE(version);
+        const size_t field = version >= 7500 ? 8 : 4;
+        FbxDocument document;
+        document.version = version;
+        document.records = {FbxRecord::make(
+            "Outer", {},
+            {FbxRecord::make("A", {FbxProperty::makeInteger('I', 5)}), FbxRecord::make("Empty", {})})};
+        std::string bytes = FbxRecordWriter::toBinary(document, false);
+        // Outer is the only record and Empty its last: dropping Empty's empty
+        // list shifts only Outer's end.
+        const size_t empty = bytes.find("Empty") - 3 * field - 1;
+        const size_t listSize = 3 * field + 1;
+        bytes.erase(empty + 3 * field + 1 + 5, listSize);
+        std::memset(&bytes[empty], 0, field);
+        const size_t outer = 27;
+        if (field == 8) {
+            uint64_t end = 0;
+            std::memcpy(&end, &bytes[outer], 8);
+            end -= listSize;
+            std::memcpy(&bytes[outer], &end, 8);
+        } else {
+            setU32(bytes, outer, getU32(bytes, outer) - static_cast<uint32_t>(listSize));
+        }
+        FbxDocument read;
+        std::string error;
+        ASSERT_TRUE(readBinary(bytes, read, error)) << error;
+        expectSameRecords(read.records, document.records);
+    }
+}
+
+// Deflate packs a run of zeros about a thousand to one: arrays that would
+// take far more memory than their file is large are refused before they
+// are inflated, one at a time or together.
+TEST(FbxBinaryReaderTest, RefusesArraysFarLargerThanTheirFile) {
+    const auto zeros = [](size_t count) {
+        return FbxProperty::makeReals('d', std::vector<double>(count, 0.0));
+    };
+    FbxDocument one;
+    one.version = 7400;
+    one.records = {FbxRecord::make("Vertices", {zeros(4000000)})};
+    FbxDocument many;
+    many.version = 7500;
+    for (int i = 0; i < 40; ++i) {
+        many.records.push_back(FbxRecord::make("Normals", {zeros(100000)}));
+    }
+    for (const FbxDocument* document : {&one, &many}) {
+        const std::string bytes = FbxRecordWriter::toBinary(*document, true);
+        FbxDocument read;
+        std::string error;
+        EXPECT_FALSE(readBinary(bytes, read, error)) << bytes.size() << " bytes";
+        EXPECT_EQ(error.find("arrays larger than 64 times the file in \""), 0u) << error;
+    }
+    FbxDocument fits;
+    fits.version = 7400;
+    fits.records = {FbxRecord::make("Vertices", {zeros(1000)}),
+                    FbxRecord::make("Name", {FbxProperty::makeText(std::string(200, 'x'))})};
+    FbxDocument read;
+    std::string error;
+    EXPECT_TRUE(readBinary(FbxRecordWriter::toBinary(fits, true), read, error)) << error;
 }
 
 TEST(FbxBinaryReaderTest, EveryCutInsideTheRecordsIsRefusedOrDropsRecords) {

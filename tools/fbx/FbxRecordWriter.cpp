@@ -109,6 +109,7 @@ std::string arrayBytes(const FbxProperty& property) {
     for (size_t i = 0; i < count; ++i) {
         switch (property.type) {
         case 'b':
+        case 'c':
             append(bytes, static_cast<uint8_t>(property.getInteger(i)));
             break;
         case 'i':
@@ -140,6 +141,7 @@ void writeBinaryProperty(std::string& out, const FbxProperty& property, bool com
     out += property.type;
     switch (property.type) {
     case 'C':
+    case 'Z':
         append(out, static_cast<uint8_t>(property.integer));
         return;
     case 'Y':
