@@ -20,6 +20,31 @@ bool isDelimiter(char c) {
     return c == '\0' || std::strchr(kDelimiters, c) != nullptr;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Bare words ("T", "L", "Y") start with a letter; a token that starts like a
+// number and is none is a damaged number.
+bool startsLikeNumber(std::string_view token) {
+    if (token.empty()) {
+        return false;
+    }
+    if (isDigit(token[0])) {
+        return true;
+    }
+    const bool signOrPoint = token[0] == '+' || token[0] == '-' || token[0] == '.';
+    return signOrPoint && token.size() > 1 && (isDigit(token[1]) || token[1] == '.');
+}
+
+size_t numberCountOf(const FbxRecord& record) {
+    size_t count = 0;
+    for (const FbxProperty& property : record.properties) {
+        count += property.getNumberCount();
+    }
+    return count;
+}
+
 // The only escape of FBX texts: a double quote is written "&quot;".
 std::string unescapeQuotes(std::string text) {
     const std::string escape = "&quot;";
@@ -107,6 +132,7 @@ bool FbxAsciiReader::readRecord(FbxRecord& record, int depth) {
     if (depth > kMaxDepth) {
         return fail("records nested too deep");
     }
+    const int firstLine = line;
     record.name = std::string(readToken());
     if (record.name.empty()) {
         return fail("record name expected");
@@ -116,8 +142,8 @@ bool FbxAsciiReader::readRecord(FbxRecord& record, int depth) {
         return fail("\":\" expected after the record name");
     }
     ++cursor;
-    bool arrayMarker = false;
-    if (!readValues(record, arrayMarker)) {
+    int64_t declaredCount = -1;
+    if (!readValues(record, declaredCount)) {
         return false;
     }
     skipBlanks();
@@ -127,16 +153,27 @@ bool FbxAsciiReader::readRecord(FbxRecord& record, int depth) {
             return false;
         }
     }
-    if (arrayMarker) {
-        hoistArray(record);
+    if (declaredCount < 0) {
+        return true;
+    }
+    hoistArray(record);
+    const size_t count = numberCountOf(record);
+    if (count != static_cast<uint64_t>(declaredCount)) {
+        line = firstLine;
+        return fail("\"" + record.name + "\" holds " + std::to_string(count) +
+                    " numbers where \"*" + std::to_string(declaredCount) + "\" declares " +
+                    std::to_string(declaredCount));
     }
     return true;
 }
 
-// Values up to the end of the line, a brace or the end of the text. Empty
-// values between commas (as in "Content: ,") are skipped.
-bool FbxAsciiReader::readValues(FbxRecord& record, bool& arrayMarker) {
+// Values up to the end of the line, a brace or the end of the text; when the
+// record's line holds none, they may start on the next line. Empty values
+// between commas (as in "Content: ,") are skipped. An FBX 7 array's "*N"
+// gives declaredCount.
+bool FbxAsciiReader::readValues(FbxRecord& record, int64_t& declaredCount) {
     NumberRun run;
+    bool anyValue = false;
     for (;;) {
         skipBlanks();
         if (cursor == end || *cursor == '{' || *cursor == '}') {
@@ -148,15 +185,22 @@ bool FbxAsciiReader::readValues(FbxRecord& record, bool& arrayMarker) {
             continue;
         }
         if (*cursor == '\n') {
-            if (atValueContinuation()) {
+            if (atValueContinuation() || (!anyValue && atValuesOnNextLine())) {
                 continue;
             }
             break;
         }
+        anyValue = true;
         if (*cursor == '*') {
             ++cursor;
-            readToken();
-            arrayMarker = true;
+            const std::string_view count = readToken();
+            const std::from_chars_result result =
+                std::from_chars(count.data(), count.data() + count.size(), declaredCount);
+            if (result.ec != std::errc() || result.ptr != count.data() + count.size() ||
+                declaredCount < 0) {
+                return fail("\"*" + std::string(count) + "\" is no array length in \"" +
+                            record.name + "\"");
+            }
             continue;
         }
         if (*cursor == '"') {
@@ -173,6 +217,10 @@ bool FbxAsciiReader::readValues(FbxRecord& record, bool& arrayMarker) {
             return fail("unexpected character");
         }
         if (!addNumber(token, run)) {
+            if (startsLikeNumber(token)) {
+                return fail("\"" + std::string(token) + "\" is not a number in \"" +
+                            record.name + "\"");
+            }
             flushNumbers(run, record);
             record.properties.push_back(FbxProperty::makeText(std::string(token)));
         }
@@ -195,6 +243,27 @@ bool FbxAsciiReader::readQuoted(std::string& text) {
     text = unescapeQuotes(std::string(first, cursor));
     ++cursor;
     return true;
+}
+
+// At the line end of a record without values: some writers (Blender's FBX 6
+// animation keys) put the values on the next line. They are values unless
+// that line starts a record ("Name:"), a block or its end. Consumes the line
+// end only when they are.
+bool FbxAsciiReader::atValuesOnNextLine() {
+    const char* lineEnd = cursor;
+    const int lineNumber = line;
+    skipBlanksAndLines();
+    const char* first = cursor;
+    const int firstLine = line;
+    bool values = cursor != end && *cursor != '{' && *cursor != '}';
+    if (values && *cursor != '"') {
+        readToken();
+        skipBlanks();
+        values = cursor == end || *cursor != ':';
+    }
+    cursor = values ? first : lineEnd;
+    line = values ? firstLine : lineNumber;
+    return values;
 }
 
 // At a line end: FBX 6 goes on with long lists on the next line, which then
@@ -280,9 +349,9 @@ void FbxAsciiReader::skipBlanksAndLines() {
     }
 }
 
-bool FbxAsciiReader::fail(const char* reason) {
+bool FbxAsciiReader::fail(const std::string& reason) {
     if (error.empty()) {
-        error = std::string(reason) + " at line " + std::to_string(line);
+        error = reason + " at line " + std::to_string(line);
     }
     return false;
 }

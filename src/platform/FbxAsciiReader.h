@@ -13,9 +13,11 @@ namespace platform {
 
 // Reads ASCII FBX files of versions 6 and 7: lines "Name: value, value"
 // with an optional nested block in braces, ";" comments, values that go on
-// over a line end after or before a comma (FBX 6 arrays), and FBX 7 arrays
-// written as "Name: *count { a: values }". Numbers read as int64 when they
-// are whole, as double otherwise; a run of numbers becomes one array.
+// over a line end after or before a comma (FBX 6 arrays) or start on the
+// line after the name, and FBX 7 arrays written as "Name: *count { a: values
+// }". Numbers read as int64 when they are whole, as double otherwise; a run
+// of numbers becomes one array. A token that starts like a number but is
+// none, and an array of another length than its "*count", refuse the file.
 class FbxAsciiReader {
 public:
     // Parses the text into document. False, with the reason and its line in
@@ -34,15 +36,16 @@ private:
 
     bool readRecordList(std::vector<FbxRecord>& records, int depth, bool nested);
     bool readRecord(FbxRecord& record, int depth);
-    bool readValues(FbxRecord& record, bool& arrayMarker);
+    bool readValues(FbxRecord& record, int64_t& declaredCount);
     bool readQuoted(std::string& text);
+    bool atValuesOnNextLine();
     bool atValueContinuation();
     std::string_view readToken();
     static bool addNumber(std::string_view token, NumberRun& run);
     static void flushNumbers(NumberRun& run, FbxRecord& record);
     void skipBlanks();
     void skipBlanksAndLines();
-    bool fail(const char* reason);
+    bool fail(const std::string& reason);
 
     const char* cursor = nullptr;
     const char* end = nullptr;

@@ -336,6 +336,24 @@ TEST(FbxAsciiReaderTest, ReadsTheSyntaxOfBothGenerations) {
              EXPECT_EQ(b->findChild("C")->getInteger(0), 2);
              EXPECT_EQ(d.records[1].name, "D");
          }},
+        {"values on the line after the name, as Blender writes animation keys",
+         "Channel: \"X\" {\n\tKeyCount: 1\n\tKey: \n\t\t1924423250,0.000000000000000,L\n"
+         "\tColor: 1,0,0\n\tKey: \n\n\t\t0,0.5,L,\n\t\t1924423250,1.5,L\n\tNone: \n\tLast: \n}\n",
+         [](const FbxDocument& d) {
+             ASSERT_EQ(d.records.size(), 1u);
+             const std::vector<FbxRecord>& keys = d.records[0].children;
+             ASSERT_EQ(keys.size(), 6u);
+             EXPECT_EQ(keys[1].name, "Key");
+             EXPECT_EQ(keys[1].getReals(), (std::vector<double>{1924423250, 0}));
+             EXPECT_EQ(keys[1].getText(0), "L");
+             EXPECT_EQ(keys[2].name, "Color");
+             EXPECT_EQ(keys[2].getReals(), (std::vector<double>{1, 0, 0}));
+             EXPECT_EQ(keys[3].getReals(), (std::vector<double>{0, 0.5, 1924423250, 1.5}));
+             EXPECT_EQ(keys[4].name, "None");
+             EXPECT_TRUE(keys[4].properties.empty());
+             EXPECT_EQ(keys[5].name, "Last");
+             EXPECT_TRUE(keys[5].properties.empty());
+         }},
         {"the version of the header",
          "FBXHeaderExtension:  {\n\tFBXHeaderVersion: 1003\n\tFBXVersion: 6100\n}\n",
          [](const FbxDocument& d) {
@@ -363,6 +381,14 @@ TEST(FbxAsciiReaderTest, RefusesMalformedText) {
         {"A: 1\nB: \"open\nC: 1\n", "unterminated text at line 2"},
         {std::string("A: 1\0", 5), "unexpected character at line 1"},
         {"A: 1, B: 2\n", "unexpected character at line 1"},
+        // One damaged byte in a number.
+        {"V: 0.5,0/692910,1\n", "\"0/692910\" is not a number in \"V\" at line 1"},
+        {"A: 1\nV: 1,\n2.5.1\n", "\"2.5.1\" is not a number in \"V\" at line 3"},
+        {"V: -.5e,1\n", "\"-.5e\" is not a number in \"V\" at line 1"},
+        {"V: *3 {\n\ta: 1,2\n}\n", "\"V\" holds 2 numbers where \"*3\" declares 3 at line 1"},
+        {"V: *2 {\n\ta: 1,x\n}\n", "\"V\" holds 1 numbers where \"*2\" declares 2 at line 1"},
+        {"V: *2 {\n\ta: 1,2,3\n}\n", "\"V\" holds 3 numbers where \"*2\" declares 2 at line 1"},
+        {"V: *x {\n\ta: 1\n}\n", "\"*x\" is no array length in \"V\" at line 1"},
     };
     for (const auto& c : cases) {
         FbxDocument document;
