@@ -2,7 +2,8 @@
 #define PLATFORM_FBXMESH_H
 
 #include <cstdint>  // int32_t
-#include <string>   // the texture file name
+#include <memory>   // geometry shared between copies
+#include <string>   // the texture file name and the reason of a refusal
 #include <vector>   // the arrays
 
 #include "platform/FbxRecord.h"  // the geometry record a mesh is read from
@@ -25,14 +26,22 @@ struct FbxVector2 {
 // One mesh as the model loader reads it: control points, polygons given by
 // the control points of their corners, and layer 0's texture coordinates,
 // normals and texture. Every accessor takes any index: what the file does
-// not hold reads as -1 (indices) or as zero (vectors).
+// not hold reads as -1 (indices) or as zero (vectors). Copies share the
+// geometry's arrays, so a geometry that many models use is held once; each
+// copy has its own texture file name.
 class FbxMesh {
 public:
+    FbxMesh();
+
     // Reads the mesh from its geometry record: an FBX 7 "Geometry" or an
     // FBX 6 "Model" of class "Mesh". The large arrays are taken out of the
     // record rather than copied, so a record is read once. The texture file
-    // name is the scene's to set, since textures hang on the model.
-    static FbxMesh fromGeometry(FbxRecord& geometry);
+    // name is the scene's to set, since textures hang on the model. False,
+    // with the reason naming the record in error, for a damaged geometry: an
+    // array that holds a text or does not divide into whole vectors, a
+    // polygon corner past the control points, an element that layer 0 names
+    // but the geometry lacks, or an element without its array.
+    static bool fromGeometry(FbxRecord& geometry, FbxMesh& mesh, std::string& error);
 
     int getControlPointCount() const;
     FbxVector3 getControlPoint(int index) const;
@@ -40,7 +49,7 @@ public:
     int getPolygonCount() const;
     int getPolygonSize(int polygon) const;
     // The control point at a polygon's corner; -1 for a corner the polygon
-    // lacks and for an index that names no control point.
+    // lacks.
     int getPolygonVertex(int polygon, int corner) const;
 
     // Layer 0's texture-coordinate index at a polygon's corner: a real index
@@ -55,6 +64,12 @@ public:
     FbxVector2 getControlPointTextureUv(int controlPoint) const;
     // Element of layer 0's normal array, whatever its mapping.
     FbxVector3 getNormal(int index) const;
+    // How layer 0's normals are mapped ("ByVertice", "ByPolygonVertex", ...);
+    // empty without normals.
+    const std::string& getNormalMapping() const;
+    // Whether the normals, if any, are stored one per control point (or say
+    // nothing of their mapping).
+    bool hasNormalsPerControlPoint() const;
 
     // Whether layer 0 has a texture element (FBX 6 files name their
     // textures through it).
@@ -63,18 +78,26 @@ public:
     const std::string& getTextureFileName() const;
     void setTextureFileName(std::string fileName);
 
+    // Whether both meshes were read from one geometry.
+    bool sharesGeometryWith(const FbxMesh& other) const;
+
 private:
-    std::vector<double> controlPoints;
-    // The first corner of every polygon, then the number of corners.
-    std::vector<int> polygonStarts = {0};
-    std::vector<int32_t> cornerControlPoints;
-    // Per corner; empty unless mapped by polygon vertex with index-to-direct.
-    std::vector<int32_t> cornerUvIndices;
-    // Per control point; empty unless mapped by control point.
-    std::vector<int32_t> controlPointUvIndices;
-    std::vector<double> uvs;
-    std::vector<double> normals;
-    bool textureElement = false;
+    struct Geometry {
+        std::vector<double> controlPoints;
+        // The first corner of every polygon, then the number of corners.
+        std::vector<int> polygonStarts = {0};
+        std::vector<int32_t> cornerControlPoints;
+        // Per corner; empty unless mapped by polygon vertex with index-to-direct.
+        std::vector<int32_t> cornerUvIndices;
+        // Per control point; empty unless mapped by control point.
+        std::vector<int32_t> controlPointUvIndices;
+        std::vector<double> uvs;
+        std::vector<double> normals;
+        std::string normalMapping;
+        bool textureElement = false;
+    };
+
+    std::shared_ptr<const Geometry> geometry;
     std::string textureFileName;
 };
 

@@ -123,7 +123,10 @@ bool FbxScene::importFromMemory(const char* data, size_t size) {
     if (document.version < kFirstVersion || document.version >= kVersionLimit) {
         return fail("unsupported FBX version " + std::to_string(document.version));
     }
-    buildScene(document);
+    if (!buildScene(document)) {
+        rootChildren.clear();
+        return false;
+    }
     return true;
 }
 
@@ -144,11 +147,12 @@ bool FbxScene::fail(std::string reason) {
     return false;
 }
 
-void FbxScene::buildScene(FbxDocument& document) {
+bool FbxScene::buildScene(FbxDocument& document) {
     const bool version7 = document.hasNumberedObjects();
     const FbxObjectGraph graph(document);
     // Reading a mesh takes the arrays out of its record, and FBX 7 models
-    // may share one geometry: later users copy the mesh read first.
+    // may share one geometry: later users copy the mesh read first, which
+    // shares its arrays.
     std::map<const FbxRecord*, size_t> readGeometries;
     for (const FbxLink& link : graph.linksTo(graph.getRootKey())) {
         FbxRecord* model = graph.find(link.source);
@@ -166,7 +170,10 @@ void FbxScene::buildScene(FbxDocument& document) {
                 node.mesh = rootChildren[read->second].mesh;
             } else {
                 readGeometries.emplace(geometry, rootChildren.size());
-                node.mesh = FbxMesh::fromGeometry(*geometry);
+                std::string reason;
+                if (!FbxMesh::fromGeometry(*geometry, node.mesh, reason)) {
+                    return fail("\"" + geometry->getText(0) + "\": " + reason);
+                }
             }
             // FBX 6 names the texture through layer 0's texture element.
             if (version7 || node.mesh.hasTextureElement()) {
@@ -175,6 +182,7 @@ void FbxScene::buildScene(FbxDocument& document) {
         }
         rootChildren.push_back(std::move(node));
     }
+    return true;
 }
 
 }  // namespace platform

@@ -18,8 +18,8 @@ namespace platform {
 class FbxScene {
 public:
     // Reads a file. False, with the reason in getError(), when the file
-    // cannot be opened or is no FBX file of a supported version; the scene
-    // is then empty.
+    // cannot be opened, is no FBX file of a supported version or holds a
+    // damaged mesh; the scene is then empty.
     bool import(const std::string& path);
     bool importFromMemory(const char* data, size_t size);
     const std::string& getError() const;
@@ -31,7 +31,7 @@ public:
 
 private:
     bool fail(std::string reason);
-    void buildScene(FbxDocument& document);
+    bool buildScene(FbxDocument& document);
 
     std::vector<FbxNode> rootChildren;
     std::string error;

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <string>  // names and file contents
-#include <vector>  // expected values
+#include <functional>  // the table's damages
+#include <string>      // names and file contents
+#include <vector>      // expected values
 
 #include "FbxFixtures.h"          // scenes in every encoding
 #include "TempDataDir.h"          // a file on disk
@@ -181,9 +182,28 @@ TEST(FbxSceneTest, Fbx7ModelsMayShareOneGeometry) {
             EXPECT_EQ(polygonUvIndices(mesh, 5), fbxCube("cube").texCoordIndices[5]);
             EXPECT_EQ(mesh.getNormal(7).y, 1.0);
         }
+        EXPECT_TRUE(scene.getRootChild(0).mesh.sharesGeometryWith(scene.getRootChild(1).mesh));
         EXPECT_EQ(scene.getRootChild(0).mesh.getTextureFileName(), "maps/wood/crate.png");
         EXPECT_EQ(scene.getRootChild(1).mesh.getTextureFileName(), "");
     }
+}
+
+// Blender's FBX 6.1 exporter writes the keys of an animation channel on the
+// line after "Key:".
+TEST(FbxSceneTest, ReadsFbx6FilesWithBlendersAnimationKeys) {
+    FbxSceneWriter writer;
+    writer.addMesh(fbxCube("cube"));
+    const std::string takes =
+        "Takes:  {\n\tCurrent: \"Default Take\"\n\tTake: \"Default Take\" {\n"
+        "\t\tLocalTime: 0,46186158000\n\t\tModel: \"Model::cube\" {\n\t\t\tVersion: 1.1\n"
+        "\t\t\tChannel: \"Transform\" {\n\t\t\t\tChannel: \"T\" {\n"
+        "\t\t\t\t\tChannel: \"X\" {\n\t\t\t\t\t\tDefault: 0.000000000000000\n"
+        "\t\t\t\t\t\tKeyVer: 4005\n\t\t\t\t\t\tKeyCount: 1\n\t\t\t\t\t\tKey: \n"
+        "\t\t\t\t\t\t\t1924423250,0.000000000000000,L\n\t\t\t\t\t\tColor: 1,0,0\n"
+        "\t\t\t\t\t}\n\t\t\t\t}\n\t\t\t}\n\t\t}\n\t}\n}\n";
+    const FbxScene scene = importBytes(writeFbx(writer, fbxEncodings()[0]) + takes);
+    ASSERT_EQ(scene.getRootChildCount(), 1);
+    EXPECT_EQ(scene.getRootChild(0).mesh.getPolygonCount(), 6);
 }
 
 TEST(FbxSceneTest, TextureCoordinateIndicesFollowMappingAndReference) {
@@ -217,32 +237,97 @@ TEST(FbxSceneTest, TextureCoordinateIndicesFollowMappingAndReference) {
     }
 }
 
-TEST(FbxSceneTest, DamagedMeshDataReadsAsMissing) {
+TEST(FbxSceneTest, IndicesOutsideTheirArraysReadAsMissing) {
     for (const FbxEncoding& encoding : fbxEncodings()) {
         SCOPED_TRACE(encoding.name);
         FbxDocument document = cubeDocument(encoding);
         FbxRecord& geometry = fbxGeometryOf(document);
-        // A control point out of range, then a polygon without its end mark.
-        geometry.findChild("PolygonVertexIndex")->properties = {
-            indices({0, 1, 99, -4, 2, 3})};
+        // The second polygon lacks its end mark.
+        geometry.findChild("PolygonVertexIndex")->properties = {indices({0, 1, 7, -4, 2, 3})};
         uvElementOf(document).findChild("UVIndex")->properties = {indices({0, 100, -5})};
         geometry.findChild("LayerElementNormal")->findChild("Normals")->properties = {
-            FbxProperty::makeReals('d', {0.5, 0.25, 0.125, 9})};
-        geometry.findChild("Vertices")->properties = {
-            FbxProperty::makeReals('d', {1, 2, 3, 4, 5, 6, 7})};
+            FbxProperty::makeReals('d', {0.5, 0.25, 0.125})};
 
         const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
-        EXPECT_EQ(mesh.getControlPointCount(), 2);
         ASSERT_EQ(mesh.getPolygonCount(), 2);
-        EXPECT_EQ(polygonVertices(mesh, 0), (std::vector<int>{0, 1, -1, -1}));
-        EXPECT_EQ(polygonVertices(mesh, 1), (std::vector<int>{-1, -1}));
+        EXPECT_EQ(polygonVertices(mesh, 0), (std::vector<int>{0, 1, 7, 3}));
+        EXPECT_EQ(polygonVertices(mesh, 1), (std::vector<int>{2, 3}));
         EXPECT_EQ(mesh.getPolygonVertex(1, 2), -1);
         EXPECT_EQ(mesh.getPolygonVertex(7, 0), -1);
         EXPECT_EQ(polygonUvIndices(mesh, 0), (std::vector<int>{0, -1, -1, -1}));
         EXPECT_EQ(mesh.getNormal(0).z, 0.125);
         EXPECT_EQ(mesh.getNormal(1).x, 0.0);
-        EXPECT_EQ(mesh.getControlPoint(2).x, 0.0);
+        EXPECT_EQ(mesh.getControlPoint(8).x, 0.0);
         EXPECT_EQ(mesh.getTextureUv(8).u, 0.0);
+    }
+}
+
+// One damaged byte must not turn into wrong geometry: a count that does not
+// fit, a corner past the control points, an element that layer 0 names but
+// that is missing refuse the file, naming the geometry and the record.
+TEST(FbxSceneTest, RefusesDamagedMeshesNamingTheRecord) {
+    const auto reals = [](std::vector<double> values) {
+        return FbxProperty::makeReals('d', std::move(values));
+    };
+    struct Case {
+        const char* damage;
+        std::function<void(FbxRecord&)> apply;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a coordinate too few",
+         [&](FbxRecord& g) { g.findChild("Vertices")->properties[0].reals.pop_back(); },
+         "\"Vertices\" holds 23 numbers, not whole vectors of 3"},
+        {"a text among the coordinates",
+         [&](FbxRecord& g) { g.findChild("Vertices")->properties.push_back(text("0x692910")); },
+         "\"Vertices\" holds a text among its numbers"},
+        {"a corner past the control points",
+         [&](FbxRecord& g) { g.findChild("PolygonVertexIndex")->properties[0].int32s[5] = 8; },
+         "\"PolygonVertexIndex\" names control point 8, but there are only 8"},
+        {"a last corner past the control points",
+         [&](FbxRecord& g) { g.findChild("PolygonVertexIndex")->properties[0].int32s[3] = ~9; },
+         "\"PolygonVertexIndex\" names control point 9, but there are only 8"},
+        {"a normal cut short",
+         [&](FbxRecord& g) {
+             g.findChild("LayerElementNormal")->findChild("Normals")->properties = {
+                 reals({1, 0, 0, 1})};
+         },
+         "\"Normals\" holds 4 numbers, not whole vectors of 3"},
+        {"texture coordinates cut short",
+         [&](FbxRecord& g) {
+             g.findChild("LayerElementUV")->findChild("UV")->properties = {reals({1, 0, 0})};
+         },
+         "\"UV\" holds 3 numbers, not whole vectors of 2"},
+        {"the normal element's name",
+         [&](FbxRecord& g) { g.findChild("LayerElementNormal")->name = "LayerElementNormbl"; },
+         "layer 0 names \"LayerElementNormal\" 0, which the geometry lacks"},
+        {"the normal element's index",
+         [&](FbxRecord& g) {
+             g.findChild("LayerElementNormal")->properties = {FbxProperty::makeInteger('I', 8)};
+         },
+         "layer 0 names \"LayerElementNormal\" 0, which the geometry lacks"},
+        {"the normals' name",
+         [&](FbxRecord& g) { g.findChild("LayerElementNormal")->findChild("Normals")->name = "N"; },
+         "\"LayerElementNormal\" has no \"Normals\""},
+        {"the texture coordinates' name",
+         [&](FbxRecord& g) { g.findChild("LayerElementUV")->findChild("UV")->name = "UW"; },
+         "\"LayerElementUV\" has no \"UV\""},
+        {"the texture coordinate indices' name",
+         [&](FbxRecord& g) { g.findChild("LayerElementUV")->findChild("UVIndex")->name = "X"; },
+         "\"LayerElementUV\" has no \"UVIndex\""},
+    };
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(encoding.name + ": " + c.damage);
+            FbxDocument document = cubeDocument(encoding);
+            FbxRecord& geometry = fbxGeometryOf(document);
+            c.apply(geometry);
+            const std::string bytes = encodeFbx(document, encoding);
+            FbxScene scene;
+            EXPECT_FALSE(scene.importFromMemory(bytes.data(), bytes.size()));
+            EXPECT_EQ(scene.getError(), "\"" + geometry.getText(0) + "\": " + c.reason);
+            EXPECT_EQ(scene.getRootChildCount(), 0);
+        }
     }
 }
 
