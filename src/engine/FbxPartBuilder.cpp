@@ -1,6 +1,6 @@
 #include "engine/FbxPartBuilder.h"
 
-#include <algorithm>  // std::find
+#include <algorithm>  // std::max
 #include <cstddef>    // size_t
 #include <vector>     // the working arrays
 
@@ -63,25 +63,35 @@ int FbxPartBuilder::build(const platform::FbxMesh& mesh, GeometryBuffer& part) {
 
     // Control points in order, and within one its distinct texture-coordinate
     // indices in order of first use (its slots): every slot is one vertex.
-    // A control point no corner uses gives none.
+    // A control point no corner uses gives none. An index's slot is looked
+    // up, not searched for, so a control point with many indices costs no
+    // more than as many control points with one each.
+    int largestUvIndex = -1;
+    for (size_t corner = 0; corner < cornerCount; ++corner) {
+        largestUvIndex = std::max(largestUvIndex, uvIndexAt(corner));
+    }
+    // By texture-coordinate index + 1 (so that -1 has a place): the control
+    // point that last met it, and its slot there.
+    std::vector<int> ownerOf(static_cast<size_t>(largestUvIndex) + 2, -1);
+    std::vector<unsigned int> slotOf(ownerOf.size());
     part.indices.resize(cornerCount);
     // Most control points carry one slot; seams add a few more.
     part.vertices.reserve(3 * static_cast<size_t>(controlPointCount));
     part.normals.reserve(3 * static_cast<size_t>(controlPointCount));
     part.texCoords.reserve(2 * static_cast<size_t>(controlPointCount));
-    std::vector<int> slots;
     for (int c = 0; c < controlPointCount; ++c) {
         const unsigned int firstVertex = static_cast<unsigned int>(part.vertexCount);
-        slots.clear();
+        unsigned int slotCount = 0;
         for (size_t i = groupStart[c]; i < groupStart[c + 1]; ++i) {
             const size_t corner = groupedCorners[i];
             const int uvIndex = uvIndexAt(corner);
-            const size_t slot = std::find(slots.begin(), slots.end(), uvIndex) - slots.begin();
-            if (slot == slots.size()) {
-                slots.push_back(uvIndex);
+            const size_t key = static_cast<size_t>(uvIndex + 1);
+            if (ownerOf[key] != c) {
+                ownerOf[key] = c;
+                slotOf[key] = slotCount++;
                 appendVertex(mesh, c, uvIndex, part);
             }
-            part.indices[corner] = firstVertex + static_cast<unsigned int>(slot);
+            part.indices[corner] = firstVertex + slotOf[key];
         }
     }
     part.triangleCount = static_cast<int>(taken.size());

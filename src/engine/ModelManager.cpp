@@ -2,10 +2,12 @@
 
 #include <GL/glew.h>  // buffer objects
 
+#include <set>     // the geometries of an FBX model
 #include <vector>  // the arrays to upload, the fields of a texture path
 
 #include "engine/BinaryModelFile.h"  // the binary model format
 #include "engine/Engine.h"           // logger, settings, textures and the render queue
+#include "engine/FbxImportNotes.h"   // what an FBX model's parts do not show
 #include "engine/FbxPartBuilder.h"   // FBX meshes into model parts
 #include "engine/SharedGeometry.h"   // the layout of the shared buffers
 #include "engine/TerrainBuilder.h"   // the ground tiles
@@ -173,23 +175,27 @@ void ModelManager::loadFbx(std::string name) {
         store(name, std::move(model));
         return;
     }
-    int skipped = 0;
+    FbxImportNotes notes;
+    std::set<const void*> geometries;
     for (int i = 0; i < scene.getRootChildCount(); ++i) {
         const platform::FbxNode& child = scene.getRootChild(i);
         if (child.attributeType != platform::FbxAttributeType::Mesh) {
             continue;
         }
+        if (!geometries.insert(child.mesh.getGeometryKey()).second) {
+            notes.addRepeatedMesh();
+            continue;
+        }
         GeometryBuffer part;
-        skipped += FbxPartBuilder::build(child.mesh, part);
+        notes.addMesh(child.mesh, FbxPartBuilder::build(child.mesh, part));
         part.textureName = lastPathField(child.mesh.getTextureFileName());
         if (!part.textureName.empty()) {
             engine.textureManager.getTexture(part.textureName);
         }
         model->buffers.push_back(std::move(part));
     }
-    if (skipped > 0) {
-        engine.logger.logMessage("... Model %s: skipped %d polygons without three usable corners",
-                                 name.c_str(), skipped);
+    if (!notes.empty()) {
+        engine.logger.logMessage("... Model %s: %s", name.c_str(), notes.describe().c_str());
     }
     store(name, std::move(model));
 }

@@ -284,8 +284,8 @@ void FbxMesh::setTextureFileName(std::string fileName) {
     textureFileName = std::move(fileName);
 }
 
-bool FbxMesh::sharesGeometryWith(const FbxMesh& other) const {
-    return geometry == other.geometry;
+const void* FbxMesh::getGeometryKey() const {
+    return geometry.get();
 }
 
 }  // namespace platform

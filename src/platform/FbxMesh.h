@@ -78,8 +78,8 @@ public:
     const std::string& getTextureFileName() const;
     void setTextureFileName(std::string fileName);
 
-    // Whether both meshes were read from one geometry.
-    bool sharesGeometryWith(const FbxMesh& other) const;
+    // The same for meshes read from one geometry, different otherwise.
+    const void* getGeometryKey() const;
 
 private:
     struct Geometry {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <string>  // names and file contents
-#include <vector>  // log lines
+#include <cstdint>  // object numbers
+#include <string>   // names and file contents
+#include <vector>   // log lines
 
 #include "FbxFixtures.h"     // scenes in every encoding
 #include "LogCapture.h"      // the loader's log lines
@@ -105,19 +106,91 @@ TEST_F(FbxModelTest, UnreadableFilesGetAnEmptyModelAndOneLineWithTheReason) {
     }
 }
 
-TEST_F(FbxModelTest, SkippedPolygonsAreLoggedOnceAndTheRestLoads) {
-    FbxSceneMesh mesh = fbxSeam("seam");
-    mesh.polygons.push_back({0, 1});
-    mesh.texCoordIndices.push_back({0, 1});
-    FbxSceneWriter scene;
-    scene.addMesh(mesh);
-    scene.addMesh(mesh);
-    writeModel("lines.fbx", scene, fbxEncodings()[0]);
+// A modeller learns in one line per model what the parts do not show as the
+// file meant it, and what to export instead; the rest of the model loads.
+TEST_F(FbxModelTest, WhatThePartsDoNotShowIsLoggedInOneLinePerModel) {
+    FbxSceneMesh lines = fbxSeam("lines");
+    lines.polygons.push_back({0, 1});
+    lines.texCoordIndices.push_back({0, 1});
+    FbxSceneWriter twoLineMeshes;
+    twoLineMeshes.addMesh(lines);
+    lines.name = "lines2";
+    twoLineMeshes.addMesh(lines);
+    // Texture coordinates that no face's first triangle maps onto a line.
+    FbxSceneMesh quads = fbxCube("quads");
+    quads.texCoords.clear();
+    for (int c = 0; c < 8; ++c) {
+        quads.texCoords.insert(quads.texCoords.end(),
+                               {(c & 1) + (c & 4) / 16.0, (c & 2) / 2 + (c & 4) / 16.0});
+    }
+    FbxSceneWriter cube;
+    cube.addMesh(quads);
+    FbxSceneWriter seam;
+    seam.addMesh(fbxSeam("seam"));
+    platform::FbxDocument cornerNormals = seam.toDocument(7400);
+    platform::FbxRecord& normals = *fbxGeometryOf(cornerNormals).findChild("LayerElementNormal");
+    normals.findChild("MappingInformationType")->properties = {
+        platform::FbxProperty::makeText("ByPolygonVertex")};
+    normals.findChild("Normals")->properties = {
+        platform::FbxProperty::makeReals('d', std::vector<double>(18, 0.5))};
+    const struct {
+        const char* name;
+        std::string bytes;
+        int triangles;
+        const char* line;
+    } cases[] = {
+        {"lines.fbx", writeFbx(twoLineMeshes, fbxEncodings()[0]), 4,
+         "skipped 2 polygons without three usable corners"},
+        {"quads.fbx", writeFbx(cube, fbxEncodings()[1]), 6,
+         "6 polygons of more than three corners give their first triangle only; export "
+         "triangles with normals per vertex"},
+        {"corner_normals.fbx", encodeFbx(cornerNormals, fbxEncodings()[3]), 2,
+         "normals stored ByPolygonVertex are read per control point; export triangles with "
+         "normals per vertex"},
+        {"triangles.fbx", writeFbx(seam, fbxEncodings()[2]), 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.writeFile(std::string("data/models/") + c.name, c.bytes);
+        LogCapture log;
+        Model* model = models.getModel(c.name);
+        EXPECT_EQ(model->getTriangleCount(), c.triangles);
+        std::vector<std::string> expected = {"...... Loading Model: " + std::string(c.name)};
+        if (c.line != nullptr) {
+            expected.push_back("... Model " + std::string(c.name) + ": " + c.line);
+        }
+        EXPECT_EQ(log.lines(), expected);
+    }
+}
+
+// Without node transforms, models that use one geometry would all draw it
+// at the same place: it becomes one part, read and converted once.
+TEST_F(FbxModelTest, AGeometryUsedByManyModelsGivesOnePart) {
+    FbxSceneWriter writer;
+    writer.addMesh(fbxSeam("seam"));
+    platform::FbxDocument document = writer.toDocument(7500);
+    // The writer numbers the seam's model 1000 and its geometry 1001.
+    std::vector<platform::FbxRecord>& objects = document.findRecord("Objects")->children;
+    std::vector<platform::FbxRecord>& connections = document.findRecord("Connections")->children;
+    const auto id = [](int64_t value) { return platform::FbxProperty::makeInteger('L', value); };
+    const auto text = [](const std::string& value) {
+        return platform::FbxProperty::makeText(value);
+    };
+    for (int64_t model = 2000; model < 2999; ++model) {
+        objects.push_back(platform::FbxRecord::make(
+            "Model", {id(model), text("Model::copy" + std::to_string(model)), text("Mesh")}));
+        connections.push_back(platform::FbxRecord::make("C", {text("OO"), id(model), id(0)}));
+        connections.push_back(platform::FbxRecord::make("C", {text("OO"), id(1001), id(model)}));
+    }
+    dir.writeFile("data/models/shared.fbx", encodeFbx(document, fbxEncodings()[4]));
     LogCapture log;
-    Model* model = models.getModel("lines.fbx");
-    ASSERT_EQ(model->buffers.size(), 2u);
-    EXPECT_EQ(model->buffers[1].triangleCount, 2);
-    EXPECT_EQ(log.count("... Model lines.fbx: skipped 2 polygons without three usable corners"), 1);
+    Model* model = models.getModel("shared.fbx");
+    ASSERT_EQ(model->buffers.size(), 1u);
+    EXPECT_EQ(model->buffers[0].vertexCount, 5);
+    EXPECT_EQ(model->buffers[0].textureName, "seam.png");
+    EXPECT_EQ(log.count("... Model shared.fbx: 999 meshes repeat the geometry of an earlier mesh "
+                        "and add no part"),
+              1);
 }
 
 TEST_F(FbxModelTest, ALoadedNameIsNotLoadedAgain) {

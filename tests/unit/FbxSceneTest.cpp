@@ -109,6 +109,8 @@ TEST(FbxSceneTest, RootChildrenInFileOrderWithoutGrandchildrenOrTransforms) {
         EXPECT_EQ(scene.getRootChild(1).name, "Model::cube");
         EXPECT_EQ(scene.getRootChild(0).mesh.getControlPoint(1).x, 1.0);
         EXPECT_EQ(scene.getRootChild(0).mesh.getControlPoint(1).y, 0.0);
+        EXPECT_NE(scene.getRootChild(0).mesh.getGeometryKey(),
+                  scene.getRootChild(1).mesh.getGeometryKey());
     }
 }
 
@@ -182,7 +184,8 @@ TEST(FbxSceneTest, Fbx7ModelsMayShareOneGeometry) {
             EXPECT_EQ(polygonUvIndices(mesh, 5), fbxCube("cube").texCoordIndices[5]);
             EXPECT_EQ(mesh.getNormal(7).y, 1.0);
         }
-        EXPECT_TRUE(scene.getRootChild(0).mesh.sharesGeometryWith(scene.getRootChild(1).mesh));
+        EXPECT_EQ(scene.getRootChild(0).mesh.getGeometryKey(),
+                  scene.getRootChild(1).mesh.getGeometryKey());
         EXPECT_EQ(scene.getRootChild(0).mesh.getTextureFileName(), "maps/wood/crate.png");
         EXPECT_EQ(scene.getRootChild(1).mesh.getTextureFileName(), "");
     }
