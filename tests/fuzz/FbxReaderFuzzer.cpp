@@ -4,6 +4,7 @@
 #include <cstddef>  // size_t
 #include <cstdint>  // uint8_t
 #include <cstdlib>  // std::abort
+#include <set>      // geometries built
 
 #include "engine/FbxPartBuilder.h"  // meshes into parts
 #include "platform/FbxScene.h"      // the reader
@@ -33,9 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!scene.importFromMemory(reinterpret_cast<const char*>(data), size)) {
         return 0;
     }
+    // As the model loader: a geometry that several meshes use is built once.
+    std::set<const void*> geometries;
     for (int i = 0; i < scene.getRootChildCount(); ++i) {
+        const platform::FbxMesh& mesh = scene.getRootChild(i).mesh;
+        if (!geometries.insert(mesh.getGeometryKey()).second) {
+            continue;
+        }
         GeometryBuffer part;
-        FbxPartBuilder::build(scene.getRootChild(i).mesh, part);
+        FbxPartBuilder::build(mesh, part);
         if (!keepsInvariants(part)) {
             std::abort();
         }

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <cstdint>  // object numbers
-#include <string>   // names and file contents
-#include <vector>   // log lines
+#include <string>  // names and file contents
+#include <vector>  // log lines
 
 #include "FbxFixtures.h"     // scenes in every encoding
 #include "LogCapture.h"      // the loader's log lines
@@ -169,19 +168,7 @@ TEST_F(FbxModelTest, AGeometryUsedByManyModelsGivesOnePart) {
     FbxSceneWriter writer;
     writer.addMesh(fbxSeam("seam"));
     platform::FbxDocument document = writer.toDocument(7500);
-    // The writer numbers the seam's model 1000 and its geometry 1001.
-    std::vector<platform::FbxRecord>& objects = document.findRecord("Objects")->children;
-    std::vector<platform::FbxRecord>& connections = document.findRecord("Connections")->children;
-    const auto id = [](int64_t value) { return platform::FbxProperty::makeInteger('L', value); };
-    const auto text = [](const std::string& value) {
-        return platform::FbxProperty::makeText(value);
-    };
-    for (int64_t model = 2000; model < 2999; ++model) {
-        objects.push_back(platform::FbxRecord::make(
-            "Model", {id(model), text("Model::copy" + std::to_string(model)), text("Mesh")}));
-        connections.push_back(platform::FbxRecord::make("C", {text("OO"), id(model), id(0)}));
-        connections.push_back(platform::FbxRecord::make("C", {text("OO"), id(1001), id(model)}));
-    }
+    fbxAddModelsSharingTheGeometry(document, 999);
     dir.writeFile("data/models/shared.fbx", encodeFbx(document, fbxEncodings()[4]));
     LogCapture log;
     Model* model = models.getModel("shared.fbx");

@@ -1,5 +1,9 @@
 #include "FbxFixtures.h"
 
+#include <algorithm>  // std::fill_n
+#include <cstddef>    // std::ptrdiff_t
+#include <cstdint>    // object numbers
+
 #include "fbx/FbxRecordWriter.h"  // the encodings
 
 const std::vector<FbxEncoding>& fbxEncodings() {
@@ -72,6 +76,45 @@ platform::FbxRecord& fbxGeometryOf(platform::FbxDocument& document) {
     return *objects->findChild(document.hasNumberedObjects() ? "Geometry" : "Model");
 }
 
+std::string fbxBlenderTakes(const std::string& modelName) {
+    return "Takes:  {\n\tCurrent: \"Default Take\"\n\tTake: \"Default Take\" {\n"
+           "\t\tLocalTime: 0,46186158000\n\t\tModel: \"Model::" +
+           modelName +
+           "\" {\n\t\t\tVersion: 1.1\n"
+           "\t\t\tChannel: \"Transform\" {\n\t\t\t\tChannel: \"T\" {\n"
+           "\t\t\t\t\tChannel: \"X\" {\n\t\t\t\t\t\tDefault: 0.000000000000000\n"
+           "\t\t\t\t\t\tKeyVer: 4005\n\t\t\t\t\t\tKeyCount: 1\n\t\t\t\t\t\tKey: \n"
+           "\t\t\t\t\t\t\t1924423250,0.000000000000000,L\n\t\t\t\t\t\tColor: 1,0,0\n"
+           "\t\t\t\t\t}\n\t\t\t\t}\n\t\t\t}\n\t\t}\n\t}\n}\n";
+}
+
+void fbxAddModelsSharingTheGeometry(platform::FbxDocument& document, int count) {
+    std::vector<platform::FbxRecord>& objects = document.findRecord("Objects")->children;
+    std::vector<platform::FbxRecord>& connections = document.findRecord("Connections")->children;
+    const auto id = [](int64_t value) { return platform::FbxProperty::makeInteger('L', value); };
+    const auto text = [](const std::string& value) {
+        return platform::FbxProperty::makeText(value);
+    };
+    for (int64_t model = 100000; model < 100000 + count; ++model) {
+        objects.push_back(platform::FbxRecord::make(
+            "Model", {id(model), text("Model::copy" + std::to_string(model)), text("Mesh")}));
+        connections.push_back(platform::FbxRecord::make("C", {text("OO"), id(model), id(0)}));
+        connections.push_back(platform::FbxRecord::make("C", {text("OO"), id(1001), id(model)}));
+    }
+}
+
+std::string fbxBinaryEndingInZeroEndOffset(const platform::FbxDocument& document) {
+    std::string bytes = FbxRecordWriter::toBinary(document, true);
+    const size_t field = document.version >= 7500 ? 8 : 4;
+    const size_t header = 3 * field + 1;
+    const std::string& name = document.records.back().name;
+    // The last record, its name, its empty list; then the top-level list's end.
+    const size_t last = bytes.rfind(name, bytes.size() - header) - header;
+    bytes.erase(last + header + name.size(), header);
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(last), field, '\0');
+    return bytes;
+}
+
 std::vector<std::pair<std::string, std::string>> fbxSeedFiles() {
     FbxSceneWriter cube;
     cube.addMesh(fbxCube("cube"));
@@ -81,5 +124,29 @@ std::vector<std::pair<std::string, std::string>> fbxSeedFiles() {
         files.emplace_back("cube-" + encoding.name + ".fbx", writeFbx(cube, encoding));
         files.emplace_back("family-" + encoding.name + ".fbx", writeFbx(family, encoding));
     }
+    files.emplace_back("blender-ascii61.fbx",
+                       writeFbx(cube, fbxEncodings()[0]) + fbxBlenderTakes("cube"));
+
+    FbxSceneWriter seam;
+    seam.addMesh(fbxSeam("seam"));
+    platform::FbxDocument shared = seam.toDocument(7500);
+    fbxAddModelsSharingTheGeometry(shared, 20);
+    files.emplace_back("shared-binary75.fbx", FbxRecordWriter::toBinary(shared, true));
+
+    platform::FbxDocument cornerNormals = seam.toDocument(7400);
+    platform::FbxRecord& normals = *fbxGeometryOf(cornerNormals).findChild("LayerElementNormal");
+    normals.findChild("MappingInformationType")->properties = {
+        platform::FbxProperty::makeText("ByPolygonVertex")};
+    normals.findChild("Normals")->properties = {
+        platform::FbxProperty::makeReals('d', std::vector<double>(18, 0.5))};
+    files.emplace_back("corner-normals-ascii74.fbx", FbxRecordWriter::toAscii(cornerNormals));
+
+    // Thumbnail bytes, a byte value and a closing record of zero end offset.
+    platform::FbxDocument extras = cube.toDocument(7400);
+    extras.records.push_back(platform::FbxRecord::make(
+        "Thumbnail", {platform::FbxProperty::makeIntegers('c', std::vector<int64_t>(64, 7)),
+                      platform::FbxProperty::makeInteger('Z', 1)}));
+    extras.records.push_back(platform::FbxRecord::make("Takes", {}));
+    files.emplace_back("extras-binary74.fbx", fbxBinaryEndingInZeroEndOffset(extras));
     return files;
 }

@@ -44,6 +44,19 @@ FbxSceneWriter fbxFamily();
 // object in FBX 7, the mesh "Model" itself in FBX 6.
 platform::FbxRecord& fbxGeometryOf(platform::FbxDocument& document);
 
+// An FBX 6.1 ASCII "Takes" section as Blender 2.79 writes it: one animation
+// channel of the model, its key on the line after "Key:".
+std::string fbxBlenderTakes(const std::string& modelName);
+
+// FBX 7 documents: the first mesh's geometry (numbered 1001 by the writer)
+// used by count further models below the root.
+void fbxAddModelsSharingTheGeometry(platform::FbxDocument& document, int count);
+
+// Binary encoding of a document whose last top-level record has neither
+// values nor nested records, written with the end offset 0 and no list of
+// nested records, as some writers do.
+std::string fbxBinaryEndingInZeroEndOffset(const platform::FbxDocument& document);
+
 // The scenes of the tests in every encoding, for the fuzzer's seed corpus:
 // (file name, content).
 std::vector<std::pair<std::string, std::string>> fbxSeedFiles();

@@ -196,17 +196,21 @@ TEST(FbxSceneTest, Fbx7ModelsMayShareOneGeometry) {
 TEST(FbxSceneTest, ReadsFbx6FilesWithBlendersAnimationKeys) {
     FbxSceneWriter writer;
     writer.addMesh(fbxCube("cube"));
-    const std::string takes =
-        "Takes:  {\n\tCurrent: \"Default Take\"\n\tTake: \"Default Take\" {\n"
-        "\t\tLocalTime: 0,46186158000\n\t\tModel: \"Model::cube\" {\n\t\t\tVersion: 1.1\n"
-        "\t\t\tChannel: \"Transform\" {\n\t\t\t\tChannel: \"T\" {\n"
-        "\t\t\t\t\tChannel: \"X\" {\n\t\t\t\t\t\tDefault: 0.000000000000000\n"
-        "\t\t\t\t\t\tKeyVer: 4005\n\t\t\t\t\t\tKeyCount: 1\n\t\t\t\t\t\tKey: \n"
-        "\t\t\t\t\t\t\t1924423250,0.000000000000000,L\n\t\t\t\t\t\tColor: 1,0,0\n"
-        "\t\t\t\t\t}\n\t\t\t\t}\n\t\t\t}\n\t\t}\n\t}\n}\n";
-    const FbxScene scene = importBytes(writeFbx(writer, fbxEncodings()[0]) + takes);
+    const FbxScene scene =
+        importBytes(writeFbx(writer, fbxEncodings()[0]) + fbxBlenderTakes("cube"));
     ASSERT_EQ(scene.getRootChildCount(), 1);
     EXPECT_EQ(scene.getRootChild(0).mesh.getPolygonCount(), 6);
+}
+
+// The fuzzer starts from these: each must reach the meshes.
+TEST(FbxSceneTest, EverySeedFileOfTheFuzzerIsRead) {
+    for (const auto& file : fbxSeedFiles()) {
+        SCOPED_TRACE(file.first);
+        FbxScene scene;
+        EXPECT_TRUE(scene.importFromMemory(file.second.data(), file.second.size()))
+            << scene.getError();
+        EXPECT_GT(scene.getRootChildCount(), 0);
+    }
 }
 
 TEST(FbxSceneTest, TextureCoordinateIndicesFollowMappingAndReference) {
