@@ -2,15 +2,23 @@
 // model part, on a height field of a million control points with a texture
 // coordinate per control point, written as binary FBX 7.5 with compressed
 // arrays and as ASCII FBX 7.4. Throughput counts bytes of the file.
+//
+// Two crafted files as well: a mesh whose three control points carry a new
+// texture coordinate at every corner (the part builder must stay linear in
+// the corners), and a geometry used by 1000 models, loaded as the game loads
+// models (its peak memory is meaningful when it runs alone:
+// --benchmark_filter=SharingOneGeometry).
 #include <benchmark/benchmark.h>  // Google Benchmark
+#include <sys/resource.h>         // the process's peak memory
 
 #include <cmath>       // the height field
 #include <cstdio>      // std::remove
-#include <filesystem>  // the temporary folder
+#include <filesystem>  // the temporary folders
 #include <fstream>     // writing the files
 #include <random>      // noise, so arrays compress like real data
 #include <string>      // paths
 
+#include "engine/Engine.h"          // the model manager
 #include "engine/FbxPartBuilder.h"  // meshes into parts
 #include "fbx/FbxRecordWriter.h"    // the encodings
 #include "fbx/FbxSceneWriter.h"     // the scene
@@ -109,3 +117,78 @@ static void BM_ReadAsciiFbx250k(benchmark::State& state) {
     readFile(state, asciiFile(), false);
 }
 BENCHMARK(BM_ReadAsciiFbx250k)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Three control points and a triangle of them per corner triple, every
+// corner with a texture coordinate of its own: all corners of a control
+// point differ in their index.
+platform::FbxScene seamsEverywhere(int triangles) {
+    FbxSceneMesh mesh;
+    mesh.name = "seams";
+    mesh.controlPoints = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    for (int t = 0; t < triangles; ++t) {
+        mesh.polygons.push_back({0, 1, 2});
+        mesh.texCoordIndices.push_back({3 * t, 3 * t + 1, 3 * t + 2});
+        mesh.texCoords.insert(mesh.texCoords.end(), {t * 0.1, 0, t * 0.1 + 1, 0, t * 0.1, 1});
+    }
+    FbxSceneWriter writer;
+    writer.addMesh(mesh);
+    const std::string bytes = FbxRecordWriter::toBinary(writer.toDocument(7500), true);
+    platform::FbxScene scene;
+    scene.importFromMemory(bytes.data(), bytes.size());
+    return scene;
+}
+
+double peakMemoryMegabytes() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+}  // namespace
+
+static void BM_BuildPartOfSeamsEverywhere(benchmark::State& state) {
+    const platform::FbxScene scene = seamsEverywhere(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        GeometryBuffer part;
+        FbxPartBuilder::build(scene.getRootChild(0).mesh, part);
+        benchmark::DoNotOptimize(part.indices.data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BuildPartOfSeamsEverywhere)
+    ->RangeMultiplier(2)
+    ->Range(10000, 80000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// A height field of 50 x 50 control points whose geometry 1000 models use,
+// read by the model manager from a data folder.
+static void BM_LoadModelSharingOneGeometry(benchmark::State& state) {
+    FbxSceneMesh mesh = heightField(50);
+    mesh.textureFileName.clear();  // no texture: no GL context here
+    mesh.sharingModels = 999;
+    FbxSceneWriter writer;
+    writer.addMesh(mesh);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "rollcity-bench-shared";
+    std::filesystem::create_directories(folder / "data" / "models");
+    const std::string bytes = FbxRecordWriter::toBinary(writer.toDocument(7500), true);
+    std::ofstream(folder / "data" / "models" / "shared.fbx", std::ios::binary) << bytes;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const double memoryBefore = peakMemoryMegabytes();
+    for (auto _ : state) {
+        engine.modelManager.loadFbx("shared.fbx");
+        state.PauseTiming();
+        engine.modelManager.models.erase("shared.fbx");
+        state.ResumeTiming();
+    }
+    state.counters["file_kB"] = bytes.size() / 1e3;
+    state.counters["peak_MB_before"] = memoryBefore;
+    state.counters["peak_MB"] = peakMemoryMegabytes();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadModelSharingOneGeometry)->Unit(benchmark::kMillisecond);

@@ -165,11 +165,11 @@ TEST_F(FbxModelTest, WhatThePartsDoNotShowIsLoggedInOneLinePerModel) {
 // Without node transforms, models that use one geometry would all draw it
 // at the same place: it becomes one part, read and converted once.
 TEST_F(FbxModelTest, AGeometryUsedByManyModelsGivesOnePart) {
+    FbxSceneMesh seam = fbxSeam("seam");
+    seam.sharingModels = 999;
     FbxSceneWriter writer;
-    writer.addMesh(fbxSeam("seam"));
-    platform::FbxDocument document = writer.toDocument(7500);
-    fbxAddModelsSharingTheGeometry(document, 999);
-    dir.writeFile("data/models/shared.fbx", encodeFbx(document, fbxEncodings()[4]));
+    writer.addMesh(seam);
+    writeModel("shared.fbx", writer, fbxEncodings()[4]);
     LogCapture log;
     Model* model = models.getModel("shared.fbx");
     ASSERT_EQ(model->buffers.size(), 1u);

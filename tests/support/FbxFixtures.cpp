@@ -2,7 +2,6 @@
 
 #include <algorithm>  // std::fill_n
 #include <cstddef>    // std::ptrdiff_t
-#include <cstdint>    // object numbers
 
 #include "fbx/FbxRecordWriter.h"  // the encodings
 
@@ -88,21 +87,6 @@ std::string fbxBlenderTakes(const std::string& modelName) {
            "\t\t\t\t\t}\n\t\t\t\t}\n\t\t\t}\n\t\t}\n\t}\n}\n";
 }
 
-void fbxAddModelsSharingTheGeometry(platform::FbxDocument& document, int count) {
-    std::vector<platform::FbxRecord>& objects = document.findRecord("Objects")->children;
-    std::vector<platform::FbxRecord>& connections = document.findRecord("Connections")->children;
-    const auto id = [](int64_t value) { return platform::FbxProperty::makeInteger('L', value); };
-    const auto text = [](const std::string& value) {
-        return platform::FbxProperty::makeText(value);
-    };
-    for (int64_t model = 100000; model < 100000 + count; ++model) {
-        objects.push_back(platform::FbxRecord::make(
-            "Model", {id(model), text("Model::copy" + std::to_string(model)), text("Mesh")}));
-        connections.push_back(platform::FbxRecord::make("C", {text("OO"), id(model), id(0)}));
-        connections.push_back(platform::FbxRecord::make("C", {text("OO"), id(1001), id(model)}));
-    }
-}
-
 std::string fbxBinaryEndingInZeroEndOffset(const platform::FbxDocument& document) {
     std::string bytes = FbxRecordWriter::toBinary(document, true);
     const size_t field = document.version >= 7500 ? 8 : 4;
@@ -127,11 +111,14 @@ std::vector<std::pair<std::string, std::string>> fbxSeedFiles() {
     files.emplace_back("blender-ascii61.fbx",
                        writeFbx(cube, fbxEncodings()[0]) + fbxBlenderTakes("cube"));
 
+    FbxSceneMesh sharedMesh = fbxSeam("seam");
+    sharedMesh.sharingModels = 20;
+    FbxSceneWriter shared;
+    shared.addMesh(sharedMesh);
+    files.emplace_back("shared-binary75.fbx", writeFbx(shared, fbxEncodings()[4]));
+
     FbxSceneWriter seam;
     seam.addMesh(fbxSeam("seam"));
-    platform::FbxDocument shared = seam.toDocument(7500);
-    fbxAddModelsSharingTheGeometry(shared, 20);
-    files.emplace_back("shared-binary75.fbx", FbxRecordWriter::toBinary(shared, true));
 
     platform::FbxDocument cornerNormals = seam.toDocument(7400);
     platform::FbxRecord& normals = *fbxGeometryOf(cornerNormals).findChild("LayerElementNormal");

@@ -48,10 +48,6 @@ platform::FbxRecord& fbxGeometryOf(platform::FbxDocument& document);
 // channel of the model, its key on the line after "Key:".
 std::string fbxBlenderTakes(const std::string& modelName);
 
-// FBX 7 documents: the first mesh's geometry (numbered 1001 by the writer)
-// used by count further models below the root.
-void fbxAddModelsSharingTheGeometry(platform::FbxDocument& document, int count);
-
 // Binary encoding of a document whose last top-level record has neither
 // values nor nested records, written with the end offset 0 and no list of
 // nested records, as some writers do.

@@ -26,6 +26,9 @@ struct FbxSceneMesh {
     double translation[3] = {0.0, 0.0, 0.0};
     // The earlier mesh of the scene this node hangs below; -1 for the root.
     int parent = -1;
+    // FBX 7: how many further models, untextured, beside this node use its
+    // geometry. FBX 6 keeps a geometry inside its model and cannot share it.
+    int sharingModels = 0;
 };
 
 #endif

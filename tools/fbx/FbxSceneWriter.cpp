@@ -12,6 +12,10 @@ namespace {
 // FBX 7 numbers every object; the root node is 0.
 const int64_t kFirstId = 1000;
 const int64_t kIdsPerMesh = 4;
+// Models that share a mesh's geometry are numbered from here, a block of
+// numbers per mesh.
+const int64_t kFirstSharingId = 1000000000;
+const int64_t kSharingIdsPerMesh = 1000000;
 
 FbxRecord record(std::string name, std::vector<FbxProperty> properties,
                  std::vector<FbxRecord> children = {}) {
@@ -172,6 +176,15 @@ void addVersion7Mesh(const FbxSceneMesh& mesh, size_t index, FbxRecord& objects,
                 record("Properties70", {}, {translationProperty(mesh, true)})}));
     connections.children.push_back(record("C", {text("OO"), id(model), id(parent)}));
     connections.children.push_back(record("C", {text("OO"), id(model + 1), id(model)}));
+    for (int k = 0; k < mesh.sharingModels; ++k) {
+        const int64_t sharing =
+            kFirstSharingId + kSharingIdsPerMesh * static_cast<int64_t>(index) + k;
+        objects.children.push_back(record(
+            "Model", {id(sharing), text("Model::" + mesh.name + "_" + std::to_string(k)),
+                      text("Mesh")}));
+        connections.children.push_back(record("C", {text("OO"), id(sharing), id(parent)}));
+        connections.children.push_back(record("C", {text("OO"), id(model + 1), id(sharing)}));
+    }
     if (mesh.textureFileName.empty()) {
         return;
     }
