@@ -15,6 +15,15 @@ cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DROLLCITY_BUILD
 cmake --build "$root/build-tsan" --target physics_tests -j"$(nproc)"
 TSAN_OPTIONS="halt_on_error=1" "$root/build-tsan/tests/physics_tests" --gtest_brief=1
 
+# The unit tests once more under AddressSanitizer, which reports a read of
+# freed or foreign memory at once. Leaks are not checked: by design the game
+# frees nothing before it exits.
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DROLLCITY_BUILD_BENCHMARKS=OFF \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=address -fno-omit-frame-pointer" \
+    -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address > /dev/null
+cmake --build "$root/build-asan" --target unit_tests -j"$(nproc)"
+ASAN_OPTIONS="detect_leaks=0" ALSOFT_DRIVERS=null "$root/build-asan/tests/unit_tests" --gtest_brief=1
+
 cd "$root/build"
 export ALSOFT_DRIVERS=null
 export LIBGL_ALWAYS_SOFTWARE=1
