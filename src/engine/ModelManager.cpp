@@ -165,7 +165,7 @@ void ModelManager::loadFbx(std::string name) {
     auto model = std::make_unique<Model>();
     const std::string path = engine.ioUtility.dataPath(kModelFolder, name);
     if (path.empty()) {
-        models[name] = std::move(model);
+        store(name, std::move(model));
         return;
     }
     platform::FbxScene scene;
