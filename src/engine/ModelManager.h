@@ -4,7 +4,7 @@
 #include <map>     // models by name
 #include <memory>  // owned models
 #include <string>  // names
-#include <vector>  // the terrain's tile names
+#include <vector>  // the terrain's tile names, retired models
 
 #include "engine/Model.h"  // what it hands out
 

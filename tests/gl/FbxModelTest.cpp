@@ -154,11 +154,16 @@ TEST_F(FbxModelTest, WhatThePartsDoNotShowIsLoggedInOneLinePerModel) {
         LogCapture log;
         Model* model = models.getModel(c.name);
         EXPECT_EQ(model->getTriangleCount(), c.triangles);
-        std::vector<std::string> expected = {"...... Loading Model: " + std::string(c.name)};
-        if (c.line != nullptr) {
-            expected.push_back("... Model " + std::string(c.name) + ": " + c.line);
+        // Lines of the textures' first loads aside.
+        const std::string prefix = "... Model " + std::string(c.name) + ": ";
+        std::vector<std::string> modelLines;
+        for (const std::string& line : log.lines()) {
+            if (line.rfind(prefix, 0) == 0) {
+                modelLines.push_back(line.substr(prefix.size()));
+            }
         }
-        EXPECT_EQ(log.lines(), expected);
+        EXPECT_EQ(modelLines, c.line != nullptr ? std::vector<std::string>{c.line}
+                                                : std::vector<std::string>());
     }
 }
 
