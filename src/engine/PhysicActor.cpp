@@ -1,14 +1,38 @@
 #include "engine/PhysicActor.h"
 
-#include <cmath>  // std::sqrt
+#include <cmath>  // std::sqrt, std::isfinite
 
-PhysicActor::PhysicActor(platform::PhysicsActor* actor_) : actor(actor_) {}
+#include "engine/PhysicEngine.h"  // whether a step is in flight
+
+PhysicActor::PhysicActor(platform::PhysicsActor* actor_, const PhysicEngine* owner_)
+    : actor(actor_), owner(owner_) {}
 
 Matrix PhysicActor::getPoseMatrix() const {
     if (actor == nullptr) {
         return Matrix();
     }
+    if (poseHeld && owner->isStepPending() && owner->getCollectedSteps() == heldOverStep) {
+        return heldPose;
+    }
     return toMatrix(actor->getGlobalPose());
+}
+
+void PhysicActor::setPoseMatrix(const Matrix& matrix) {
+    if (actor == nullptr) {
+        return;
+    }
+    actor->setGlobalPose(toPose(matrix));
+    bool finite = true;
+    for (const float element : matrix.m) {
+        finite = finite && std::isfinite(element);
+    }
+    // The scene holds the move until the step in flight is collected; the
+    // pose is kept here meanwhile, so that whoever set it sees it.
+    poseHeld = owner != nullptr && finite && owner->isStepPending();
+    if (poseHeld) {
+        heldPose = matrix;
+        heldOverStep = owner->getCollectedSteps();
+    }
 }
 
 void PhysicActor::setLinearDamping(float damping) {

@@ -5,16 +5,23 @@
 #include "engine/Vector3.h"           // push directions
 #include "platform/PhysicsActor.h"    // the physics actor behind the handle
 
+class PhysicEngine;
+
 // A handle to one physics actor, made by a PhysicEngine factory and owned by
 // whoever asked for it. Neither the handle nor its actor is ever released.
 // A handle may hold no actor (the scene refused a sphere): then the pose is
 // the identity and every other operation does nothing.
 class PhysicActor {
 public:
-    explicit PhysicActor(platform::PhysicsActor* actor);
+    // owner, when given, is the engine whose steps the actor takes part in.
+    explicit PhysicActor(platform::PhysicsActor* actor, const PhysicEngine* owner = nullptr);
 
     // The actor's global pose as a matrix; the identity without an actor.
+    // A pose set while the owner's step is in flight reads back at once,
+    // although the scene applies it only when the step is collected.
     Matrix getPoseMatrix() const;
+    // Moves the actor there without changing its velocity.
+    void setPoseMatrix(const Matrix& matrix);
     void setLinearDamping(float damping);
     // For callers that use the physics actor directly; null without one.
     platform::PhysicsActor* getActor() const;
@@ -44,6 +51,12 @@ public:
 
 private:
     platform::PhysicsActor* actor;
+    const PhysicEngine* owner;
+    // The last pose set during a step in flight, valid until the owner has
+    // collected one more step.
+    Matrix heldPose;
+    bool poseHeld = false;
+    unsigned long heldOverStep = 0;
 };
 
 #endif

@@ -114,8 +114,20 @@ void PhysicEngine::finishStep() {
     if (scene == nullptr) {
         return;
     }
+    const bool pending = scene->isStepPending();
     while (!scene->fetchResults()) {
     }
+    if (pending) {
+        ++collectedSteps;
+    }
+}
+
+bool PhysicEngine::isStepPending() const {
+    return scene != nullptr && scene->isStepPending();
+}
+
+unsigned long PhysicEngine::getCollectedSteps() const {
+    return collectedSteps;
 }
 
 Vector3 PhysicEngine::raycast(Vector3 origin, Vector3 direction) {
@@ -165,7 +177,7 @@ PhysicActor* PhysicEngine::createTriangleMeshActor(Model* model, Matrix pose, Ma
     // The actor has no body, so the flag changes nothing; moving the mesh is
     // left to its owner's setGlobalPose.
     actor->raiseBodyFlag(platform::PhysicsBodyFlag::Kinematic);
-    return new PhysicActor(actor);
+    return new PhysicActor(actor, this);
 }
 
 PhysicActor* PhysicEngine::createConvexActor(float density, Model* model, Matrix pose, Matrix meshTransform) {
@@ -191,7 +203,7 @@ PhysicActor* PhysicEngine::createConvexActor(float density, Model* model, Matrix
     actorDesc.shape.type = platform::PhysicsShapeType::Convex;
     actorDesc.shape.convexMesh = mesh;
     platform::PhysicsActor* actor = scene->createActor(actorDesc);
-    return actor == nullptr ? nullptr : new PhysicActor(actor);
+    return actor == nullptr ? nullptr : new PhysicActor(actor, this);
 }
 
 PhysicActor* PhysicEngine::createSphereActorWithModel(float density, Model*, float radius, Matrix pose) {
@@ -209,5 +221,5 @@ PhysicActor* PhysicEngine::createSphereActor(float density, float radius, Matrix
     }
     actorDesc.shape.type = platform::PhysicsShapeType::Sphere;
     actorDesc.shape.radius = radius;
-    return new PhysicActor(scene->createActor(actorDesc));
+    return new PhysicActor(scene->createActor(actorDesc), this);
 }

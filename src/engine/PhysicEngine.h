@@ -26,6 +26,10 @@ public:
     void startStep();
     // Waits until the pending step is collected.
     void finishStep();
+    // Between startStep and finishStep of a step that the scene took.
+    bool isStepPending() const;
+    // How many times finishStep has collected a step.
+    unsigned long getCollectedSteps() const;
     // The world point where the ray first meets a shape within 10000 units
     // along the normalised direction; (0, 0, 0) for no hit, a zero
     // direction or no scene.
@@ -44,6 +48,9 @@ public:
     // actor when the scene refuses it.
     PhysicActor* createSphereActorWithModel(float density, Model* model, float radius, Matrix pose);
     PhysicActor* createSphereActor(float density, float radius, Matrix pose);
+
+private:
+    unsigned long collectedSteps = 0;
 };
 
 #endif

@@ -72,6 +72,8 @@ void InputProcessor::onGameKeyUp(unsigned char key) {
         game.prince.setSavePoint();
     } else if (key == '2' && isPlaying(currentState())) {
         game.prince.respawn();
+    } else if ((key == 'e' || key == 'E') && isPlaying(currentState())) {
+        game.interactionHelper.interact();
     }
 }
 

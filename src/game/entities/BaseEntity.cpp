@@ -29,7 +29,11 @@ BaseEntity::BaseEntity(std::string line) {
     }
 }
 
-void BaseEntity::update() {}
+void BaseEntity::update() {
+    if (isInteractable()) {
+        game.interactionHelper.consider(this);
+    }
+}
 
 void BaseEntity::render() {
     if (model == nullptr) {
@@ -120,8 +124,8 @@ void BaseEntity::setTransform(float x, float y, float z, float rx, float ry, flo
 void BaseEntity::setWorldMatrix(Matrix matrix) {
     if (actor == nullptr) {
         worldMatrix = matrix;
-    } else if (actor->getActor() != nullptr) {
-        actor->getActor()->setGlobalPose(PhysicActor::toPose(matrix));
+    } else {
+        actor->setPoseMatrix(matrix);
     }
 }
 

@@ -64,7 +64,8 @@ public:
     // Places translation x rotation about X x about Y x about Z (degrees).
     virtual void setTransform(float x, float y, float z, float rx, float ry, float rz);
     // Moves the actor there (its velocity unchanged) when there is one,
-    // else stores the placement.
+    // else stores the placement. Either way getWorldMatrix gives it back at
+    // once, also while a physics step is in flight.
     virtual void setWorldMatrix(Matrix matrix);
     virtual Vector3 getPosition();
     virtual Matrix getLocalMatrix();
