@@ -2,11 +2,13 @@
 
 #include <algorithm>  // std::max
 
-#include "engine/Engine.h"               // files, models, shaders, model groups
-#include "engine/SourceLine.h"           // the line that transform texts come from
-#include "game/Game.h"                   // the terrain
-#include "game/entities/BaseEntity.h"    // scenery
-#include "game/entities/NPCEntity.h"     // characters
+#include "engine/Engine.h"                    // files, models, shaders, model groups
+#include "engine/SourceLine.h"                // the line that transform texts come from
+#include "game/Game.h"                        // the terrain
+#include "game/entities/BaseEntity.h"         // scenery
+#include "game/entities/CollectableEntity.h"  // items that give keys
+#include "game/entities/DoorEntity.h"         // doors and gates
+#include "game/entities/NPCEntity.h"          // characters
 
 namespace {
 
@@ -15,6 +17,8 @@ const char kModelFile[] = "data/models.ini";
 const char kUnknownSection[] = "[UNKNOWN]";
 const char kNpcSection[] = "[NPCS]";
 const char kBaseSection[] = "[BASE]";
+const char kDoorSection[] = "[DOOR]";
+const char kCollectableSection[] = "[COLLECTABLE]";
 const char kFallbackName[] = "Entity";
 // A model-group line reads up to its message image or mode in column 5.
 const size_t kModelGroupColumns = 6;
@@ -38,6 +42,8 @@ struct SectionClass {
 const SectionClass kSectionClasses[] = {
     {kNpcSection, NPCEntity::kLineColumns, make<NPCEntity>},
     {kBaseSection, BaseEntity::kLineColumns, make<BaseEntity>},
+    {kDoorSection, DoorEntity::kLineColumns, make<DoorEntity>},
+    {kCollectableSection, CollectableEntity::kLineColumns, make<CollectableEntity>},
 };
 
 const SectionClass* classOfSection(const std::string& section) {
