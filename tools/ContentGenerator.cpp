@@ -6,6 +6,8 @@
 #include <utility>       // std::move
 
 #include "HeightmapGenerator.h"  // the ground
+#include "InteractionModels.h"   // gates, doors and collectables
+#include "ItemMessages.h"        // message images of collectables and doors
 #include "JpegWriter.h"          // the wave map
 #include "ModelGenerator.h"      // models
 #include "PngWriter.h"           // pictures to bytes
@@ -86,6 +88,11 @@ std::vector<ContentGenerator::Product> ContentGenerator::products() const {
     for (const std::string& file : SkyGenerator::files()) {
         list.push_back({{file}, [file] { return std::vector<std::string>{SkyGenerator::make(file)}; }});
     }
+    for (const std::string& name : InteractionModels::files()) {
+        list.push_back({{kModels + name}, [name] { return std::vector<std::string>{InteractionModels::make(name)}; }});
+    }
+    list.push_back({prefixed(kTextures, ItemMessages::files()),
+                    [fonts] { return encodeAll(ItemMessages::make(ScreenGenerator(fonts))); }});
     for (const std::string& name : SoundGenerator::files()) {
         list.push_back({{kSounds + name}, [name] {
                             return std::vector<std::string>{SoundGenerator::encodeWav(SoundGenerator::samples(name))};

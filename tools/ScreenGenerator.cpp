@@ -311,3 +311,9 @@ std::vector<Bitmap> ScreenGenerator::makeMessages(std::vector<std::string>* draw
     }
     return pictures;
 }
+
+Bitmap ScreenGenerator::makeMessage(const std::string& heading, const std::string& first,
+                                    const std::string& second,
+                                    std::vector<std::string>* drawnTexts) const {
+    return message(Fonts{regularFont, boldFont, drawnTexts}, heading, first, second);
+}

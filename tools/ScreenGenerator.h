@@ -29,6 +29,11 @@ public:
     // into them is appended to drawnTexts when it is given.
     std::vector<Bitmap> makeScreens(std::vector<std::string>* drawnTexts = nullptr) const;
     std::vector<Bitmap> makeMessages(std::vector<std::string>* drawnTexts = nullptr) const;
+    // One message image in the layout of makeMessages: a heading and up to
+    // two lines (empty lines are left blank).
+    Bitmap makeMessage(const std::string& heading, const std::string& first,
+                       const std::string& second,
+                       std::vector<std::string>* drawnTexts = nullptr) const;
 
 private:
     std::string regularFont;

@@ -38,6 +38,32 @@ std::vector<fs::path> shaderFiles() {
     return files;
 }
 
+// The columns of each section of the entity file: how many a line has
+// (the optional sound pair included) and which of them name files.
+struct SectionColumns {
+    const char* section;
+    std::vector<size_t> counts;
+    std::vector<size_t> models;
+    std::vector<size_t> images;  // a name of one character ("-") names none
+    size_t sound;                // read when the line has a column there
+};
+
+const SectionColumns kSections[] = {
+    {"[BASE]", {6}, {1}, {5}, 0},
+    {"[NPCS]", {6}, {1, 2}, {4}, 0},
+    {"[DOOR]", {10, 12}, {1}, {9}, 11},
+    {"[COLLECTABLE]", {10, 12}, {1, 2}, {8, 9}, 11},
+};
+
+const SectionColumns* columnsOf(const std::string& section) {
+    for (const SectionColumns& entry : kSections) {
+        if (section == entry.section) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TEST(DataFilesTest, SettingsDefineEveryKeyTheGameReads) {
@@ -111,8 +137,9 @@ TEST(DataFilesTest, ShaderParametersNameTexturesThatExist) {
     }
 }
 
-// Every model, model group and image that the world's files name is shipped
-// or made by the generator; each line has the columns its section reads.
+// Every model, model group, image and sound that the world's files name is
+// shipped or made by the generator; each line has the columns its section
+// reads.
 TEST(DataFilesTest, WorldFilesNameFilesThatExist) {
     const auto existing = [](const fs::path& folder, const std::string& name) {
         return fs::is_regular_file(kData / folder / name);
@@ -126,20 +153,27 @@ TEST(DataFilesTest, WorldFilesNameFilesThatExist) {
         }
         std::vector<std::string> columns;
         StringUtility::split(line, columns, "\t");
-        ASSERT_EQ(columns.size(), 6u) << line;
-        const bool group = StringUtility::isModelGroupName(columns[1]);
-        const bool npc = section == "[NPCS]";
-        EXPECT_TRUE(npc || section == "[BASE]") << line;
-        EXPECT_TRUE(existing(group ? "modelGroups" : "models", columns[1])) << line;
-        if (group) {
+        if (StringUtility::isModelGroupName(columns[1])) {
+            ASSERT_EQ(columns.size(), 6u) << line;
+            EXPECT_TRUE(existing("modelGroups", columns[1])) << line;
             groups.push_back(columns[1]);
-        } else if (npc) {
-            EXPECT_TRUE(existing("models", columns[2])) << "body model: " << line;
+            continue;
         }
-        // The message image: column 4 of a character, column 5 otherwise.
-        const std::string& image = npc ? columns[4] : columns[5];
-        if (image.size() > 1) {
-            EXPECT_TRUE(existing("textures", image)) << line;
+        const SectionColumns* expected = columnsOf(section);
+        ASSERT_NE(expected, nullptr) << section << ": " << line;
+        EXPECT_NE(std::find(expected->counts.begin(), expected->counts.end(), columns.size()),
+                  expected->counts.end())
+            << line;
+        for (const size_t column : expected->models) {
+            EXPECT_TRUE(existing("models", columns[column])) << line;
+        }
+        for (const size_t column : expected->images) {
+            if (columns[column].size() > 1) {
+                EXPECT_TRUE(existing("textures", columns[column])) << line;
+            }
+        }
+        if (expected->sound > 0 && columns.size() > expected->sound) {
+            EXPECT_TRUE(existing("sounds", columns[expected->sound])) << line;
         }
     }
     EXPECT_FALSE(groups.empty());

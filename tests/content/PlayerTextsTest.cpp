@@ -10,6 +10,7 @@
 #include <string>      // texts
 #include <vector>      // lists of texts
 
+#include "ItemMessages.h"     // the texts of the items' pictures
 #include "ScreenGenerator.h"   // the texts drawn into the pictures
 #include "engine/IoUtility.h"  // reading the README
 
@@ -24,6 +25,7 @@ std::vector<std::string> drawnTexts() {
     std::vector<std::string> texts;
     generator.makeScreens(&texts);
     generator.makeMessages(&texts);
+    ItemMessages::make(generator, &texts);
     return texts;
 }
 

@@ -3,8 +3,10 @@
 #include <GL/glew.h>      // glFinish; must precede the other GL headers
 #include <GL/freeglut.h>  // glutInit, resizing the window
 
+#include <algorithm>   // std::min
 #include <chrono>      // the deadline of a resize
-#include <cmath>       // std::lround
+#include <cmath>       // std::lround, std::atan2, std::remainder, std::sqrt
+#include <cstdlib>     // std::abs
 #include <filesystem>  // the data folder's entries
 #include <thread>      // waiting for the display
 
@@ -32,6 +34,36 @@ int64_t readClock() {
         clockCounts += platform::queryPerformanceFrequency() / 100000;
     }
     return clockCounts;
+}
+
+// Where the harness left the pointer, in window pixels; the input state
+// warps a pointer that strays too far back to the middle of the window.
+int pointerX = 0;
+int pointerY = 0;
+
+// Where the input state warps the pointer back to: the middle of the
+// window as it is now.
+int windowMiddleX() {
+    return glutGet(GLUT_WINDOW_WIDTH) / 2;
+}
+
+int windowMiddleY() {
+    return glutGet(GLUT_WINDOW_HEIGHT) / 2;
+}
+
+// Units per second at which the harness rolls the ball where it wants, and
+// below which it counts the ball as come to rest.
+const float kTopSpeed = 8.0f;
+const float kRestingSpeed = 0.5f;
+
+// The camera yaw, in degrees, at which the ball rolls along (dx, dz).
+float yawTowards(float dx, float dz) {
+    return std::atan2(-dx, dz) * 180.0f / 3.14159265f;
+}
+
+// The angle from one yaw to another, in degrees from -180 to 180.
+float turnBetween(float from, float to) {
+    return std::remainder(to - from, 360.0f);
 }
 
 // The shipped data folder, entry by entry, in a folder of the test's own,
@@ -70,6 +102,10 @@ void bringUp() {
     registerGlutCallbacks();
     game.initPhase1();
     ScenarioGame::frames(1);
+    // The first pointer event only tells the input state where it is.
+    pointerX = windowMiddleX();
+    pointerY = windowMiddleY();
+    motionCallback(pointerX, pointerY);
     // Any key leaves the start text.
     ScenarioGame::press(' ');
     ScenarioGame::release(' ');
@@ -124,6 +160,11 @@ void ScenarioGame::release(unsigned char key) {
     keyboardUpCallback(key, 0, 0);
 }
 
+void ScenarioGame::tap(unsigned char key) {
+    press(key);
+    release(key);
+}
+
 void ScenarioGame::pressSpecial(int glutKey) {
     specialCallback(glutKey, 0, 0);
 }
@@ -158,6 +199,51 @@ void ScenarioGame::placeBall(float x, float z) {
 
 void ScenarioGame::clockMovesWhileDrawing(bool on) {
     countsOnReading = on;
+}
+
+void ScenarioGame::moveMouse(int dx) {
+    pointerX += dx;
+    motionCallback(pointerX, pointerY);
+    if (std::abs(pointerX - windowMiddleX()) > InputState::kWarpDistance) {
+        pointerX = windowMiddleX();
+    }
+}
+
+bool ScenarioGame::rollTo(const Vector3& target, float reach, double seconds) {
+    const int frameLimit = static_cast<int>(seconds * kFramesPerSecond);
+    for (int frame = 0; frame < frameLimit; ++frame) {
+        const Vector3 ball = ballPosition();
+        const float dx = target.x - ball.x;
+        const float dz = target.z - ball.z;
+        const float distance = std::sqrt(dx * dx + dz * dz);
+        Vector3 velocity = ballVelocity();
+        velocity.y = 0.0f;
+        const float speed = velocity.length();
+        if (distance <= reach && speed < kRestingSpeed) {
+            release('w');
+            release('q');
+            return true;
+        }
+        const float turn = turnBetween(game.camera.yaw, yawTowards(dx, dz));
+        if (distance > reach && std::lround(turn) != 0) {
+            moveMouse(static_cast<int>(std::lround(turn)));
+        }
+        // Slower the nearer it gets: brake above the wanted speed, push
+        // below it once it faces the target. Braking stops the ball within
+        // about a sixth of its speed in units.
+        const float wanted = distance <= reach ? 0.0f : std::min(kTopSpeed, 3.0f * distance);
+        release('w');
+        release('q');
+        if (distance <= reach || speed > wanted + 0.3f) {
+            press('q');
+        } else if (speed < wanted && std::abs(turn) < 30.0f) {
+            press('w');
+        }
+        frames(1);
+    }
+    release('w');
+    release('q');
+    return false;
 }
 
 Vector3 ScenarioGame::ballPosition() {

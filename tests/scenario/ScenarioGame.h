@@ -27,12 +27,21 @@ public:
     static void play(double seconds);
     static void press(unsigned char key);
     static void release(unsigned char key);
+    // A key pressed and released, as a player taps it.
+    static void tap(unsigned char key);
     // GLUT special keys: function keys, arrows, modifiers.
     static void pressSpecial(int glutKey);
     static void releaseSpecial(int glutKey);
     // Resizes the game's window as a player dragging its edge would, and
     // waits until GLUT has reported the new size; false when it did not.
     static bool resizeWindow(int width, int height);
+    // Moves the mouse sideways by dx pixels, turning the camera.
+    static void moveMouse(int dx);
+
+    // Rolls the ball as a player would, with the mouse and W and Q, until it
+    // all but rests within reach of the target (measured on the ground);
+    // false when it did not get there within the seconds.
+    static bool rollTo(const Vector3& target, float reach, double seconds);
 
     // Puts the ball at rest on the ground at (x, z).
     static void placeBall(float x, float z);
