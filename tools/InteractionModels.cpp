@@ -105,11 +105,14 @@ MeshBuilder bucket() {
 Parts bucketOfFlowers() {
     MeshBuilder stems("leaves.png");
     MeshBuilder blossoms("cloth_red.png");
-    const float spots[5][2] = {{0, 0}, {0.09f, 0.05f}, {-0.08f, 0.06f}, {0.04f, -0.09f}, {-0.06f, -0.07f}};
+    const float spots[5][2] = {
+        {0, 0}, {0.09f, 0.05f}, {-0.08f, 0.06f}, {0.04f, -0.09f}, {-0.06f, -0.07f}};
     for (int k = 0; k < 5; ++k) {
+        const float x = spots[k][0];
+        const float z = spots[k][1];
         const float height = 0.7f + 0.08f * k;
-        stems.cylinder(Vector3(spots[k][0], 0.3f, spots[k][1]), 0.02f, 0.015f, height - 0.3f, 5, false, 1.0f);
-        blossoms.sphere(Vector3(spots[k][0] * 1.6f, height, spots[k][1] * 1.6f), 0.09f, 0.07f, 8, 5);
+        stems.cylinder(Vector3(x, 0.3f, z), 0.02f, 0.015f, height - 0.3f, 5, false, 1.0f);
+        blossoms.sphere(Vector3(x * 1.6f, height, z * 1.6f), 0.09f, 0.07f, 8, 5);
     }
     return {bucket(), stems, blossoms};
 }

@@ -175,7 +175,9 @@ TEST_F(DoorsAndItemsTest, CollectablesRunTheirActionsAndUses) {
          {{0, "box.qtz", "empty.png", 0}, {0, "box.qtz", "empty.png", 0}}},
         {"an item that never runs out",
          "TAKE\t-1\tgot.png\tempty.png",
-         {{1, "box.qtz", "got.png", 0}, {1, "box.qtz", "got.png", 0}, {1, "box.qtz", "got.png", 0}}},
+         {{1, "box.qtz", "got.png", 0},
+          {1, "box.qtz", "got.png", 0},
+          {1, "box.qtz", "got.png", 0}}},
         {"a switch of 11 columns is silent",
          "SWITCH\t2\tgot.png\tempty.png\t2DPLAY",
          {{1, "other.qtz", "", 0}, {0, "other.qtz", "", 0}}},
@@ -362,7 +364,8 @@ TEST_F(DoorsAndItemsTest, DoorSoundsLastTheirTurn) {
     // A door that plays once per activation.
     DoorEntity* door = add<DoorEntity>(
         "[DOOR]",
-        "Quiet\tleaf.qtz\ttx=12,ty=2,tz=-56\tY\t1\t0\t60\tNO_KEY\tNO_KEY\tno.png\t2DPLAY\tcreak.wav");
+        "Quiet\tleaf.qtz\ttx=12,ty=2,tz=-56\tY\t1\t0\t60\tNO_KEY\tNO_KEY\tno.png\t2DPLAY\t"
+        "creak.wav");
     const int liveAtStart = platform::SoundInstance::getLiveCount();
     int stops = 0;
     {
@@ -374,6 +377,43 @@ TEST_F(DoorsAndItemsTest, DoorSoundsLastTheirTurn) {
     }
     EXPECT_EQ(platform::SoundInstance::getLiveCount(), liveAtStart + 2);
     EXPECT_EQ(stops, 0);
+}
+
+// Numbers that cannot be read are named in the log and read as 0: a door
+// without a time turns at once, an item without uses is used up.
+TEST_F(DoorsAndItemsTest, UnreadableNumbersReadAsZero) {
+    std::vector<std::string> lines;
+    DoorEntity* door = nullptr;
+    CollectableEntity* item = nullptr;
+    {
+        LogCapture log;
+        door = add<DoorEntity>(
+            "[DOOR]",
+            "Odd\tleaf.qtz\ttx=8,ty=2,tz=-8\tY\tsoon\t0\t1e99\tNO_KEY\tNO_KEY\tno.png");
+        item = add<CollectableEntity>(
+            "[COLLECTABLE]",
+            "Odd\tbox.qtz\tother.qtz\tNONE\ttx=8,ty=2,tz=-4\tgold\tTAKE\tmany\tgot.png\tempty.png");
+        lines = log.lines();
+    }
+    std::vector<std::string> reports;
+    for (const std::string& line : lines) {
+        if (line.find("it reads as 0") != std::string::npos) {
+            reports.push_back(line);
+        }
+    }
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_NE(reports[0].find("\"soon\" is not a number"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[1].find("\"1e99\" is beyond the range of numbers"), std::string::npos)
+        << reports[1];
+    EXPECT_NE(reports[2].find("line 2"), std::string::npos) << "names the line: " << reports[2];
+    EXPECT_EQ(door->duration, 0.0f);
+    EXPECT_EQ(door->openAngle, 0.0f);
+    door->activate(0);
+    frame();
+    EXPECT_FALSE(door->turning);
+    item->activate(0);
+    EXPECT_EQ(game.prince.hasKey("gold"), 0);
+    EXPECT_EQ(shownImage(), "empty.png");
 }
 
 // The door's mesh moves with it: a ray through the doorway meets the closed

@@ -1,8 +1,11 @@
 #include "game/entities/BaseEntity.h"
 
+#include <cfloat>  // FLT_MAX
+#include <cmath>   // std::isfinite, std::fabs
 #include <vector>  // the columns of a line
 
-#include "engine/Engine.h"  // models, textures, sounds, physics, frustum, queue
+#include "engine/Engine.h"      // models, textures, sounds, physics, frustum, queue
+#include "engine/SourceLine.h"  // the data line a bad number stands in
 #include "game/Game.h"      // the camera and the messenger
 
 namespace {
@@ -172,4 +175,21 @@ std::string BaseEntity::getSoundMode() {
 
 void BaseEntity::setSoundMode(std::string mode) {
     soundMode = mode;
+}
+
+double BaseEntity::numberColumn(const std::string& text, const char* what) {
+    const double number = StringUtility::leadingDouble(text.c_str());
+    const char* fault = nullptr;
+    if (!StringUtility::beginsWithNumber(text.c_str())) {
+        fault = "is not a number";
+    } else if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
+        fault = "is beyond the range of numbers";
+    }
+    if (fault == nullptr) {
+        return number;
+    }
+    const std::string where = SourceLine::describe("Entity line");
+    engine.logger.logMessage("... %s: %s \"%s\" %s; it reads as 0", where.c_str(), what,
+                             text.c_str(), fault);
+    return 0.0;
 }

@@ -84,6 +84,11 @@ public:
     void setSoundMode(std::string mode);
 
 protected:
+    // A number column of a data line, read from its leading part. Text
+    // without a number, or a number beyond the range of floats, reads as 0
+    // with one log line naming the column by what it holds and the line.
+    static double numberColumn(const std::string& text, const char* what);
+
     std::string name;
     bool interactable = false;
     std::string messageImage;

@@ -18,7 +18,10 @@ CollectableEntity::CollectableEntity(std::string line) {
     createPhysics(columns[1], columns[3]);
     key = columns[5];
     action = columns[6];
-    uses = StringUtility::leadingInt(columns[7].c_str());
+    // Whole uses, as many as an int holds; a count that is no number is 0.
+    uses = numberColumn(columns[7], "the uses") == 0.0
+               ? 0
+               : StringUtility::leadingInt(columns[7].c_str());
     setInteractable(true);
     collectImage = columns[8];
     engine.textureManager.getTexture(collectImage);

@@ -29,9 +29,9 @@ DoorEntity::DoorEntity(std::string line) {
     setWorldMatrix(baseMatrix);
     createPhysics(columns[1], "MESH");
     axis = axisOf(columns[3]);
-    duration = static_cast<float>(StringUtility::leadingDouble(columns[4].c_str()));
-    closedAngle = static_cast<float>(StringUtility::leadingDouble(columns[5].c_str()));
-    openAngle = static_cast<float>(StringUtility::leadingDouble(columns[6].c_str()));
+    duration = static_cast<float>(numberColumn(columns[4], "the seconds of a turn"));
+    closedAngle = static_cast<float>(numberColumn(columns[5], "the closed angle"));
+    openAngle = static_cast<float>(numberColumn(columns[6], "the open angle"));
     angle = closedAngle;
     open = 0;
     turning = false;
@@ -54,7 +54,7 @@ void DoorEntity::update() {
     }
     const float target = open == 1 ? openAngle : closedAngle;
     const float start = open == 1 ? closedAngle : openAngle;
-    if (!(duration > 0.0f) || target == start) {
+    if (duration <= 0.0f || target == start) {
         // No rate can be had from these: the door goes to its end at once.
         endTurn(target);
     } else {
