@@ -336,6 +336,7 @@ TEST_F(DoorsAndItemsTest, DoorSoundsLastTheirTurn) {
                           "\tNO_KEY\tNO_KEY\tno.png\t3DLOOP\tcreak.wav");
         int stops = 0;
         double once = 0.0;
+        double beforeReversals = 0.0;
         double afterReversals = 0.0;
         {
             LogCapture log;
@@ -345,6 +346,7 @@ TEST_F(DoorsAndItemsTest, DoorSoundsLastTheirTurn) {
             if (rest > 1) {
                 frames(rest / 2);
                 rest -= rest / 2;
+                beforeReversals = levelNow();
                 door->activate(0);
                 door->activate(0);
                 afterReversals = levelNow();
@@ -354,7 +356,9 @@ TEST_F(DoorsAndItemsTest, DoorSoundsLastTheirTurn) {
         }
         EXPECT_GT(once, 0.01);
         if (c.framesToRest > 1) {
-            EXPECT_NEAR(afterReversals, once, 1e-3) << "one loop however often it is sent";
+            // A second loop would double the level.
+            EXPECT_NEAR(afterReversals, beforeReversals, 0.25 * beforeReversals)
+                << "one loop however often it is sent";
         }
         EXPECT_FALSE(door->turning);
         EXPECT_EQ(door->angle, door->openAngle);
