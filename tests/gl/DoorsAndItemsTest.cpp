@@ -383,6 +383,32 @@ TEST_F(DoorsAndItemsTest, DoorSoundsLastTheirTurn) {
     EXPECT_EQ(stops, 0);
 }
 
+// A line short of the columns its class reads makes no entity and is
+// named in the log; the optional sound pair may be left out.
+TEST_F(DoorsAndItemsTest, ShortLinesAreRejectedWithALogLine) {
+    const struct {
+        const char* section;
+        const char* line;
+    } cases[] = {
+        {"[DOOR]", "Short\tleaf.qtz\ttx=1,ty=2,tz=-1\tY\t1\t0\t90\tNO_KEY\tNO_KEY"},
+        {"[COLLECTABLE]",
+         "Short\tbox.qtz\tother.qtz\tNONE\ttx=1,ty=2,tz=-1\tgold\tTAKE\t1\tgot.png"},
+    };
+    for (const auto& c : cases) {
+        const size_t before = game.entityManager.entities.size();
+        std::vector<std::string> lines;
+        {
+            LogCapture log;
+            game.entityManager.readEntities({c.section, c.line});
+            lines = log.lines();
+        }
+        EXPECT_EQ(game.entityManager.entities.size(), before) << c.section;
+        ASSERT_EQ(lines.size(), 1u) << c.section;
+        EXPECT_NE(lines[0].find("line 2"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("needs 10 columns"), std::string::npos) << lines[0];
+    }
+}
+
 // Numbers that cannot be read are named in the log and read as 0: a door
 // without a time turns at once, an item without uses is used up.
 TEST_F(DoorsAndItemsTest, UnreadableNumbersReadAsZero) {
