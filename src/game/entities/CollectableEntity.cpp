@@ -9,9 +9,9 @@ CollectableEntity::CollectableEntity(std::string line) {
     std::vector<std::string> columns;
     StringUtility::split(line, columns, "\t");
     setName(columns[0]);
-    engine.modelManager.getModel(columns[1]);
-    engine.modelManager.getModel(columns[2]);
     setModel(columns[1]);
+    // Loaded now, so that nothing is loaded when the item is used.
+    engine.modelManager.getModel(columns[2]);
     secondModel = columns[2];
     firstModel = columns[1];
     setWorldMatrix(StringUtility::parseTransform(columns[4]));

@@ -23,7 +23,6 @@ DoorEntity::DoorEntity(std::string line) {
     std::vector<std::string> columns;
     StringUtility::split(line, columns, "\t");
     setName(columns[0]);
-    engine.modelManager.getModel(columns[1]);
     setModel(columns[1]);
     baseMatrix = StringUtility::parseTransform(columns[2]);
     setWorldMatrix(baseMatrix);
