@@ -110,6 +110,8 @@ void Game::render() {
         times.reflection = lapIf(timed);
         renderRefractionStage();
         times.refraction = lapIf(timed);
+    } else {
+        water.showPlainImages();
     }
     renderFinalStage();
     times.rendering = lapIf(timed);

@@ -3,26 +3,46 @@
 #include <GL/glew.h>  // frame buffers, clip planes; must precede the other GL headers
 
 #include <algorithm>  // std::min, std::max, std::clamp
-#include <cmath>      // std::floor, std::ceil
+#include <cmath>      // std::floor, std::ceil, std::fabs
 #include <cstdio>     // the wave parameter's text
 
 #include "engine/Engine.h"  // settings, logger, textures, shaders
 #include "engine/Model.h"   // the terrain tiles' triangles
-#include "game/Game.h"      // the camera's matrices and perspective, the terrain's tiles
+#include "game/Game.h"      // the camera, the terrain's tiles and the light
 
 namespace {
 
 const int kWaveParameter = 3;  // the fourth parameter line of the water shader
-// First images of the targets, shown until the passes first run (they do
-// not run while the ball is in the middle of the city, where it starts): a
-// hazy sky to mirror and deep water to look into. The refraction pass clears
-// to the same deep water, so whatever it clips away reads as depth.
-const GLfloat kFirstReflection[4] = {0.58f, 0.70f, 0.82f, 1.0f};
-const GLfloat kDeepWater[4] = {0.06f, 0.16f, 0.19f, 1.0f};
+// The plain images of the targets in daylight, shown while the passes do not
+// run (in the middle of the city, where the ball starts): a hazy sky to
+// mirror and deep water to look into. The refraction pass clears to the
+// same deep water, so whatever it clips away reads as depth.
+const float kPlainSky[3] = {0.58f, 0.70f, 0.82f};
+const float kDeepWater[3] = {0.06f, 0.16f, 0.19f};
+// A change of the light smaller than this leaves the plain images as they are.
+const float kLightChange = 0.02f;
 
-void clearTarget(const GLfloat colour[4]) {
-    glPushAttrib(GL_COLOR_BUFFER_BIT);
-    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+// The light of the moment against full daylight, per channel.
+void daylightShare(float share[3]) {
+    const Lighting& lighting = game.lighting;
+    float ambient[4];
+    float diffuse[4];
+    lighting.lightColours(ambient, diffuse);
+    for (int c = 0; c < 3; ++c) {
+        const float full = lighting.ambientBase[c] + lighting.diffuseBase[c];
+        share[c] = full > 0.0f ? std::clamp((ambient[c] + diffuse[c]) / full, 0.0f, 1.0f) : 1.0f;
+    }
+}
+
+void setClearColour(const float colour[3], const float light[3]) {
+    glClearColor(colour[0] * light[0], colour[1] * light[1], colour[2] * light[2], 1.0f);
+}
+
+// Fills the bound target with the colour in the light.
+void clearTarget(const float colour[3], const float light[3]) {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    setClearColour(colour, light);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPopAttrib();
 }
@@ -152,13 +172,12 @@ void Water::init() {
 
     reflectionFramebuffer =
         makeTarget("ReflectionMap", reflectionTexture, "... Framebuffer error: Reflection Map");
-    clearTarget(kFirstReflection);
     refractionFramebuffer =
         makeTarget("RefractionMap", refractionTexture, "... Framebuffer error: Refraction Map");
-    clearTarget(kDeepWater);
-    // Back to the window: a frame that draws no water pass must not draw
-    // into a target.
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    plainImagesShown = false;
+    // Also binds the window again: a frame that draws no water pass must not
+    // draw into a target.
+    showPlainImages();
 
     // The shader names both targets, which exist by now.
     shaderName = settings.getString("water_shader");
@@ -291,7 +310,27 @@ void Water::update() {
     waveTime += kWaveStep;
 }
 
+void Water::showPlainImages() {
+    float light[3];
+    daylightShare(light);
+    bool sameLight = plainImagesShown;
+    for (int c = 0; c < 3; ++c) {
+        sameLight = sameLight && std::fabs(light[c] - plainImagesLight[c]) < kLightChange;
+    }
+    if (sameLight) {
+        return;
+    }
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, reflectionFramebuffer);
+    clearTarget(kPlainSky, light);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, refractionFramebuffer);
+    clearTarget(kDeepWater, light);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    plainImagesShown = true;
+    std::copy(light, light + 3, plainImagesLight);
+}
+
 void Water::beginReflection() {
+    plainImagesShown = false;
     openPass(reflectionFramebuffer, targetWidth, targetHeight, visibleWater());
     // The mirrored view reverses the winding of every triangle.
     glFrontFace(GL_CW);
@@ -304,7 +343,9 @@ void Water::endReflection() {
 
 void Water::beginRefraction() {
     openPass(refractionFramebuffer, targetWidth, targetHeight, visibleWater());
-    glClearColor(kDeepWater[0], kDeepWater[1], kDeepWater[2], kDeepWater[3]);
+    float light[3];
+    daylightShare(light);
+    setClearColour(kDeepWater, light);
 }
 
 void Water::endRefraction() {

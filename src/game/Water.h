@@ -60,9 +60,9 @@ public:
     // when there is no terrain.
     std::vector<WetGround> wetGround;
 
-    // Settings, render targets (each with a first image), shader, wave map
-    // and surface. An incomplete frame buffer gets one log line; the game
-    // goes on and the surface samples whatever its target holds.
+    // Settings, render targets (each with the plain image below), shader,
+    // wave map and surface. An incomplete frame buffer gets one log line;
+    // the game goes on and the surface samples whatever its target holds.
     void init();
     // Writes the wave time as "%.4f\n" into the water shader's fourth
     // parameter, then advances it by kWaveStep.
@@ -83,6 +83,12 @@ public:
     void enableReflectionClip();
     void enableRefractionClip();
     void disableClip();
+
+    // In a frame without the two passes: the targets show a plain sky and
+    // deep water in the light of the moment, since the images of the last
+    // passes no longer fit the view. They are cleared only when they do not
+    // show that already.
+    void showPlainImages();
 
     // Draws the surface in the final pass, where it can be seen, with
     // texture matrix 0 mapping a world position to its place on the screen
@@ -109,6 +115,10 @@ private:
     void findWetGround();
     // The screen area of the wet surface in the camera's last view.
     ScreenArea visibleWater() const;
+
+    // Whether the targets hold the plain images, and in which light.
+    bool plainImagesShown = false;
+    float plainImagesLight[3] = {0.0f, 0.0f, 0.0f};
 };
 
 #endif

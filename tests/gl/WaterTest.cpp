@@ -354,22 +354,45 @@ TEST_F(WaterTest, BothTargetsAreCompleteAtTheConfiguredSizeAndTheWindowIsBoundAf
     EXPECT_EQ(game.water.refractionTexture, engine.textureManager.getTexture("RefractionMap"));
 }
 
-TEST_F(WaterTest, TargetsHoldASkyAndDeepWaterBeforeThePassesFirstRun) {
-    game.water.init();
+TEST_F(WaterTest, WithoutThePassesTheTargetsShowASkyAndDeepWaterInTheLightOfTheMoment) {
     // The same colour everywhere, so that the lake looks right from any view
-    // until the passes run: a light sky above, dark water below.
-    const Picture sky = Picture::ofTexture(*game.water.reflectionTexture);
-    const Picture deep = Picture::ofTexture(*game.water.refractionTexture);
-    const Rgb skyColour = sky.at(0, 0);
-    const Rgb deepColour = deep.at(0, 0);
-    const auto same = [](const Rgb& colour) {
-        return [colour](const Rgb& c) { return c.red == colour.red && c.blue == colour.blue; };
+    // while the passes do not run: a light sky above, dark water below.
+    const auto plain = [](const Picture& picture) {
+        const Rgb first = picture.at(0, 0);
+        const int same = picture.count([&first](const Rgb& c) {
+            return c.red == first.red && c.green == first.green && c.blue == first.blue;
+        });
+        EXPECT_EQ(same, picture.width * picture.height);
+        return first;
     };
-    EXPECT_EQ(sky.count(same(skyColour)), kSize * kSize);
-    EXPECT_EQ(deep.count(same(deepColour)), kSize * kSize);
-    EXPECT_GT(skyColour.blue, 150);
-    EXPECT_GT(skyColour.blue, skyColour.red);
-    EXPECT_LT(deepColour.red + deepColour.green + deepColour.blue, 200);
+    game.water.init();
+    const Rgb sky = plain(Picture::ofTexture(*game.water.reflectionTexture));
+    const Rgb deep = plain(Picture::ofTexture(*game.water.refractionTexture));
+    EXPECT_GT(sky.blue, 150);
+    EXPECT_GT(sky.blue, sky.red);
+    EXPECT_LT(deep.red + deep.green + deep.blue, 200);
+
+    // The passes draw the world into the targets; a frame without them
+    // brings the plain images back, as the last ones no longer fit the view.
+    frame();
+    const Pixel mirror = onScreen(mirrored(kRedCentre));
+    ASSERT_TRUE(isRed(Picture::ofWindow().at(mirror.x, mirror.y)));
+    game.water.showPlainImages();
+    surfaceOnly();
+    const Rgb shown = Picture::ofWindow().at(mirror.x, mirror.y);
+    EXPECT_NEAR(shown.blue, sky.blue, 2);
+    EXPECT_NEAR(shown.red, sky.red, 2);
+    EXPECT_EQ(plain(Picture::ofTexture(*game.water.reflectionTexture)).blue, sky.blue);
+    EXPECT_EQ(plain(Picture::ofTexture(*game.water.refractionTexture)).blue, deep.blue);
+
+    // By night the plain sky and water are the night light's.
+    engine.settingManager.loadLines({"NightFactorR\t0.25", "NightFactorG\t0.3", "NightFactorB\t0.5"});
+    game.lighting.dayPhase = 1.0f;
+    game.water.showPlainImages();
+    game.lighting.dayPhase = 0.0f;
+    const Rgb night = plain(Picture::ofTexture(*game.water.reflectionTexture));
+    EXPECT_NEAR(night.blue, sky.blue / 2, 3);
+    EXPECT_NEAR(night.red, sky.red / 4, 3);
 }
 
 TEST_F(WaterTest, TheReflectionHoldsWhatStandsAboveTheWaterMirroredAndNothingBelowIt) {

@@ -2,13 +2,17 @@
 // looks like once they do.
 #include <gtest/gtest.h>  // GoogleTest
 
+#include <GL/glew.h>  // reading a render target back
+
 #include <algorithm>  // std::min
+#include <cstdint>    // pixel bytes
 #include <cstdlib>    // std::strtod
 #include <string>     // log lines
 #include <vector>     // the log's lines
 
-#include "ScenarioGame.h"  // the driven game
-#include "game/Game.h"     // the camera
+#include "ScenarioGame.h"      // the driven game
+#include "engine/Texture.h"     // the render targets
+#include "game/Game.h"         // the camera and the water
 
 namespace {
 
@@ -23,6 +27,20 @@ double lastReported(const char* label) {
     }
     ADD_FAILURE() << "no line " << label;
     return -1.0;
+}
+
+// The RGB bytes of a texture.
+std::vector<uint8_t> texturePixels(const Texture& texture) {
+    GLint width = 0;
+    GLint height = 0;
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    Texture::lastBoundId = texture.id;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
 // Long enough for a timing report, which comes every 100th frame.
@@ -89,4 +107,14 @@ TEST_F(WaterScenarioTest, TheWaterPassesAreTimedOnlyOutsideTheMiddleOfTheCity) {
     ASSERT_TRUE(Game::waterStagesRun(ScenarioGame::ballPosition()));
     EXPECT_GT(lastReported("Wasser Reflektion:\t"), 0.0);
     EXPECT_GT(lastReported("Wasser Refraktion:\t"), 0.0);
+
+    // Back in the middle of the city the lake shows a plain sky again, not
+    // the images of the shore, which no longer fit the view.
+    ScenarioGame::placeBall(400.0f, -400.0f);
+    ScenarioGame::frames(2);
+    const std::vector<uint8_t> sky = texturePixels(*game.water.reflectionTexture);
+    ASSERT_FALSE(sky.empty());
+    for (size_t k = 0; k < sky.size(); k += 3) {
+        ASSERT_TRUE(sky[k] == sky[0] && sky[k + 1] == sky[1] && sky[k + 2] == sky[2]) << k / 3;
+    }
 }
