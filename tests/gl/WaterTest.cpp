@@ -88,6 +88,9 @@ public:
         : width(w), height(h), pixels(std::move(bytes)), stride(channels) {}
 
     static Picture ofTexture(const Texture& texture) {
+        // The software GL may still be drawing into the target: reading it
+        // back does not always wait for that.
+        glFinish();
         GLint w = 0;
         GLint h = 0;
         glBindTexture(GL_TEXTURE_2D, texture.id);

@@ -31,6 +31,9 @@ double lastReported(const char* label) {
 
 // The RGB bytes of a texture.
 std::vector<uint8_t> texturePixels(const Texture& texture) {
+    // The software GL may still be drawing into the target: reading it back
+    // does not always wait for that.
+    glFinish();
     GLint width = 0;
     GLint height = 0;
     glBindTexture(GL_TEXTURE_2D, texture.id);
