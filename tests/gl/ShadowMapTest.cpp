@@ -281,3 +281,11 @@ TEST_F(ShadowMapTest, MipMappingLeavesTheShadowMapAtItsOneLevel) {
         EXPECT_EQ(InputProcessor::minificationFilter(mode, 0, mipmapped), GL_LINEAR);
     }
 }
+
+TEST_F(ShadowMapTest, TheShadersDayParametersReadTheLightingsClock) {
+    startMorning("512");
+    game.lighting.dayTime = 42.5f;
+    game.lighting.dayPhase = 1.0f;
+    EXPECT_EQ(engine.shaderManager.getDayTime(), 42.5f);
+    EXPECT_EQ(engine.shaderManager.getDayPhase(), 1.0f);
+}
