@@ -9,7 +9,6 @@
 #include <string>  // names and bytes
 
 #include "BmpWriter.h"               // the encoder under test
-#include "LogCapture.h"              // tangent warnings
 #include "SkyGenerator.h"            // the sky under test
 #include "TempDataDir.h"             // a folder for the files
 #include "engine/FbxPartBuilder.h"   // FBX meshes into model parts, as the game loads them
@@ -134,9 +133,7 @@ TEST(SkyContentTest, TheDomesAreInwardHemispheresInBothKindsOfFbx) {
             const Vector3 facing = (vertexOf(part, corner[1]) - a).cross(vertexOf(part, corner[2]) - a);
             EXPECT_LT(facing.dot(a - centre), 0.0f) << "triangle " << t;
         }
-        LogCapture log;
-        model.computeTangents();
-        EXPECT_EQ(log.count("... Error while calculating tangent!"), 0);
+        EXPECT_EQ(model.computeTangents(), 0) << "triangles without a tangent";
     }
 }
 
