@@ -2,10 +2,12 @@
 
 #include <algorithm>  // std::min, std::max
 #include <cstdint>    // fixed-size integers of the format
-#include <cstdio>     // FILE, fread, fwrite
+#include <cstdio>     // FILE, fwrite
+#include <cstring>    // std::memcpy
 #include <vector>     // arrays to read into
 
-#include "platform/FilePath.h"  // backslash folder names
+#include "platform/FilePath.h"    // backslash folder names
+#include "platform/MappedFile.h"  // the file's bytes
 
 // Arrays are read and written as they lie in memory.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the model format is little-endian");
@@ -16,11 +18,11 @@ const char kHeader[] = "QTZMODEL01";
 const size_t kHeaderSize = 10;
 static_assert(sizeof kHeader == kHeaderSize + 1, "the header is 10 bytes");
 
-// Reads a file front to back and knows how many bytes are left, so that no
-// count from the file can make it read or allocate beyond the file's end.
-class FileReader {
+// Reads bytes front to back and knows how many are left, so that no count
+// from the file can make it read or allocate beyond the file's end.
+class ByteReader {
 public:
-    FileReader(std::FILE* opened, int64_t size) : file(opened), left(size) {}
+    ByteReader(const char* bytes, size_t size) : next(bytes), left(static_cast<int64_t>(size)) {}
 
     int64_t remaining() const { return left; }
 
@@ -28,11 +30,10 @@ public:
         if (count > left) {
             return false;
         }
-        const size_t wanted = static_cast<size_t>(count);
-        if (wanted > 0 && std::fread(target, 1, wanted, file) != wanted) {
-            left = 0;
-            return false;
+        if (count > 0) {
+            std::memcpy(target, next, static_cast<size_t>(count));
         }
+        next += count;
         left -= count;
         return true;
     }
@@ -51,7 +52,7 @@ public:
     }
 
 private:
-    std::FILE* file;
+    const char* next;
     int64_t left;
 };
 
@@ -85,7 +86,7 @@ std::string endsInside(int partNumber) {
 }
 
 // Reads one part record into part; the fault, or an empty text.
-std::string readPart(FileReader& in, int partNumber, GeometryBuffer& part) {
+std::string readPart(ByteReader& in, int partNumber, GeometryBuffer& part) {
     int32_t vertexCount = 0;
     int32_t triangleCount = 0;
     if (!in.readInt(vertexCount) || !in.readInt(triangleCount)) {
@@ -145,35 +146,33 @@ void appendArray(std::string& out, const std::vector<T>& values, size_t count) {
 }  // namespace
 
 std::string BinaryModelFile::read(const std::string& path, Model& model) {
-    std::FILE* file = std::fopen(platform::nativePath(path).c_str(), "rb");
-    if (file == nullptr) {
+    // The arrays are copied straight from the mapped file into place.
+    const platform::MappedFile file(platform::nativePath(path));
+    if (!file.isOpen()) {
         return "the file cannot be opened";
     }
-    // The arrays are read straight into place; a stream buffer would only
-    // add a copy.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    std::fseek(file, 0, SEEK_END);
-    const long size = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    FileReader in(file, size < 0 ? 0 : size);
+    return decode(file.getData(), file.getSize(), model);
+}
 
-    std::string fault;
+std::string BinaryModelFile::decode(const char* bytes, size_t size, Model& model) {
+    ByteReader in(bytes, size);
     char header[kHeaderSize];
     int32_t partCount = 0;
     if (!in.readBytes(header, kHeaderSize) || !in.readInt(partCount)) {
-        fault = "the file ends inside its header";
-    } else if (partCount < 0) {
-        fault = "the part count is negative";
+        return "the file ends inside its header";
     }
-    for (int32_t number = 0; fault.empty() && number < partCount; ++number) {
+    if (partCount < 0) {
+        return "the part count is negative";
+    }
+    for (int32_t number = 0; number < partCount; ++number) {
         GeometryBuffer part;
-        fault = readPart(in, number, part);
-        if (fault.empty()) {
-            model.buffers.push_back(std::move(part));
+        const std::string fault = readPart(in, number, part);
+        if (!fault.empty()) {
+            return fault;
         }
+        model.buffers.push_back(std::move(part));
     }
-    std::fclose(file);
-    return fault;
+    return std::string();
 }
 
 std::string BinaryModelFile::encode(const Model& model) {

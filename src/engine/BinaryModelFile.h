@@ -1,7 +1,8 @@
 #ifndef ENGINE_BINARYMODELFILE_H
 #define ENGINE_BINARYMODELFILE_H
 
-#include <string>  // paths, bytes and faults
+#include <cstddef>  // sizes
+#include <string>   // paths, bytes and faults
 
 #include "engine/Model.h"  // what a file holds
 
@@ -23,6 +24,8 @@ public:
     // The parts read before the fault stay; the faulty part and every part
     // after it are dropped, so no part ever breaks the model's invariants.
     static std::string read(const std::string& path, Model& model);
+    // The same over the bytes of a file already in memory.
+    static std::string decode(const char* bytes, size_t size, Model& model);
 
     // The bytes of model in this format. Tangents, shader name and flags are
     // not part of it; each part writes as many values as its counts say.
