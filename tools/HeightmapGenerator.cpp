@@ -63,13 +63,17 @@ float groundAt(const Noise& noise, float x, float z) {
 }  // namespace
 
 Bitmap HeightmapGenerator::make() {
+    return make(kSize);
+}
+
+Bitmap HeightmapGenerator::make(int size) {
     const Noise noise(7);
-    const float spacing = kWorldWidth / (kSize - 1);
-    Bitmap picture(kSize, kSize, 1);
-    for (int row = 0; row < kSize; ++row) {
-        for (int column = 0; column < kSize; ++column) {
+    const float spacing = kWorldWidth / (size - 1);
+    Bitmap picture(size, size, 1);
+    for (int row = 0; row < size; ++row) {
+        for (int column = 0; column < size; ++column) {
             const float x = column * spacing;
-            const float z = -(kSize - 1 - row) * spacing;
+            const float z = -(size - 1 - row) * spacing;
             const float grey = groundAt(noise, x, z) / 255.0f;
             picture.set(column, row, {grey, grey, grey, 1.0f});
         }

@@ -20,6 +20,8 @@ public:
     static constexpr int kLakeFloor = 10;
 
     static Bitmap make();
+    // The same ground at another size (the benchmarks' large images).
+    static Bitmap make(int size);
 };
 
 #endif
