@@ -123,14 +123,18 @@ std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
 void ModelManager::buildVbo() {
     engine.logger.logMessage("Building VBO");
     engine.logger.logMessage("... create data arrays");
-    SharedGeometry geometry;
-    geometry.gather(models);
+    SharedGeometry::layOut(models);
     engine.logger.logMessage("... bind buffers");
-    upload(GL_ARRAY_BUFFER, vertexBuffer, geometry.positions);
-    upload(GL_ARRAY_BUFFER, normalBuffer, geometry.normals);
-    upload(GL_ARRAY_BUFFER, tangentBuffer, geometry.tangents);
-    upload(GL_ARRAY_BUFFER, texCoordBuffer, geometry.texCoords);
-    upload(GL_ELEMENT_ARRAY_BUFFER, indexBuffer, geometry.indices);
+    // One array at a time: the gathered copy goes as soon as GL holds it.
+    upload(GL_ARRAY_BUFFER, vertexBuffer,
+           SharedGeometry::gatherVertices(models, &GeometryBuffer::vertices, 3));
+    upload(GL_ARRAY_BUFFER, normalBuffer,
+           SharedGeometry::gatherVertices(models, &GeometryBuffer::normals, 3));
+    upload(GL_ARRAY_BUFFER, tangentBuffer,
+           SharedGeometry::gatherVertices(models, &GeometryBuffer::tangents, 3));
+    upload(GL_ARRAY_BUFFER, texCoordBuffer,
+           SharedGeometry::gatherVertices(models, &GeometryBuffer::texCoords, 2));
+    upload(GL_ELEMENT_ARRAY_BUFFER, indexBuffer, SharedGeometry::gatherIndices(models));
     // Client-array drawing needs both targets free.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

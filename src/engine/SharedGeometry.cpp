@@ -2,49 +2,61 @@
 
 #include <algorithm>  // std::copy_n, std::min
 
-namespace {
-
-// Copies count values of source to target; values the source lacks stay 0.
-template <typename T>
-void copyValues(const std::vector<T>& source, size_t count, T* target) {
-    std::copy_n(source.begin(), std::min(count, source.size()), target);
-}
-
-}  // namespace
-
-void SharedGeometry::gather(std::map<std::string, std::unique_ptr<Model>>& models) {
-    size_t vertexTotal = 0;
-    size_t triangleTotal = 0;
-    for (const auto& entry : models) {
-        for (const GeometryBuffer& part : entry.second->buffers) {
-            vertexTotal += static_cast<size_t>(part.vertexCount);
-            triangleTotal += static_cast<size_t>(part.triangleCount);
-        }
-    }
-    positions.assign(3 * vertexTotal, 0.0f);
-    normals.assign(3 * vertexTotal, 0.0f);
-    tangents.assign(3 * vertexTotal, 0.0f);
-    texCoords.assign(2 * vertexTotal, 0.0f);
-    indices.assign(3 * triangleTotal, 0);
-
+void SharedGeometry::layOut(ModelMap& models) {
     size_t base = 0;
     size_t firstIndex = 0;
     for (const auto& entry : models) {
         for (GeometryBuffer& part : entry.second->buffers) {
-            const size_t vertexCount = static_cast<size_t>(part.vertexCount);
-            const size_t indexCount = 3 * static_cast<size_t>(part.triangleCount);
-            copyValues(part.vertices, 3 * vertexCount, positions.data() + 3 * base);
-            copyValues(part.normals, 3 * vertexCount, normals.data() + 3 * base);
-            copyValues(part.tangents, 3 * vertexCount, tangents.data() + 3 * base);
-            copyValues(part.texCoords, 2 * vertexCount, texCoords.data() + 2 * base);
-            for (size_t k = 0; k < indexCount && k < part.indices.size(); ++k) {
-                indices[firstIndex + k] = part.indices[k] + static_cast<unsigned int>(base);
-            }
             part.firstIndex = static_cast<int>(firstIndex);
             part.firstVertex = static_cast<int>(base);
             part.lastVertex = part.firstVertex + part.vertexCount - 1;
-            base += vertexCount;
-            firstIndex += indexCount;
+            base += static_cast<size_t>(part.vertexCount);
+            firstIndex += 3 * static_cast<size_t>(part.triangleCount);
         }
     }
+}
+
+std::vector<float> SharedGeometry::gatherVertices(const ModelMap& models,
+                                                  std::vector<float> GeometryBuffer::*array,
+                                                  size_t perVertex) {
+    size_t total = 0;
+    for (const auto& entry : models) {
+        for (const GeometryBuffer& part : entry.second->buffers) {
+            total += perVertex * static_cast<size_t>(part.vertexCount);
+        }
+    }
+    std::vector<float> gathered(total, 0.0f);
+    size_t next = 0;
+    for (const auto& entry : models) {
+        for (const GeometryBuffer& part : entry.second->buffers) {
+            const std::vector<float>& values = part.*array;
+            const size_t count = perVertex * static_cast<size_t>(part.vertexCount);
+            std::copy_n(values.begin(), std::min(count, values.size()), gathered.begin() + next);
+            next += count;
+        }
+    }
+    return gathered;
+}
+
+std::vector<unsigned int> SharedGeometry::gatherIndices(const ModelMap& models) {
+    size_t total = 0;
+    for (const auto& entry : models) {
+        for (const GeometryBuffer& part : entry.second->buffers) {
+            total += 3 * static_cast<size_t>(part.triangleCount);
+        }
+    }
+    std::vector<unsigned int> gathered(total, 0);
+    size_t next = 0;
+    size_t base = 0;
+    for (const auto& entry : models) {
+        for (const GeometryBuffer& part : entry.second->buffers) {
+            const size_t count = 3 * static_cast<size_t>(part.triangleCount);
+            for (size_t k = 0; k < count && k < part.indices.size(); ++k) {
+                gathered[next + k] = part.indices[k] + static_cast<unsigned int>(base);
+            }
+            next += count;
+            base += static_cast<size_t>(part.vertexCount);
+        }
+    }
+    return gathered;
 }

@@ -37,6 +37,24 @@ Model& add(ModelMap& models, const std::string& name, std::vector<GeometryBuffer
     return *model;
 }
 
+// Every shared array at once, laid out as the uploader gathers them.
+struct Gathered {
+    std::vector<float> positions;
+    std::vector<float> normals;
+    std::vector<float> tangents;
+    std::vector<float> texCoords;
+    std::vector<unsigned int> indices;
+};
+
+Gathered gather(ModelMap& models) {
+    SharedGeometry::layOut(models);
+    return {SharedGeometry::gatherVertices(models, &GeometryBuffer::vertices, 3),
+            SharedGeometry::gatherVertices(models, &GeometryBuffer::normals, 3),
+            SharedGeometry::gatherVertices(models, &GeometryBuffer::tangents, 3),
+            SharedGeometry::gatherVertices(models, &GeometryBuffer::texCoords, 2),
+            SharedGeometry::gatherIndices(models)};
+}
+
 void expectRange(const GeometryBuffer& buffer, int firstVertex, int lastVertex, int firstIndex) {
     EXPECT_EQ(buffer.firstVertex, firstVertex);
     EXPECT_EQ(buffer.lastVertex, lastVertex);
@@ -50,8 +68,7 @@ TEST(SharedGeometryTest, TwoModelsFollowEachOtherInNameOrder) {
     // Added B first: the order comes from the names.
     Model& b = add(models, "B.qtz", {part(3, 1, 100)});
     Model& a = add(models, "A.qtz", {part(4, 2, 0), part(6, 4, 10)});
-    SharedGeometry geometry;
-    geometry.gather(models);
+    const Gathered geometry = gather(models);
 
     expectRange(a.buffers[0], 0, 3, 0);
     expectRange(a.buffers[1], 4, 9, 6);
@@ -78,8 +95,7 @@ TEST(SharedGeometryTest, EmptyPartsAndModelsTakeNoRoom) {
     Model& a = add(models, "a", {part(3, 1), part(0, 0), part(3, 1, 5)});
     add(models, "b_empty", {});
     Model& c = add(models, "c", {part(3, 1, 9)});
-    SharedGeometry geometry;
-    geometry.gather(models);
+    const Gathered geometry = gather(models);
     expectRange(a.buffers[1], 3, 2, 3);
     expectRange(a.buffers[2], 3, 5, 3);
     expectRange(c.buffers[0], 6, 8, 6);
@@ -92,8 +108,7 @@ TEST(SharedGeometryTest, TerrainTilesTakeTheirPlaceByName) {
     Model& house = add(models, "house.qtz", {part(3, 1)});
     Model& tile = add(models, "terrain_0_0", {part(4, 2)});
     Model& zebra = add(models, "zebra.qtz", {part(3, 1)});
-    SharedGeometry geometry;
-    geometry.gather(models);
+    SharedGeometry::layOut(models);
     EXPECT_EQ(house.buffers[0].firstVertex, 0);
     EXPECT_EQ(tile.buffers[0].firstVertex, 3);
     EXPECT_EQ(zebra.buffers[0].firstVertex, 7);
