@@ -11,7 +11,7 @@
 #include <cstddef>  // size_t
 #include <cstdint>  // uint8_t
 #include <cstdio>   // the data files
-#include <cstdlib>  // mkdtemp, std::abort
+#include <cstdlib>  // mkdtemp, std::atexit, std::abort
 #include <string>   // paths and the file's text
 #include <vector>   // lines and tile names
 
@@ -73,11 +73,13 @@ void openWindow() {
 const std::vector<std::string>& arrangeWorld() {
     static const std::vector<std::string> tiles = [] {
         openWindow();
-        char folder[] = "/tmp/entity-fuzz-XXXXXX";
+        // A fresh folder below the one the fuzzer runs in, which the run
+        // script empties beforehand.
+        char folder[] = "world-XXXXXX";
         if (mkdtemp(folder) == nullptr || chdir(folder) != 0) {
             std::abort();
         }
-        const std::string root = folder;
+        const std::string root = ".";
         for (const char* sub : {"/data", "/data/models", "/data/modelGroups"}) {
             if (mkdir((root + sub).c_str(), 0755) != 0) {
                 std::abort();

@@ -5,9 +5,10 @@
 # fails, with the input kept in WORK/NAME/artifacts.
 # Usage: run-loader-fuzzers.sh FUZZER_FOLDER DATA_FOLDER WORK SECONDS_EACH
 set -euo pipefail
-fuzzers=$1
-data=$2
-work=$3
+fuzzers=$(realpath "$1")
+data=$(realpath "$2")
+mkdir -p "$3"
+work=$(realpath "$3")
 seconds=$4
 
 # Each fuzzer and the shipped files that seed it.
@@ -18,6 +19,7 @@ run() {
     mkdir -p "$work/$name/corpus" "$work/$name/artifacts"
     cp "$@" "$work/$name/corpus/"
     echo "== $name"
+    cd "$work/$name"
     "$fuzzers/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$work/$name/artifacts/" "$work/$name/corpus"
 }
