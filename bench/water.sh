@@ -47,9 +47,10 @@ while IFS= read -r line <&"${GAME[0]}"; do
     case "$line" in
     *"G A M E   R U N N I N G"*)
         running=$now
-        # A key leaves the start text; the first move of the pointer only
-        # places it, the second turns the camera.
-        (xdotool sleep 0.3 key space sleep 0.3 mousemove 512 384 sleep 0.2 \
+        # A key leaves the start text; the first move of the pointer (away
+        # from the screen's middle, where it starts) only places it, the
+        # second turns the camera.
+        (xdotool sleep 0.3 key space sleep 0.3 mousemove 600 400 sleep 0.2 \
             mousemove_relative -- "$turn" 0) &
         ;;
     "Shadow Map:"* | "Entity Sammlung:"* | "Wasser Reflektion:"* | "Wasser Refraktion:"* | "Rendering:"*)

@@ -145,6 +145,47 @@ TEST_F(ContentGeneratorTest, EveryTextureHasItsMapsAtItsSize) {
     }
 }
 
+TEST_F(ContentGeneratorTest, TheWaveMapIsANormalMapThatTilesWithoutASeam) {
+    // The water repeats it many times over the lake: across its edges it
+    // changes no more than between any two neighbouring pixels.
+    const Bitmap waves = TextureGenerator::waves();
+    const int size = waves.width();
+    ASSERT_EQ(waves.height(), size);
+    const auto difference = [&waves](int x0, int y0, int x1, int y1) {
+        const Color a = waves.get(x0, y0);
+        const Color b = waves.get(x1, y1);
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+    };
+    // Steps between neighbours, in the middle and around the edges (where a
+    // seam would bend the normals on both sides of it).
+    const auto step = [&](int a, int b) {
+        float largest = 0.0f;
+        for (int k = 0; k < size; ++k) {
+            largest = std::max({largest, difference(a, k, b, k), difference(k, a, k, b)});
+        }
+        return largest;
+    };
+    float inside = 0.0f;
+    for (int a = 2; a + 3 < size; ++a) {
+        inside = std::max(inside, step(a, a + 1));
+    }
+    for (const int a : {size - 2, size - 1, 0}) {
+        EXPECT_LE(step(a, (a + 1) % size), 1.2f * inside) << "between " << a << " and the next";
+    }
+    // Normals that point out of the water, tilted this way and that.
+    float tiltX = 0.0f;
+    for (int k = 0; k < size * size; k += 7) {
+        const Color c = waves.get(k % size, k / size);
+        EXPECT_GT(c.b, 0.6f);
+        tiltX = std::max(tiltX, std::fabs(c.r - 0.5f));
+    }
+    EXPECT_GT(tiltX, 0.1f) << "waves, not a flat surface";
+    withImage("textures/waves.jpg", [size](const Image& image) {
+        EXPECT_EQ(image.width, size);
+        EXPECT_EQ(image.format, IL_RGB);
+    });
+}
+
 TEST_F(ContentGeneratorTest, ScreensAndMessagesAreTransparentAroundTheirPanels) {
     struct Case {
         const char* file;
