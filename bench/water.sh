@@ -2,7 +2,8 @@
 # A timed run of the real game with the lake in view: the ball starts on the
 # lake's shore, the mouse turns the camera towards the water, and the stages
 # of the game's own timing report (one every 100 frames) are averaged, with
-# the frame time taken between reports.
+# the frame time taken between reports and the processor time the game took
+# per frame.
 #
 #   bench/water.sh [SECONDS] [START] [TURN]
 #
@@ -41,6 +42,7 @@ cd "$folder"
 coproc GAME { exec "$binary"; }
 running=""
 reports=()
+ticks=()
 declare -A total=()
 while IFS= read -r line <&"${GAME[0]}"; do
     now=${EPOCHREALTIME/./}
@@ -60,7 +62,12 @@ while IFS= read -r line <&"${GAME[0]}"; do
             label="${line%%:*}"
             total[$label]=$(awk -v a="${total[$label]:-0}" -v b="${line##*[[:space:]]}" 'BEGIN { print a + b }')
         fi
-        [[ "$line" == Rendering:* ]] && [ -n "$running" ] && reports+=("$now")
+        if [[ "$line" == Rendering:* ]] && [ -n "$running" ]; then
+            reports+=("$now")
+            # The game's processor time (all its threads), in clock ticks.
+            read -ra stat < "/proc/$GAME_PID/stat"
+            ticks+=($((stat[13] + stat[14])))
+        fi
         ;;
     esac
     if [ -n "$running" ] && ((now - running > seconds * 1000000)); then
@@ -79,3 +86,7 @@ done
 span=$((reports[-1] - reports[1]))
 frames=$((100 * (${#reports[@]} - 2)))
 echo "frame              $((span / frames / 1000)).$(printf '%02d' $((span / frames % 1000 / 10))) ms (over $frames frames)"
+# On a machine shared with other work the frame time stretches; the
+# processor time the game took per frame does much less so.
+awk -v t=$((ticks[-1] - ticks[1])) -v hz="$(getconf CLK_TCK)" -v n="$frames" \
+    'BEGIN { printf "processor time     %6.2f ms per frame (all threads)\n", 1000 * t / hz / n }'

@@ -47,8 +47,13 @@ void clearTarget(const float colour[3], const float light[3]) {
     glPopAttrib();
 }
 
-// The wet ground is found in square blocks of this size, over the surface.
-const float kWetBlock = 12.5f;
+// The wet ground is found in square blocks of this size over the surface:
+// the ground's cells in the shipped world, so that the water's screen area
+// ends about where the shore rises out of it.
+const float kWetBlock = 3.125f;
+// A triangle's bounds are taken this much smaller, so that one ending on the
+// edge of a block does not reach into the next.
+const float kBlockEdge = 0.001f;
 const int kWetBlocks = static_cast<int>(Water::kExtent / kWetBlock);
 
 // Points in front of the eye have a clip-space w of at least this.
@@ -98,10 +103,10 @@ void markWetBlocks(const Model& tile, float height, std::vector<bool>& wet) {
             if (std::min({a[1], b[1], c[1]}) >= height) {
                 continue;
             }
-            const int firstRow = block(-std::max({a[2], b[2], c[2]}));
-            const int lastRow = block(-std::min({a[2], b[2], c[2]}));
-            const int firstColumn = block(std::min({a[0], b[0], c[0]}));
-            const int lastColumn = block(std::max({a[0], b[0], c[0]}));
+            const int firstRow = block(-std::max({a[2], b[2], c[2]}) + kBlockEdge);
+            const int lastRow = block(-std::min({a[2], b[2], c[2]}) - kBlockEdge);
+            const int firstColumn = block(std::min({a[0], b[0], c[0]}) + kBlockEdge);
+            const int lastColumn = block(std::max({a[0], b[0], c[0]}) - kBlockEdge);
             for (int row = firstRow; row <= lastRow; ++row) {
                 for (int column = firstColumn; column <= lastColumn; ++column) {
                     wet[static_cast<size_t>(row * kWetBlocks + column)] = true;
