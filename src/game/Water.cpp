@@ -119,7 +119,10 @@ void markWetBlocks(const Model& tile, float height, std::vector<bool>& wet) {
 void markWetTiles(const TerrainCell& cell, float height, std::vector<bool>& wet, int& tiles) {
     if (cell.model != nullptr) {
         ++tiles;
-        markWetBlocks(*cell.model, height, wet);
+        // Most tiles lie wholly above the water: their triangles need no look.
+        if (cell.bounds.min.y < height) {
+            markWetBlocks(*cell.model, height, wet);
+        }
     }
     for (const TerrainCell& child : cell.children) {
         markWetTiles(child, height, wet, tiles);
@@ -283,7 +286,7 @@ unsigned int Water::makeTarget(const char* textureName, Texture*& texture, const
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
 
     if (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_COMPLETE_EXT) {
-        engine.logger.logMessage(message);
+        engine.logger.logMessage("%s", message);
     }
     return framebuffer;
 }
