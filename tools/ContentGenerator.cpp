@@ -9,6 +9,7 @@
 #include "InteractionModels.h"   // gates, doors and collectables
 #include "ItemMessages.h"        // message images of collectables and doors
 #include "JpegWriter.h"          // the wave map
+#include "MechanismModels.h"     // platforms, levers, teleporters, fans
 #include "ModelGenerator.h"      // models
 #include "PngWriter.h"           // pictures to bytes
 #include "ScreenGenerator.h"     // state screens and message images
@@ -93,6 +94,9 @@ std::vector<ContentGenerator::Product> ContentGenerator::products() const {
     }
     list.push_back({prefixed(kTextures, ItemMessages::files()),
                     [fonts] { return encodeAll(ItemMessages::make(ScreenGenerator(fonts))); }});
+    for (const std::string& name : MechanismModels::files()) {
+        list.push_back({{kModels + name}, [name] { return std::vector<std::string>{MechanismModels::make(name)}; }});
+    }
     for (const std::string& name : SoundGenerator::files()) {
         list.push_back({{kSounds + name}, [name] {
                             return std::vector<std::string>{SoundGenerator::encodeWav(SoundGenerator::samples(name))};

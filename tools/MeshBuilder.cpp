@@ -131,3 +131,22 @@ void MeshBuilder::box(const Vector3& minimum, const Vector3& maximum, float uvSc
     quad(m + y + z, x, z * -1.0f, Vector3(0, 1, 0), dx * uvScale, dz * uvScale);
     quad(m, x, z, Vector3(0, -1, 0), dx * uvScale, dz * uvScale);
 }
+
+void MeshBuilder::face(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                       float uvScale) {
+    Vector3 normal = (b - a).cross(d - a);
+    normal.normalize();
+    Vector3 along = b - a;
+    along.normalize();
+    const Vector3 across = normal.cross(along);
+    const auto corner = [&](const Vector3& p) {
+        const Vector3 offset = p - a;
+        return vertex(p, normal, offset.dot(along) * uvScale, offset.dot(across) * uvScale);
+    };
+    const unsigned int first = corner(a);
+    corner(b);
+    corner(c);
+    corner(d);
+    triangle(first, first + 1, first + 2);
+    triangle(first, first + 2, first + 3);
+}

@@ -23,6 +23,10 @@ public:
                   bool caps, float uvRepeat);
     // An axis-aligned box; every face is mapped with uvScale repeats per unit.
     void box(const Vector3& minimum, const Vector3& maximum, float uvScale);
+    // A flat face of four corners, counter-clockwise seen from the side it
+    // faces (any four-sided shape, not only rectangles); the texture lies
+    // flat on it with uvScale repeats per unit, u along a to b.
+    void face(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, float uvScale);
 
     // The finished part: counts set, tangents left to the model manager.
     const GeometryBuffer& part() const { return buffer; }

@@ -2,13 +2,17 @@
 
 #include <algorithm>  // std::max
 
-#include "engine/Engine.h"                    // files, models, shaders, model groups
-#include "engine/SourceLine.h"                // the line that transform texts come from
-#include "game/Game.h"                        // the terrain
-#include "game/entities/BaseEntity.h"         // scenery
-#include "game/entities/CollectableEntity.h"  // items that give keys
-#include "game/entities/DoorEntity.h"         // doors and gates
-#include "game/entities/NPCEntity.h"          // characters
+#include "engine/Engine.h"                          // files, models, shaders, model groups
+#include "engine/SourceLine.h"                      // the line that transform texts come from
+#include "game/Game.h"                              // the terrain
+#include "game/entities/BaseEntity.h"               // scenery
+#include "game/entities/CollectBoxTriggerEntity.h"  // boxes that give keys
+#include "game/entities/CollectableEntity.h"        // items that give keys
+#include "game/entities/DoorEntity.h"               // doors and gates
+#include "game/entities/MovingEntity.h"             // platforms
+#include "game/entities/NPCEntity.h"                // characters
+#include "game/entities/PushTriggerEntity.h"        // fans and bumpers
+#include "game/entities/TeleportTriggerEntity.h"    // pits that put the ball back
 
 namespace {
 
@@ -19,6 +23,10 @@ const char kNpcSection[] = "[NPCS]";
 const char kBaseSection[] = "[BASE]";
 const char kDoorSection[] = "[DOOR]";
 const char kCollectableSection[] = "[COLLECTABLE]";
+const char kMovingSection[] = "[MOVING_ENTITY]";
+const char kPushTriggerSection[] = "[PUSH_TRIGGER]";
+const char kTeleportTriggerSection[] = "[TELEPORT_TRIGGER]";
+const char kCollectBoxTriggerSection[] = "[COLLECT_BOX_TRIGGER]";
 const char kFallbackName[] = "Entity";
 // A model-group line reads up to its message image or mode in column 5.
 const size_t kModelGroupColumns = 6;
@@ -32,18 +40,27 @@ BaseEntity* make(const std::string& line) {
 }
 
 // The class of each section of the entity file, with the number of
-// columns its lines must have: the one list of known sections.
+// columns its lines must have and, for classes whose values can be wrong
+// beyond that, the test that says why a line cannot make an entity: the one
+// list of known sections.
 struct SectionClass {
     const char* section;
     size_t columns;
     BaseEntity* (*make)(const std::string& line);
+    std::string (*fault)(const std::vector<std::string>& columns);
 };
 
 const SectionClass kSectionClasses[] = {
-    {kNpcSection, NPCEntity::kLineColumns, make<NPCEntity>},
-    {kBaseSection, BaseEntity::kLineColumns, make<BaseEntity>},
-    {kDoorSection, DoorEntity::kLineColumns, make<DoorEntity>},
-    {kCollectableSection, CollectableEntity::kLineColumns, make<CollectableEntity>},
+    {kNpcSection, NPCEntity::kLineColumns, make<NPCEntity>, nullptr},
+    {kBaseSection, BaseEntity::kLineColumns, make<BaseEntity>, nullptr},
+    {kDoorSection, DoorEntity::kLineColumns, make<DoorEntity>, nullptr},
+    {kCollectableSection, CollectableEntity::kLineColumns, make<CollectableEntity>, nullptr},
+    {kMovingSection, MovingEntity::kLineColumns, make<MovingEntity>, MovingEntity::lineFault},
+    {kPushTriggerSection, PushTriggerEntity::kLineColumns, make<PushTriggerEntity>, nullptr},
+    {kTeleportTriggerSection, TeleportTriggerEntity::kLineColumns, make<TeleportTriggerEntity>,
+     nullptr},
+    {kCollectBoxTriggerSection, CollectBoxTriggerEntity::kLineColumns,
+     make<CollectBoxTriggerEntity>, nullptr},
 };
 
 const SectionClass* classOfSection(const std::string& section) {
@@ -101,6 +118,13 @@ void EntityManager::readEntities(const std::vector<std::string>& lines) {
                                      kEntityFile, lineNumber, entityClass->section,
                                      static_cast<int>(entityClass->columns),
                                      static_cast<int>(columns.size()));
+            continue;
+        }
+        const std::string fault =
+            entityClass->fault == nullptr ? std::string() : entityClass->fault(columns);
+        if (!fault.empty()) {
+            engine.logger.logMessage("... %s, line %d: %s %s; skipped", kEntityFile, lineNumber,
+                                     entityClass->section, fault.c_str());
             continue;
         }
         BaseEntity* entity = entityClass->make(line);

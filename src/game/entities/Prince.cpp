@@ -6,6 +6,7 @@
 namespace {
 
 const char kMarkerImage[] = "messages/speicherpunkt.png";
+const char kNoKey[] = "NO_KEY";
 
 Matrix startPlacement() {
     return StringUtility::parseTransform(engine.settingManager.getString("PrinceStartPos"));
@@ -116,6 +117,13 @@ void Prince::removeKey(std::string keyName) {
 int Prince::hasKey(std::string keyName) {
     const auto found = keys.find(keyName);
     return found == keys.end() ? 0 : found->second;
+}
+
+bool Prince::meetsKeys(const std::string& key, const std::string& blockingKey) {
+    if (key != kNoKey && hasKey(key) == 0) {
+        return false;
+    }
+    return blockingKey == kNoKey || hasKey(blockingKey) == 0;
 }
 
 Vector3 Prince::pushDirection(const Vector3& forward, const Vector3& side,

@@ -46,6 +46,10 @@ public:
     void removeKey(std::string keyName);
     // 1 when held, 0 when given up or never added.
     int hasKey(std::string keyName);
+    // Whether the player may use a thing that needs key and that
+    // blockingKey shuts: holds key and does not hold blockingKey, where
+    // "NO_KEY" stands for no key at all.
+    bool meetsKeys(const std::string& key, const std::string& blockingKey);
 
     // The direction in which the held keys push the ball: "w" forward, else
     // "s" back; "a" to the side, else "d" the other way; flat and of unit

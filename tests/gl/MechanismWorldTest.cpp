@@ -1,0 +1,305 @@
+// Mechanisms in a small world with real physics: platforms that carry the
+// ball, fans that push it, boxes that give keys with their images and
+// sounds.
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <cstdint>  // counter values
+#include <memory>   // the shared world
+#include <string>   // lines and names
+#include <vector>   // lines
+
+#include "LogCapture.h"                             // a watched name that names nothing
+#include "MechanismModels.h"                        // the shipped ferry
+#include "SoundFiles.h"                             // the trigger's sound and its level
+#include "TestModels.h"                             // blocks and fans
+#include "TestWorld.h"                              // the small flat world
+#include "engine/Engine.h"                          // physics, timer, sounds
+#include "game/Game.h"                              // the frame, the player, the messenger
+#include "game/entities/CollectBoxTriggerEntity.h"  // boxes that give keys
+#include "game/entities/MovingEntity.h"             // platforms
+#include "game/entities/PushTriggerEntity.h"        // fans
+#include "platform/PerformanceCounter.h"            // exact frame times
+#include "platform/SoundEngine.h"                   // a loopback sound device
+#include "platform/SoundInstance.h"                 // playings alive
+
+namespace {
+
+const float kGround = TestWorld::kGroundHeight;
+const int kFramesPerSecond = 60;
+const int kSampleRate = 44100;
+
+// The test world with physics, the ball and the camera, built once for the
+// suite; sounds play on a loopback device that nobody renders, so that every
+// playing stays alive and can be counted.
+class MechanismWorldTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        world = std::make_unique<TestWorld>();
+        world->dir.writeFile("data/models/faehre.qtz", MechanismModels::make("faehre.qtz"));
+        world->dir.writeFile("data/models/fan.qtz", boxModelFile(0.3f, 0.3f, 0.3f));
+        world->dir.writeFile("data/models/block.qtz", boxModelFile(1.0f, 0.25f, 1.0f));
+        writeSoundFile(world->dir.path() + "/data/sounds/zub_finger.wav", {});
+        engine.settingManager.loadLines(
+            {"PrinceSphere\tbox.qtz", "PrinceDeko\tbox.qtz", "savePoint\tbox.qtz",
+             "PrinceStartPos\ttx=10,ty=3,tz=-10", "PrinceMoveForce\t0", "window_width\t256",
+             "window_height\t256", "view_angle\t45", "farplane\t500",
+             "InteractableModel\tbox.qtz", "InteractableDistance\t3"});
+        platform::setSoundEngineFactory([] {
+            std::unique_ptr<platform::SoundEngine> loopback =
+                platform::SoundEngine::openLoopback(kSampleRate);
+            soundDevice = loopback.get();
+            return loopback;
+        });
+        engine.soundManager.init();
+        platform::setSoundEngineFactory(nullptr);
+        platform::setPerformanceCounterSource([] { return counter; });
+        engine.timer.init();
+        engine.physicEngine.init();
+        game.interactionHelper.init();
+        game.camera.init();
+        game.terrain.init();
+        game.prince.init();
+        game.stateManager.state = GameState::Running;
+        game.stateManager.mode = GameMode::Game;
+    }
+
+    static void TearDownTestSuite() {
+        game.entityManager = EntityManager();
+        game.terrain = Terrain();
+        game.prince = Prince();
+        game.interactionHelper = InteractionHelper();
+        delete engine.physicEngine.sdk;
+        engine.physicEngine.sdk = nullptr;
+        engine.physicEngine.scene = nullptr;
+        platform::setPerformanceCounterSource(nullptr);
+        world.reset();
+    }
+
+    void SetUp() override {
+        game.prince.keys.clear();
+        game.messenger = Messenger();
+        playOut();
+    }
+
+    // One frame of a running world; the next physics step is then in flight.
+    static void frame() {
+        counter += platform::queryPerformanceFrequency() / kFramesPerSecond;
+        game.update();
+    }
+    static void frames(int count) {
+        for (int k = 0; k < count; ++k) {
+            frame();
+        }
+    }
+    static void play(double seconds) {
+        for (int k = 0; k < static_cast<int>(seconds * kFramesPerSecond); ++k) {
+            frame();
+        }
+    }
+
+    // Registers the entity of one line under its section and returns it.
+    template <class EntityClass>
+    static EntityClass* add(const std::string& section, const std::string& line) {
+        const size_t before = game.entityManager.updateList.size();
+        game.entityManager.readEntities({section, line});
+        EXPECT_EQ(game.entityManager.updateList.size(), before + 1) << line;
+        return dynamic_cast<EntityClass*>(
+            game.entityManager.getEntity(game.entityManager.updateList.back()));
+    }
+
+    // Puts the ball at rest with its centre at (x, y, z) and lets it settle.
+    static void placeBall(float x, float y, float z, double settle) {
+        Matrix at;
+        at.setTranslation(x, y - CharacterEntity::kLift, z);
+        game.prince.savePoint = at;
+        game.prince.hasSavePoint = true;
+        game.prince.respawn();
+        play(settle);
+    }
+
+    // The image shown since the last call ("" for none).
+    static std::string takeShownImage() {
+        const std::string shown = game.messenger.imageActive ? game.messenger.imageName : "";
+        game.messenger.imageActive = false;
+        return shown;
+    }
+
+    // The level of the next twentieth of a second of sound.
+    static double levelNow() { return levelOver(kSampleRate / 20); }
+    // Plays out whatever one-shots earlier tests have started.
+    static void playOut() { levelOver(kSampleRate); }
+    static double levelOver(int frameCount) {
+        std::vector<float> samples(2 * frameCount);
+        soundDevice->render(samples.data(), frameCount);
+        return channelLevel(samples, 0, 0, frameCount);
+    }
+
+    static Vector3 ballVelocity() {
+        const platform::PhysicsVector v = game.prince.getActor()->getActor()->getLinearVelocity();
+        return Vector3(v.x, v.y, v.z);
+    }
+
+    static std::unique_ptr<TestWorld> world;
+    static int64_t counter;
+    static platform::SoundEngine* soundDevice;
+};
+
+std::unique_ptr<TestWorld> MechanismWorldTest::world;
+int64_t MechanismWorldTest::counter = 1000;
+platform::SoundEngine* MechanismWorldTest::soundDevice = nullptr;
+
+}  // namespace
+
+TEST_F(MechanismWorldTest, TheBallRidesTheFerryAndWhatIsBesideItStays) {
+    MovingEntity* ferry = add<MovingEntity>(
+        "[MOVING_ENTITY]",
+        "Ferry\tfaehre.qtz\tMESH\ttx=20,ty=4,tz=-20\tZIG_ZAG\t4\t2\t0\ttx=0\ttx=12,ry=90");
+    ASSERT_NE(ferry, nullptr);
+    // In the ferry's floor, 0.4 below its rim.
+    placeBall(20.0f, 4.1f, -20.0f, 0.0);
+    play(5.0);
+    Vector3 ball = game.prince.getPosition();
+    EXPECT_NEAR(ferry->getPosition().x, 32.0f, 1e-3f);
+    EXPECT_NEAR(ball.x, 32.0f, 0.1f) << "carried to the far end, turning with the ferry";
+    EXPECT_NEAR(ball.z, -20.0f, 0.1f);
+    EXPECT_NEAR(ball.y, 4.1f, 0.05f);
+    play(6.0);
+    ball = game.prince.getPosition();
+    EXPECT_NEAR(ball.x, 20.0f, 0.1f) << "and back";
+    EXPECT_LT(ballVelocity().length(), 0.1f) << "at rest in the ferry all the way";
+
+    // A ball on the ground beside the ferry's way is left where it is.
+    placeBall(26.0f, kGround + 0.5f, -24.0f, 0.0);
+    play(5.0);
+    ball = game.prince.getPosition();
+    EXPECT_NEAR(ball.x, 26.0f, 0.05f);
+    EXPECT_NEAR(ball.z, -24.0f, 0.05f);
+}
+
+TEST_F(MechanismWorldTest, MovingActorsAreKinematic) {
+    MovingEntity* block = add<MovingEntity>(
+        "[MOVING_ENTITY]",
+        "Lift\tblock.qtz\tCONVEX\ttx=40,ty=6,tz=-10\tLOOP\t2\t1\t0\ttx=0\tty=2");
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(block->getActor(), nullptr);
+    play(1.0);
+    EXPECT_FALSE(block->getActor()->getActor()->isDynamic());
+    EXPECT_NEAR(block->getPosition().y, 7.0f, 0.05f) << "half way up, not fallen";
+}
+
+TEST_F(MechanismWorldTest, ACollectBoxTriggerFiresStrictlyInsideItsBoxOnTheGroundPlane) {
+    CollectBoxTriggerEntity* box = add<CollectBoxTriggerEntity>(
+        "[COLLECT_BOX_TRIGGER]",
+        "Box\t-\ttx=60,ty=5,tz=-50\ttx=50,ty=0,tz=-60\tPrince\tx\tx\tGold\tCOLLECT\t100\tmsg.png");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getModel(), nullptr);
+    EXPECT_EQ(box->getActor(), nullptr);
+    EXPECT_FALSE(box->isInteractable());
+    const struct {
+        float x, y, z;
+        bool inside;
+    } places[] = {
+        {55, 2.5f, -55, true}, {55, 40, -55, true},         {50, 2.5f, -55, false},
+        {60, 2.5f, -55, false}, {55, 2.5f, -50, false},     {55, 2.5f, -60, false},
+        {49, 2.5f, -55, false}, {50.01f, 2.5f, -59.99f, true},
+    };
+    // The snap as a whole playing sounds here.
+    playOut();
+    engine.soundManager.getSound("zub_finger.wav")->play2D("reference", 1.0f);
+    const double fullLevel = levelNow();
+    ASSERT_GT(fullLevel, 0.01);
+    for (const auto& place : places) {
+        game.prince.keys.clear();
+        placeBall(place.x, place.y, place.z, 0.0);
+        playOut();
+        frame();
+        EXPECT_EQ(game.prince.hasKey("Gold"), place.inside ? 1 : 0)
+            << place.x << ", " << place.y << ", " << place.z;
+        EXPECT_EQ(takeShownImage(), place.inside ? "msg.png" : "");
+        // The snap at half its volume.
+        EXPECT_NEAR(levelNow(), place.inside ? fullLevel * 0.5 : 0.0, 0.01);
+    }
+}
+
+// Three boxes over the same ground, each with its own action and uses; the
+// ball rests inside on successive frames.
+TEST_F(MechanismWorldTest, CollectBoxTriggerActionsUsesAndSounds) {
+    add<CollectBoxTriggerEntity>(
+        "[COLLECT_BOX_TRIGGER]",
+        "Switcher\t-\ttx=4,tz=-40\ttx=12,tz=-48\tPrince\tx\tx\tLicht\tSWITCH\t3\ton.png");
+    add<CollectBoxTriggerEntity>(
+        "[COLLECT_BOX_TRIGGER]",
+        "Once\t-\ttx=4,tz=-40\ttx=12,tz=-48\tPrince\tx\tx\tMuenze\tCOLLECT\t1\tcoin.png");
+    CollectBoxTriggerEntity* mover = add<CollectBoxTriggerEntity>(
+        "[COLLECT_BOX_TRIGGER]",
+        "Mover\t-\ttx=4,tz=-40\ttx=12,tz=-48\tPrince\tx\tx\tStein\tREMOVE\t2\tstone.png");
+    placeBall(8, kGround + 0.5f, -44, 0.0);
+    const int liveAtStart = platform::SoundInstance::getLiveCount();
+    // The switching box gives, takes and gives again, then its uses are
+    // spent; every firing of every box plays the snap.
+    const struct {
+        int light;
+        int sounds;
+    } frames[] = {{1, 3}, {0, 5}, {1, 6}, {1, 6}};
+    for (const auto& expected : frames) {
+        frame();
+        EXPECT_EQ(game.prince.hasKey("Licht"), expected.light);
+        EXPECT_EQ(platform::SoundInstance::getLiveCount() - liveAtStart, expected.sounds);
+    }
+    EXPECT_EQ(game.prince.hasKey("Muenze"), 1);
+    EXPECT_EQ(game.prince.hasKey("Stein"), 1);
+    // "REMOVE" puts the trigger itself at the origin and leaves its box.
+    EXPECT_EQ(mover->getPosition().x, 0.0f);
+    EXPECT_EQ(mover->getPosition().z, 0.0f);
+    EXPECT_EQ(mover->uses, 0);
+}
+
+TEST_F(MechanismWorldTest, ACollectBoxTriggerWatchesANamedEntityAndLogsAMissingOneOnce) {
+    add<CollectBoxTriggerEntity>(
+        "[COLLECT_BOX_TRIGGER]",
+        "Goal\t-\ttx=4,tz=-52\ttx=12,tz=-60\tCrate\tx\tx\tTor\tCOLLECT\t-1\tgoal.png");
+    add<CollectBoxTriggerEntity>(
+        "[COLLECT_BOX_TRIGGER]",
+        "Lost\t-\ttx=4,tz=-52\ttx=12,tz=-60\tNobody\tx\tx\tNie\tCOLLECT\t-1\tgoal.png");
+    game.entityManager.readEntities({"[BASE]", "Crate\tblock.qtz\tNONE\ttx=30,tz=-56\tsc=1\t-"});
+    LogCapture log;
+    placeBall(8, kGround + 0.5f, -56, 0.0);
+    frames(2);
+    EXPECT_EQ(game.prince.hasKey("Tor"), 0) << "the ball is not what it watches";
+    game.entityManager.getEntity("Crate")->setWorldMatrix(StringUtility::parseTransform("tx=8,tz=-56"));
+    frames(2);
+    EXPECT_EQ(game.prince.hasKey("Tor"), 1);
+    EXPECT_EQ(game.prince.hasKey("Nie"), 0);
+    EXPECT_EQ(log.count("... Lost watches Nobody, which names no entity; it never fires"), 1);
+}
+
+// A fan blows the resting ball along its direction while the ball is within
+// its reach and the player's keys allow it.
+TEST_F(MechanismWorldTest, PushTriggersPushTheBallAlongTheirDirection) {
+    add<PushTriggerEntity>("[PUSH_TRIGGER]",
+                           "Fan\tfan.qtz\ttx=45,ty=2,tz=-33\tNO_KEY\tNO_KEY\t500\ttx=3,tz=4\t4");
+    placeBall(45, kGround + 0.5f, -30, 0.0);
+    play(0.25);
+    Vector3 v = ballVelocity();
+    v.y = 0.0f;
+    ASSERT_GT(v.length(), 1.0f);
+    v.normalize();
+    EXPECT_NEAR(v.x, 0.6f, 0.02f);
+    EXPECT_NEAR(v.z, 0.8f, 0.02f);
+
+    add<PushTriggerEntity>("[PUSH_TRIGGER]",
+                           "Still\tfan.qtz\ttx=25,ty=2,tz=-45\tNO_KEY\tNO_KEY\t500\ttx=0\t4");
+    placeBall(25, kGround + 0.5f, -42, 0.0);
+    play(0.25);
+    EXPECT_LT(ballVelocity().length(), 0.05f) << "a zero direction never pushes";
+
+    add<PushTriggerEntity>("[PUSH_TRIGGER]",
+                           "Shut\tfan.qtz\ttx=35,ty=2,tz=-45\tFeder\tNO_KEY\t500\ttx=1\t4");
+    game.prince.addKey("Feder");
+    placeBall(35, kGround + 0.5f, -42, 0.0);
+    play(0.25);
+    EXPECT_LT(ballVelocity().length(), 0.05f) << "the blocking key is held";
+    game.prince.removeKey("Feder");
+    play(0.25);
+    EXPECT_GT(ballVelocity().x, 1.0f);
+}
