@@ -17,7 +17,7 @@ const float kFerryHalf = 3.0f;
 const float kFerryRimInside = 2.6f;
 const float kFerryFloorHalf = 1.6f;
 const float kFerryDepth = 0.4f;
-const float kFerryHull = 0.8f;
+const float kFerryHull = 1.2f;
 
 // p turned about y by quarter turns, which keeps a face's winding.
 Vector3 quarterTurn(const Vector3& p, int quarters) {
@@ -136,24 +136,31 @@ Parts teleporterPad() {
     return {iron.part(), glow.part()};
 }
 
-// A fan on a stand that blows along +z: a ring around four blades, its
-// middle 1.2 above the ground.
+// A fan on a stand that blows along +z: a square frame around four blades,
+// its middle 1.2 above the ground.
 Parts fan() {
-    MeshBuilder stand("metal.png");
-    stand.box(Vector3(-0.5f, 0.0f, -0.4f), Vector3(0.5f, 0.1f, 0.4f), 1.0f);
-    stand.box(Vector3(-0.08f, 0.1f, -0.08f), Vector3(0.08f, 0.5f, 0.08f), 1.0f);
-    MeshBuilder ring("metal.png");
-    ring.cylinder(Vector3(0, -0.2f, 0), 0.75f, 0.75f, 0.4f, 20, false, 1.0f);
-    GeometryBuffer metal = stand.part();
-    append(metal, placed(ring.part(), placement(Vector3(0, 1.2f, 0), 90, 0, 0)));
+    const float middle = 1.2f;
+    const float half = 0.8f;
+    const float bar = 0.1f;
+    const float depth = 0.2f;
+    MeshBuilder metal("metal.png");
+    metal.box(Vector3(-0.5f, 0.0f, -0.4f), Vector3(0.5f, 0.1f, 0.4f), 1.0f);
+    metal.box(Vector3(-0.08f, 0.1f, -0.08f), Vector3(0.08f, middle - half, 0.08f), 1.0f);
+    for (const float y : {middle - half, middle + half - bar}) {
+        metal.box(Vector3(-half, y, -depth), Vector3(half, y + bar, depth), 1.0f);
+    }
+    for (const float x : {-half, half - bar}) {
+        metal.box(Vector3(x, middle - half + bar, -depth), Vector3(x + bar, middle + half - bar, depth),
+                  1.0f);
+    }
     MeshBuilder blade("marker.png");
-    blade.box(Vector3(-0.1f, 0.0f, -0.02f), Vector3(0.1f, 0.68f, 0.02f), 1.0f);
+    blade.box(Vector3(-0.1f, 0.0f, -0.02f), Vector3(0.1f, half - bar - 0.05f, 0.02f), 1.0f);
     GeometryBuffer blades;
     blades.textureName = blade.part().textureName;
     for (int k = 0; k < 4; ++k) {
-        append(blades, placed(blade.part(), placement(Vector3(0, 1.2f, 0), 0, 0, 45.0f + 90.0f * k)));
+        append(blades, placed(blade.part(), placement(Vector3(0, middle, 0), 0, 0, 45.0f + 90.0f * k)));
     }
-    return {metal, blades};
+    return {metal.part(), blades};
 }
 
 struct ModelRecipe {

@@ -53,6 +53,10 @@ const SectionColumns kSections[] = {
     {"[NPCS]", {6}, {1, 2}, {4}, 0},
     {"[DOOR]", {10, 12}, {1}, {9}, 11},
     {"[COLLECTABLE]", {10, 12}, {1, 2}, {8, 9}, 11},
+    {"[MOVING_ENTITY]", {10, 11, 12}, {1}, {}, 0},
+    {"[PUSH_TRIGGER]", {8}, {1}, {}, 0},
+    {"[TELEPORT_TRIGGER]", {8}, {}, {}, 0},
+    {"[COLLECT_BOX_TRIGGER]", {11}, {}, {10}, 0},
 };
 
 const SectionColumns* columnsOf(const std::string& section) {

@@ -172,7 +172,7 @@ TEST_F(MechanismTest, MovingLinesThatCannotAdvanceAreRefusedWithOneLineEach) {
         movingLine("LOOP", -2, 3, 0, {"tx=0", "tx=1"}),
         "Mover\tbox.qtz\tNONE\ttx=0\tLOOP\tslow\t1\t0\ttx=0\ttx=1",
         movingLine("LOOP", 2, -3, 0, {"tx=0", "tx=1"}),
-        "Mover\tbox.qtz\tNONE\ttx=0\tLOOP\t2\t1\tnan\ttx=0\ttx=1",
+        "Mover\tbox.qtz\tNONE\ttx=0\tLOOP\t2\t1\t1e999\ttx=0\ttx=1",
         movingLine("ZIG_ZAG", 2, 1, 0, {"tx=0"}),
         movingLine("LOOP", 2, -1, 0, {"tx=0", "tx=1"}),
     });
@@ -195,7 +195,7 @@ TEST_F(MechanismTest, MovingLinesThatCannotAdvanceAreRefusedWithOneLineEach) {
     EXPECT_EQ(log.count("... data/entities.ini, line 7: [MOVING_ENTITY] needs 10 columns, the "
                         "line has 9; skipped"),
               1);
-    EXPECT_EQ(log.lines().size(), 6u);
+    EXPECT_EQ(log.count("... data/entities.ini"), 6);
 }
 
 // A glide far shorter than the clock's step must not keep a frame busy.

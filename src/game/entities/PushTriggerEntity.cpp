@@ -16,8 +16,10 @@ PushTriggerEntity::PushTriggerEntity(std::string line) {
     StringUtility::split(line, columns, "\t");
     setName(columns[0]);
     setModel(columns[1]);
-    createPhysics(columns[1], kActorKind);
+    // Placed before the actor is made, so that the actor starts where it
+    // stands and never has to be moved there.
     setWorldMatrix(StringUtility::parseTransform(columns[2]));
+    createPhysics(columns[1], kActorKind);
     blockingKey = columns[3];
     key = columns[4];
     strength = static_cast<float>(StringUtility::leadingDouble(columns[5].c_str()));
