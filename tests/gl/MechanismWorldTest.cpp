@@ -169,11 +169,11 @@ TEST_F(MechanismWorldTest, TheBallRidesTheFerryAndWhatIsBesideItStays) {
     EXPECT_LT(ballVelocity().length(), 0.1f) << "at rest in the ferry all the way";
 
     // A ball on the ground beside the ferry's way is left where it is.
-    placeBall(26.0f, kGround + 0.5f, -24.0f, 0.0);
+    placeBall(26.0f, kGround + 0.5f, -26.0f, 0.0);
     play(5.0);
     ball = game.prince.getPosition();
     EXPECT_NEAR(ball.x, 26.0f, 0.05f);
-    EXPECT_NEAR(ball.z, -24.0f, 0.05f);
+    EXPECT_NEAR(ball.z, -26.0f, 0.05f);
 }
 
 TEST_F(MechanismWorldTest, MovingActorsAreKinematic) {

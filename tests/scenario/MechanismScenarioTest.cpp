@@ -6,21 +6,20 @@
 #include <algorithm>  // std::min
 
 #include "ScenarioGame.h"                // the driven game
-#include "engine/Engine.h"               // the transform text
+#include "engine/Engine.h"               // the ball's actor
 #include "game/Game.h"                   // the ball and the entities
 #include "game/entities/MovingEntity.h"  // the ferry
 
 namespace {
 
-// Puts the ball at rest with its middle at the placement's point.
-void placeBall(const char* placement) {
+// Puts the ball at rest with its middle at the point.
+void placeBall(const Vector3& middle) {
     platform::PhysicsActor* ball = game.prince.getActor()->getActor();
     const platform::PhysicsVector still;
     ball->setLinearVelocity(still);
     ball->setAngularVelocity(still);
-    Matrix at = StringUtility::parseTransform(placement);
-    const Vector3 p = at.getTranslation();
-    at.setTranslation(p.x, p.y - CharacterEntity::kLift, p.z);
+    Matrix at;
+    at.setTranslation(middle.x, middle.y - CharacterEntity::kLift, middle.z);
     game.prince.setWorldMatrix(at);
 }
 
@@ -35,16 +34,18 @@ TEST_F(MechanismScenarioTest, TheFerryCarriesTheBallAcrossTheLake) {
     auto* ferry = dynamic_cast<MovingEntity*>(game.entityManager.getEntity("Faehre"));
     ASSERT_NE(ferry, nullptr);
     const Vector3 north = ferry->baseMatrix.getTranslation();
-    // The ball waits in the ferry at the north jetty, which is about to
-    // leave.
+    // Half way over the lake, the ball in the ferry's floor.
     ferry->phase = 0;
-    ferry->timer = 0.0f;
+    ferry->timer = 0.5f * ferry->glideTime;
     ferry->fromIndex = 0;
     ferry->toIndex = 1;
-    placeBall("tx=228,ty=7.1,tz=-625");
-    // Six seconds on the way.
-    float lowest = ScenarioGame::ballPosition().y;
-    for (int frame = 0; frame < 6.5 * ScenarioGame::kFramesPerSecond; ++frame) {
+    const Vector3 halfWay = ferry->duePlacement().getTranslation();
+    EXPECT_LT(halfWay.z, north.z - 13.0f);
+    // The floor lies 0.4 below the ferry's rim, its origin.
+    placeBall(halfWay + Vector3(0.0f, 0.1f, 0.0f));
+    float lowest = halfWay.y + 0.1f;
+    const double rest = 0.5 * ferry->glideTime + 0.25;
+    for (int frame = 0; frame < rest * ScenarioGame::kFramesPerSecond; ++frame) {
         ScenarioGame::frames(1);
         lowest = std::min(lowest, ScenarioGame::ballPosition().y);
     }
@@ -57,7 +58,7 @@ TEST_F(MechanismScenarioTest, TheFerryCarriesTheBallAcrossTheLake) {
 }
 
 TEST_F(MechanismScenarioTest, ABallInTheLakeIsPutBackOnTheJetty) {
-    placeBall("tx=190,ty=4,tz=-640");
+    placeBall(Vector3(190, 4, -640));
     ScenarioGame::play(1.0);
     const Vector3 ball = ScenarioGame::ballPosition();
     EXPECT_NEAR(ball.x, 228.0f, 0.5f);
@@ -66,7 +67,7 @@ TEST_F(MechanismScenarioTest, ABallInTheLakeIsPutBackOnTheJetty) {
 }
 
 TEST_F(MechanismScenarioTest, TheFanBlowsARestingBallAway) {
-    placeBall("tx=431,ty=11.79,tz=-418");
+    placeBall(Vector3(431, 11.79f, -418));
     ScenarioGame::play(1.0);
     const Vector3 ball = ScenarioGame::ballPosition();
     EXPECT_GT(ball.x, 432.0f) << "blown east";
