@@ -4,7 +4,8 @@
 
 #include "engine/Engine.h"                          // files, models, shaders, model groups
 #include "engine/SourceLine.h"                      // the line that transform texts come from
-#include "game/Game.h"                              // the terrain
+#include "game/CityBuilder.h"                       // the pieces of the city map
+#include "game/Game.h"                              // the terrain and the map legend
 #include "game/entities/BaseEntity.h"               // scenery
 #include "game/entities/CollectBoxTriggerEntity.h"  // boxes that give keys
 #include "game/entities/CollectableEntity.h"        // items that give keys
@@ -18,6 +19,8 @@ namespace {
 
 const char kEntityFile[] = "data/entities.ini";
 const char kModelFile[] = "data/models.ini";
+const char kCityMap[] = "data/city.png";
+const char kDataFolder[] = "data/";
 const char kUnknownSection[] = "[UNKNOWN]";
 const char kNpcSection[] = "[NPCS]";
 const char kBaseSection[] = "[BASE]";
@@ -78,6 +81,31 @@ void EntityManager::init() {
     engine.logger.logMessage("Initiating Entities");
     readEntities(engine.ioUtility.readLines(kEntityFile));
     readModelSettings(engine.ioUtility.readLines(kModelFile));
+    buildCity();
+}
+
+void EntityManager::buildCity() {
+    SettingManager& settings = engine.settingManager;
+    IoUtility& io = engine.ioUtility;
+    const std::string heightSetting = settings.getString("heightmap");
+    const std::string heightFile = kDataFolder + heightSetting;
+    // A name that leaves the data folder gives an empty path, logged.
+    Image* heights = io.loadImage(io.dataPath(kDataFolder, heightSetting));
+    Image* city = io.loadImage(kCityMap);
+    CityBuilder::Levels levels;
+    levels.mapWidth = static_cast<float>(settings.getFloat("heightmap_width"));
+    levels.whiteHeight = static_cast<float>(settings.getFloat("heightmap_height"));
+    levels.waterHeight = static_cast<float>(settings.getFloat("water_height"));
+    CityBuilder builder(game.mapManager, [this](const std::string& model, const Matrix& world,
+                                                const std::string& physics) {
+        addStatic("", model, world, Matrix(), physics, "");
+    });
+    builder.build(city, heights, levels, kCityMap, heightFile);
+    for (Image* image : {city, heights}) {
+        if (image != nullptr) {
+            io.freeImage(image);
+        }
+    }
 }
 
 void EntityManager::readEntities(const std::vector<std::string>& lines) {

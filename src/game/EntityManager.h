@@ -19,7 +19,7 @@ public:
     std::map<std::string, BaseEntity*> entities;
     std::vector<std::string> updateList;  // in registration order
 
-    // Reads both files.
+    // Reads both files, then builds the city.
     void init();
     // The update of every entity on the update list, in order.
     void updateAll();
@@ -38,6 +38,12 @@ public:
     // placement (the placement is raised twice by half a unit).
     void addNpc(std::string name, std::string modelName, std::string bodyModelName,
                 Matrix placement, std::string messageImage, std::string mode);
+
+    // The city of "data/city.png" over the height image of the setting
+    // `heightmap`, with the legend of the game's map manager: every piece a
+    // static entity named from the empty name ("Entity", "Entity_1", ...)
+    // without a message image.
+    void buildCity();
 
     // The lines of "data/entities.ini": sections choose the class of the
     // lines below them; a line whose model is a model group places the

@@ -191,5 +191,7 @@ TEST_F(EntityManagerTest, MissingFilesLeaveAnEmptyWorld) {
     EXPECT_TRUE(manager.entities.empty());
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Initiating Entities",
                                                      "Could not open file: data/entities.ini",
-                                                     "Could not open file: data/models.ini"}));
+                                                     "Could not open file: data/models.ini",
+                                                     "... data/city.png cannot be read: no city "
+                                                     "is built"}));
 }

@@ -1,0 +1,3 @@
+#include "game/Color.h"
+
+Color::Color() = default;

@@ -1,0 +1,3 @@
+#include "game/Connector.h"
+
+Connector::Connector() = default;
