@@ -5,6 +5,9 @@
 #include <system_error>  // file-system errors without exceptions
 #include <utility>       // std::move
 
+#include "CityAtlas.h"           // the city models' texture
+#include "CityModels.h"          // the city models
+#include "CityPlan.h"            // the city map
 #include "HeightmapGenerator.h"  // the ground
 #include "InteractionModels.h"   // gates, doors and collectables
 #include "ItemMessages.h"        // message images of collectables and doors
@@ -96,6 +99,11 @@ std::vector<ContentGenerator::Product> ContentGenerator::products() const {
                     [fonts] { return encodeAll(ItemMessages::make(ScreenGenerator(fonts))); }});
     for (const std::string& name : MechanismModels::files()) {
         list.push_back({{kModels + name}, [name] { return std::vector<std::string>{MechanismModels::make(name)}; }});
+    }
+    list.push_back({{"city.png"}, [] { return std::vector<std::string>{PngWriter::encode(CityPlan().picture())}; }});
+    list.push_back({{"textures/stadt.png"}, [] { return std::vector<std::string>{PngWriter::encode(CityAtlas::make())}; }});
+    for (const std::string& name : CityModels::files()) {
+        list.push_back({{kModels + name}, [name] { return std::vector<std::string>{CityModels::make(name)}; }});
     }
     for (const std::string& name : SoundGenerator::files()) {
         list.push_back({{kSounds + name}, [name] {

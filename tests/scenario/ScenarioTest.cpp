@@ -6,9 +6,10 @@
 #include <GL/glew.h>      // the viewport; must precede the other GL headers
 #include <GL/freeglut.h>  // special keys and the key-repeat setting
 
-#include <fstream>  // a failing frame on disk
-#include <string>   // log lines
-#include <vector>   // the log's lines
+#include <algorithm>  // std::max, std::min
+#include <fstream>    // a failing frame on disk
+#include <string>     // log lines
+#include <vector>     // the log's lines
 
 #include "Bitmap.h"         // a failing frame as a picture
 #include "PngWriter.h"      // its file
@@ -30,17 +31,22 @@ float dot(const Vector3& a, const Vector3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// Grass is green above all; most panels of the beach ball are not.
-bool notGrass(const uint8_t* p) {
-    return !(p[1] > p[0] + 10 && p[1] > p[2] + 10);
+// The ground is green grass or grey paving; most panels of the beach ball
+// are bright or coloured.
+bool notGround(const uint8_t* p) {
+    const bool grass = p[1] > p[0] + 10 && p[1] > p[2] + 10;
+    const int brightest = std::max({p[0], p[1], p[2]});
+    const int darkest = std::min({p[0], p[1], p[2]});
+    const bool paving = brightest - darkest < 25 && brightest < 200;
+    return !grass && !paving;
 }
 
-// The share of pixels that are not grass in a square of the frame.
-float notGrassShare(const Screenshot& shot, int left, int top, int size) {
+// The share of pixels that are not ground in a square of the frame.
+float notGroundShare(const Screenshot& shot, int left, int top, int size) {
     int hits = 0;
     for (int y = top; y < top + size; ++y) {
         for (int x = left; x < left + size; ++x) {
-            hits += notGrass(shot.pixel(x, y)) ? 1 : 0;
+            hits += notGround(shot.pixel(x, y)) ? 1 : 0;
         }
     }
     return static_cast<float>(hits) / static_cast<float>(size * size);
@@ -60,16 +66,16 @@ void keepFailedFrame(const Screenshot& shot, const std::string& name) {
     ADD_FAILURE() << "the frame is in " << file;
 }
 
-// The ball in the middle of the frame, grass in front and towards the
+// The ball in the middle of the frame, the ground in front and towards the
 // horizon: the whole view, centred on the ball.
 void expectTheBallInTheMiddle(const Screenshot& shot) {
     const int width = shot.width;
     const int height = shot.height;
     // About the ball's size on the screen, at the camera's distance.
     const int patch = height / 10;
-    const float middle = notGrassShare(shot, width / 2 - patch / 2, height / 2 - patch / 2, patch);
-    const float nearGround = notGrassShare(shot, width / 2 - patch / 2, height - 2 * patch, patch);
-    const float farGround = notGrassShare(shot, patch, height / 2 - patch / 2, patch);
+    const float middle = notGroundShare(shot, width / 2 - patch / 2, height / 2 - patch / 2, patch);
+    const float nearGround = notGroundShare(shot, width / 2 - patch / 2, height - 2 * patch, patch);
+    const float farGround = notGroundShare(shot, patch, height / 2 - patch / 2, patch);
     EXPECT_GT(middle, 0.2f) << "the ball in the middle";
     EXPECT_LT(nearGround, 0.02f) << "ground in front of the camera";
     EXPECT_LT(farGround, 0.02f) << "ground towards the horizon";
