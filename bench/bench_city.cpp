@@ -3,8 +3,9 @@
 // actors, filed in the terrain as in the game; and the same work on a map
 // of 1025 x 1025 cells (the shipped map four times each way, over a world
 // four times as wide, whose pieces lie beyond the terrain and are not
-// filed), to show how it scales. Reads the checkout's data folder; needs no
-// window.
+// filed), to show how it scales. Then one physics step of the shipped city
+// with its ground and the player's ball rolling down a street. Reads the
+// checkout's data folder; needs no window.
 #include <benchmark/benchmark.h>  // Google Benchmark
 
 #include <unistd.h>  // chdir
@@ -88,6 +89,31 @@ static void BM_BuildShippedCity(benchmark::State& state) {
     countPieces(state);
 }
 BENCHMARK(BM_BuildShippedCity)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The player's ball pushed down the street south of the square, through
+// the city's actors on the ground's tiles, one step of 1/60 s collected per
+// round.
+static void BM_PhysicsStepInTheCity(benchmark::State& state) {
+    setUp();
+    emptyWorld();
+    for (const std::string& tile : setUp()) {
+        engine.physicEngine.createTriangleMeshActor(engine.modelManager.getModel(tile), Matrix(),
+                                                    Matrix());
+    }
+    game.entityManager.buildCity();
+    Matrix start;
+    start.setTranslation(400.0f, 11.8f, -445.0f);
+    PhysicActor* ball = engine.physicEngine.createSphereActor(50.0f, 0.5f, start);
+    const Vector3 south(0, 0, -1);
+    for (auto _ : state) {
+        ball->pushTowardsMaxSpeed(south, 220.0f, 10.0f);
+        engine.physicEngine.scene->simulate(1.0f / 60.0f);
+        engine.physicEngine.finishStep();
+    }
+    state.counters["ballZ"] = ball->getPoseMatrix().m[14];
+    countPieces(state);
+}
+BENCHMARK(BM_PhysicsStepInTheCity)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 static void BM_BuildCity1025(benchmark::State& state) {
     setUp();
