@@ -13,7 +13,9 @@
 #include "game/entities/MovingEntity.h"             // platforms
 #include "game/entities/NPCEntity.h"                // characters
 #include "game/entities/PushTriggerEntity.h"        // fans and bumpers
+#include "game/entities/SwitchEntity.h"             // levers
 #include "game/entities/TeleportTriggerEntity.h"    // pits that put the ball back
+#include "game/entities/TeleporterEntity.h"         // pads that move the ball
 
 namespace {
 
@@ -26,6 +28,8 @@ const char kNpcSection[] = "[NPCS]";
 const char kBaseSection[] = "[BASE]";
 const char kDoorSection[] = "[DOOR]";
 const char kCollectableSection[] = "[COLLECTABLE]";
+const char kTeleporterSection[] = "[TELEPORTER]";
+const char kSwitchSection[] = "[SWITCH]";
 const char kMovingSection[] = "[MOVING_ENTITY]";
 const char kPushTriggerSection[] = "[PUSH_TRIGGER]";
 const char kTeleportTriggerSection[] = "[TELEPORT_TRIGGER]";
@@ -58,6 +62,8 @@ const SectionClass kSectionClasses[] = {
     {kBaseSection, BaseEntity::kLineColumns, make<BaseEntity>, nullptr},
     {kDoorSection, DoorEntity::kLineColumns, make<DoorEntity>, nullptr},
     {kCollectableSection, CollectableEntity::kLineColumns, make<CollectableEntity>, nullptr},
+    {kTeleporterSection, TeleporterEntity::kLineColumns, make<TeleporterEntity>, nullptr},
+    {kSwitchSection, SwitchEntity::kLineColumns, make<SwitchEntity>, nullptr},
     {kMovingSection, MovingEntity::kLineColumns, make<MovingEntity>, MovingEntity::lineFault},
     {kPushTriggerSection, PushTriggerEntity::kLineColumns, make<PushTriggerEntity>, nullptr},
     {kTeleportTriggerSection, TeleportTriggerEntity::kLineColumns, make<TeleportTriggerEntity>,

@@ -1,6 +1,7 @@
 // Mechanisms in a small world with real physics: platforms that carry the
 // ball, fans that push it, boxes that give keys with their images and
-// sounds.
+// sounds, switches that open doors and pass their activation on,
+// teleporters.
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <cstdint>  // counter values
@@ -16,8 +17,11 @@
 #include "engine/Engine.h"                          // physics, timer, sounds
 #include "game/Game.h"                              // the frame, the player, the messenger
 #include "game/entities/CollectBoxTriggerEntity.h"  // boxes that give keys
+#include "game/entities/DoorEntity.h"               // what switches open
 #include "game/entities/MovingEntity.h"             // platforms
 #include "game/entities/PushTriggerEntity.h"        // fans
+#include "game/entities/SwitchEntity.h"             // levers
+#include "game/entities/TeleporterEntity.h"         // pads
 #include "platform/PerformanceCounter.h"            // exact frame times
 #include "platform/SoundEngine.h"                   // a loopback sound device
 #include "platform/SoundInstance.h"                 // playings alive
@@ -257,7 +261,7 @@ TEST_F(MechanismWorldTest, CollectBoxTriggerActionsUsesAndSounds) {
 TEST_F(MechanismWorldTest, ACollectBoxTriggerWatchesANamedEntityAndLogsAMissingOneOnce) {
     add<CollectBoxTriggerEntity>(
         "[COLLECT_BOX_TRIGGER]",
-        "Goal\t-\ttx=4,tz=-52\ttx=12,tz=-60\tCrate\tx\tx\tTor\tCOLLECT\t-1\tgoal.png");
+        "Goal\t-\ttx=4,tz=-52\ttx=12,tz=-60\tCrate\tx\tx\tTor\tCOLLECT\t1\tgoal.png");
     add<CollectBoxTriggerEntity>(
         "[COLLECT_BOX_TRIGGER]",
         "Lost\t-\ttx=4,tz=-52\ttx=12,tz=-60\tNobody\tx\tx\tNie\tCOLLECT\t-1\tgoal.png");
@@ -302,4 +306,166 @@ TEST_F(MechanismWorldTest, PushTriggersPushTheBallAlongTheirDirection) {
     game.prince.removeKey("Feder");
     play(0.25);
     EXPECT_GT(ballVelocity().x, 1.0f);
+}
+
+// A door line at (x, z) that only switches move, or that needs a key.
+std::string doorLine(const std::string& name, int x, int z, const std::string& key) {
+    return name + "\tbox.qtz\ttx=" + std::to_string(x) + ",ty=2,tz=" + std::to_string(z) +
+           "\tY\t1\t0\t90\t" + key + "\tNO_KEY\tlocked.png";
+}
+
+// A lever line at (x, z) of the box (off) and the block (on) model.
+std::string leverLine(const std::string& name, int x, int z, const std::string& keys,
+                      const std::string& targets, const std::string& sound) {
+    return name + "\tbox.qtz\tblock.qtz\tNONE\ttx=" + std::to_string(x) + ",ty=2,tz=" +
+           std::to_string(z) + "\t" + keys + "\t" + targets + "\tno.png" + sound;
+}
+
+TEST_F(MechanismWorldTest, ASwitchOpensItsDoorsWithoutTheirKeysAndTurnsOver) {
+    DoorEntity* first = add<DoorEntity>("[DOOR]", doorLine("TorA", 52, -8, "IMPOSSIBLE"));
+    DoorEntity* second = add<DoorEntity>("[DOOR]", doorLine("TorB", 56, -8, "Gold"));
+    SwitchEntity* lever = add<SwitchEntity>(
+        "[SWITCH]", leverLine("Hebel", 54, -4, "NO_KEY\tNO_KEY", "TorA,TorB",
+                              "\t2DPLAY\tzub_finger.wav"));
+    ASSERT_NE(lever, nullptr);
+    EXPECT_TRUE(lever->isInteractable());
+    EXPECT_FALSE(first->isInteractable()) << "only switches move it";
+    engine.soundManager.getSound("zub_finger.wav")->play2D("reference", 1.0f);
+    const double fullLevel = levelNow();
+    playOut();
+
+    LogCapture log;
+    lever->activate(0);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"TorA", "TorB"}));
+    EXPECT_EQ(lever->on, 1);
+    EXPECT_EQ(lever->getModel(), engine.modelManager.getModel("block.qtz"));
+    EXPECT_NEAR(levelNow(), fullLevel * SwitchEntity::kVolume, 0.01);
+    play(1.5);
+    EXPECT_EQ(first->angle, 90.0f);
+    EXPECT_EQ(second->angle, 90.0f);
+
+    lever->activate(0);
+    EXPECT_EQ(lever->on, 0);
+    EXPECT_EQ(lever->getModel(), engine.modelManager.getModel("box.qtz"));
+    play(1.5);
+    EXPECT_EQ(first->angle, 0.0f);
+    EXPECT_EQ(second->angle, 0.0f);
+}
+
+TEST_F(MechanismWorldTest, SwitchTargetListsOfNothingAndOfNamesThatNameNothing) {
+    SwitchEntity* empty = add<SwitchEntity>(
+        "[SWITCH]", leverLine("Leer", 58, -4, "NO_KEY\tNO_KEY", ",,,", "\t2DPLAY\tzub_finger.wav"));
+    SwitchEntity* silent =
+        add<SwitchEntity>("[SWITCH]", leverLine("Stumm", 60, -4, "NO_KEY\tNO_KEY", "Niemand,TorC",
+                                                "\t2DPLAY"));
+    DoorEntity* door = add<DoorEntity>("[DOOR]", doorLine("TorC", 60, -12, "IMPOSSIBLE"));
+    EXPECT_TRUE(empty->targets.empty());
+    LogCapture log;
+    const int liveAtStart = platform::SoundInstance::getLiveCount();
+    empty->activate(0);
+    EXPECT_EQ(empty->on, 1) << "it only turns over";
+    EXPECT_EQ(platform::SoundInstance::getLiveCount(), liveAtStart + 1);
+    silent->activate(0);
+    EXPECT_EQ(silent->on, 1);
+    EXPECT_EQ(platform::SoundInstance::getLiveCount(), liveAtStart + 1) << "10 columns: no sound";
+    EXPECT_EQ(door->open, 1) << "the name of nothing is passed over";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Niemand", "TorC"}));
+}
+
+TEST_F(MechanismWorldTest, SwitchesPassTheirActivationOnAndStopAtLoops) {
+    SwitchEntity* first = add<SwitchEntity>(
+        "[SWITCH]", leverLine("Kette1", 50, -16, "NO_KEY\tNO_KEY", "Kette2", ""));
+    SwitchEntity* second =
+        add<SwitchEntity>("[SWITCH]", leverLine("Kette2", 52, -16, "Silber\tNO_KEY", "TorD", ""));
+    DoorEntity* door = add<DoorEntity>("[DOOR]", doorLine("TorD", 54, -20, "IMPOSSIBLE"));
+    SwitchEntity* ping =
+        add<SwitchEntity>("[SWITCH]", leverLine("Ping", 56, -16, "NO_KEY\tNO_KEY", "Pong", ""));
+    SwitchEntity* pong =
+        add<SwitchEntity>("[SWITCH]", leverLine("Pong", 58, -16, "NO_KEY\tNO_KEY", "Ping", ""));
+    SwitchEntity* self =
+        add<SwitchEntity>("[SWITCH]", leverLine("Selbst", 60, -16, "NO_KEY\tNO_KEY", "Selbst", ""));
+
+    // The second switch needs a key the player lacks: refused, nothing moves.
+    second->activate(0);
+    EXPECT_EQ(takeShownImage(), "no.png");
+    EXPECT_EQ(second->on, 0);
+    EXPECT_EQ(door->open, 0);
+    // Through the first switch it needs none.
+    LogCapture chain;
+    first->activate(0);
+    EXPECT_EQ(chain.lines(), (std::vector<std::string>{"Kette2", "TorD"}));
+    EXPECT_EQ(first->on, 1);
+    EXPECT_EQ(second->on, 1);
+    EXPECT_EQ(door->open, 1);
+    EXPECT_EQ(takeShownImage(), "");
+
+    // Two switches naming each other, and one naming itself: each turns over
+    // once, and the loop is named once.
+    LogCapture loops;
+    ping->activate(0);
+    self->activate(0);
+    EXPECT_EQ(loops.lines(),
+              (std::vector<std::string>{
+                  "Pong", "Ping",
+                  "... Ping is reached again through its own targets; the loop stops here",
+                  "Selbst",
+                  "... Selbst is reached again through its own targets; the loop stops here"}));
+    EXPECT_EQ(ping->on, 1);
+    EXPECT_EQ(pong->on, 1);
+    EXPECT_EQ(self->on, 1);
+}
+
+// The player's key tests of switches and teleporters: the needed key first,
+// then the blocking key.
+TEST_F(MechanismWorldTest, SwitchesAndTeleportersRefuseAPlayerByTheirKeys) {
+    SwitchEntity* lever =
+        add<SwitchEntity>("[SWITCH]", leverLine("Sperre", 62, -16, "Gold\tBlei", ",", ""));
+    TeleporterEntity* pad = add<TeleporterEntity>(
+        "[TELEPORTER]",
+        "Tor\tbox.qtz\tNONE\ttx=62,ty=2,tz=-24\tGold\tBlei\tnope.png\ttx=20,ty=2,tz=-50");
+    ASSERT_NE(pad, nullptr);
+    EXPECT_TRUE(pad->isInteractable());
+    const struct {
+        std::vector<const char*> held;
+        bool works;
+    } cases[] = {
+        {{}, false},
+        {{"Blei"}, false},
+        {{"Gold", "Blei"}, false},
+        {{"Gold"}, true},
+    };
+    for (const auto& c : cases) {
+        game.prince.keys.clear();
+        for (const char* key : c.held) {
+            game.prince.addKey(key);
+        }
+        placeBall(30, kGround + 0.5f, -30, 0.0);
+        frame();
+        const int before = lever->on;
+        lever->activate(0);
+        EXPECT_EQ(lever->on != before, c.works) << c.held.size();
+        EXPECT_EQ(takeShownImage(), c.works ? "" : "no.png");
+        pad->activate(0);
+        EXPECT_EQ(takeShownImage(), c.works ? "" : "nope.png");
+        const Vector3 ball = game.prince.getPosition();
+        EXPECT_EQ(ball.x, c.works ? 20.0f : 30.0f) << c.held.size();
+        if (c.works) {
+            EXPECT_EQ(ball.y, 2.5f) << "put half a unit above the target";
+            EXPECT_EQ(ball.z, -50.0f);
+        }
+    }
+}
+
+TEST_F(MechanismWorldTest, ASwitchSendsTheBallThroughATeleporterFromAnywhere) {
+    add<TeleporterEntity>(
+        "[TELEPORTER]",
+        "Fern\tbox.qtz\tNONE\ttx=62,ty=2,tz=-30\tGold\tNO_KEY\tnope.png\ttx=14,ty=2,tz=-56");
+    SwitchEntity* lever =
+        add<SwitchEntity>("[SWITCH]", leverLine("Fernhebel", 62, -34, "NO_KEY\tNO_KEY", "Fern", ""));
+    placeBall(40, kGround + 0.5f, -50, 0.5);
+    lever->activate(0);
+    const Vector3 ball = game.prince.getPosition();
+    EXPECT_EQ(ball.x, 14.0f);
+    EXPECT_EQ(ball.z, -56.0f);
+    EXPECT_EQ(takeShownImage(), "");
 }

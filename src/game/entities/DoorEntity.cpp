@@ -7,7 +7,6 @@
 
 namespace {
 
-const char kNoKey[] = "NO_KEY";
 const char kImpossible[] = "IMPOSSIBLE";
 
 int axisOf(const std::string& column) {
@@ -71,7 +70,7 @@ void DoorEntity::update() {
 }
 
 void DoorEntity::activate(int bySwitch) {
-    if (bySwitch != 1 && !playerMayMove()) {
+    if (bySwitch != 1 && !game.prince.meetsKeys(key, blockingKey)) {
         game.messenger.showImage(lockedImage);
         return;
     }
@@ -90,13 +89,6 @@ Matrix DoorEntity::turnedBy(float degrees) const {
         turn.setRotationZ(degrees);
     }
     return baseMatrix.multiply(turn);
-}
-
-bool DoorEntity::playerMayMove() const {
-    if (key != kNoKey && game.prince.hasKey(key) == 0) {
-        return false;
-    }
-    return blockingKey == kNoKey || game.prince.hasKey(blockingKey) == 0;
 }
 
 void DoorEntity::playSound() {

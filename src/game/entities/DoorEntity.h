@@ -40,9 +40,6 @@ public:
 
     // The base placement turned by angle degrees about the door's axis.
     Matrix turnedBy(float degrees) const;
-    // The player may move the door: holds the key (unless it is "NO_KEY")
-    // and not the blocking key (unless that is "NO_KEY").
-    bool playerMayMove() const;
 
     Matrix baseMatrix;
     float angle = 0.0f;
