@@ -12,6 +12,7 @@
 #include "InteractionModels.h"   // gates, doors and collectables
 #include "ItemMessages.h"        // message images of collectables and doors
 #include "JpegWriter.h"          // the wave map
+#include "MechanismMessages.h"   // message images of levers, teleporters and triggers
 #include "MechanismModels.h"     // platforms, levers, teleporters, fans
 #include "ModelGenerator.h"      // models
 #include "PngWriter.h"           // pictures to bytes
@@ -105,6 +106,8 @@ std::vector<ContentGenerator::Product> ContentGenerator::products() const {
     for (const std::string& name : CityModels::files()) {
         list.push_back({{kModels + name}, [name] { return std::vector<std::string>{CityModels::make(name)}; }});
     }
+    list.push_back({prefixed(kTextures, MechanismMessages::files()),
+                    [fonts] { return encodeAll(MechanismMessages::make(ScreenGenerator(fonts))); }});
     for (const std::string& name : SoundGenerator::files()) {
         list.push_back({{kSounds + name}, [name] {
                             return std::vector<std::string>{SoundGenerator::encodeWav(SoundGenerator::samples(name))};

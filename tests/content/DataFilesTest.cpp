@@ -53,6 +53,8 @@ const SectionColumns kSections[] = {
     {"[NPCS]", {6}, {1, 2}, {4}, 0},
     {"[DOOR]", {10, 12}, {1}, {9}, 11},
     {"[COLLECTABLE]", {10, 12}, {1, 2}, {8, 9}, 11},
+    {"[SWITCH]", {9, 11}, {1, 2}, {8}, 10},
+    {"[TELEPORTER]", {8}, {1}, {6}, 0},
     {"[MOVING_ENTITY]", {10, 11, 12}, {1}, {}, 0},
     {"[PUSH_TRIGGER]", {8}, {1}, {}, 0},
     {"[TELEPORT_TRIGGER]", {8}, {}, {}, 0},

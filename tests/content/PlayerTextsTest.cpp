@@ -10,9 +10,10 @@
 #include <string>      // texts
 #include <vector>      // lists of texts
 
-#include "ItemMessages.h"     // the texts of the items' pictures
-#include "ScreenGenerator.h"   // the texts drawn into the pictures
-#include "engine/IoUtility.h"  // reading the README
+#include "ItemMessages.h"       // the texts of the items' pictures
+#include "MechanismMessages.h"  // the texts of the mechanisms' pictures
+#include "ScreenGenerator.h"     // the texts drawn into the pictures
+#include "engine/IoUtility.h"    // reading the README
 
 namespace fs = std::filesystem;
 
@@ -26,6 +27,7 @@ std::vector<std::string> drawnTexts() {
     generator.makeScreens(&texts);
     generator.makeMessages(&texts);
     ItemMessages::make(generator, &texts);
+    MechanismMessages::make(generator, &texts);
     return texts;
 }
 

@@ -192,8 +192,9 @@ bool ScenarioGame::resizeWindow(int width, int height) {
 void ScenarioGame::placeBall(float x, float z) {
     const float radius = 0.5f;
     const Vector3 ground = engine.physicEngine.raycast(Vector3(x, 1000.0f, z), Vector3(0, -1, 0));
+    // The ball's own setter lifts what it is given by half a unit.
     Matrix placement;
-    placement.setTranslation(x, ground.y + radius, z);
+    placement.setTranslation(x, ground.y + radius - CharacterEntity::kLift, z);
     putBallAtRest(placement);
 }
 
