@@ -11,10 +11,10 @@ struct MessageText {
 
 const MessageText kMessages[] = {
     {"messages/hebel_klemmt.png", "Stuck", "The lever will not move.", ""},
-    {"messages/teleporter_aus.png", "Teleporter", "It only takes those who crossed the lake.",
-     "The ferry leaves from the north shore."},
-    {"messages/seefahrer.png", "Sailor", "You crossed the lake by ferry.",
-     "The teleporter on the shore takes you home."},
+    {"messages/teleporter_aus.png", "Teleporter", "It only takes those who crossed the river.",
+     "The ferry leaves from the north bank."},
+    {"messages/faehrgast.png", "Ferry passenger", "You crossed the river by ferry.",
+     "The teleporter on the bank takes you home."},
     {"messages/tor.png", "Goal!", "The football is in the goal.", ""},
 };
 

@@ -8,8 +8,8 @@
 #include "ScreenGenerator.h"  // their layout and fonts
 
 // The message images of the mechanisms: a lever or a teleporter that
-// refuses the player, the key for crossing the lake, a goal scored with the
-// football.
+// refuses the player, the key for crossing the river by ferry, a goal
+// scored with the football.
 class MechanismMessages {
 public:
     // The file names under "data/textures/", in the order of make.

@@ -1,7 +1,8 @@
-// The mechanisms of the shipped world as a player meets them: the yard
-// east of the start with its gate, levers and teleporter, the ferry over
-// the lake, the lake that puts a fallen ball back on the jetty, the
-// teleporter home that only sailors may use, the fan near the start.
+// The mechanisms of the shipped world as a player meets them: the yard on
+// the square with its gate, levers and teleporter, the ferry over the river
+// south of the city, the teleporter home that only its passengers may use,
+// the lake that puts a fallen ball back on its shore, the fan on the
+// square.
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <algorithm>  // std::min
@@ -23,8 +24,8 @@ protected:
 }  // namespace
 
 // The lever outside opens the gate that nothing else moves; the lever inside
-// works the one outside; the pad in the yard sends the ball to the lake.
-TEST_F(MechanismScenarioTest, TheYardsLeversWorkItsGateAndItsTeleporterLeadsToTheLake) {
+// works the one outside; the pad in the yard sends the ball to the ferry.
+TEST_F(MechanismScenarioTest, TheYardsLeversWorkItsGateAndItsTeleporterLeadsToTheFerry) {
     auto* gate = dynamic_cast<DoorEntity*>(game.entityManager.getEntity("Hoftor"));
     auto* outer = dynamic_cast<SwitchEntity*>(game.entityManager.getEntity("Torhebel"));
     auto* inner = dynamic_cast<SwitchEntity*>(game.entityManager.getEntity("Hofhebel"));
@@ -32,14 +33,14 @@ TEST_F(MechanismScenarioTest, TheYardsLeversWorkItsGateAndItsTeleporterLeadsToTh
     ASSERT_NE(outer, nullptr);
     ASSERT_NE(inner, nullptr);
     ASSERT_EQ(gate->open, 0);
-    ScenarioGame::placeBall(435.5f, -388.0f);
+    ScenarioGame::placeBall(419.5f, -376.5f);
     ScenarioGame::frames(1);
     ScenarioGame::tap('e');
     EXPECT_EQ(outer->on, 1);
     ScenarioGame::play(2.2);
     EXPECT_EQ(gate->angle, 90.0f) << "open";
 
-    ASSERT_TRUE(ScenarioGame::rollTo(Vector3(440.0f, 0.0f, -383.5f), 1.0f, 10.0));
+    ASSERT_TRUE(ScenarioGame::rollTo(Vector3(424.0f, 0.0f, -373.0f), 1.0f, 10.0));
     ScenarioGame::tap('e');
     EXPECT_EQ(inner->on, 1);
     EXPECT_EQ(outer->on, 0) << "worked from inside";
@@ -48,31 +49,32 @@ TEST_F(MechanismScenarioTest, TheYardsLeversWorkItsGateAndItsTeleporterLeadsToTh
     ScenarioGame::tap('e');
     EXPECT_EQ(gate->open, 1) << "opening again";
 
-    ASSERT_TRUE(ScenarioGame::rollTo(Vector3(443.0f, 0.0f, -385.0f), 1.0f, 10.0));
+    ASSERT_TRUE(ScenarioGame::rollTo(Vector3(427.0f, 0.0f, -374.5f), 1.0f, 10.0));
     ScenarioGame::tap('e');
     ScenarioGame::frames(1);
     const Vector3 ball = ScenarioGame::ballPosition();
-    EXPECT_NEAR(ball.x, 228.0f, 0.3f);
-    EXPECT_NEAR(ball.z, -601.0f, 0.3f) << "on the lake's north jetty";
+    EXPECT_NEAR(ball.x, 418.75f, 0.3f);
+    EXPECT_NEAR(ball.z, -561.0f, 0.3f) << "on the ferry's north jetty";
 }
 
-// Coming round the lake on foot is not enough; crossing it gives the key.
-TEST_F(MechanismScenarioTest, TheTeleporterHomeTakesOnlySailors) {
+// Coming over the bridge is not enough; the ferry gives the key.
+TEST_F(MechanismScenarioTest, TheTeleporterHomeTakesOnlyFerryPassengers) {
     game.prince.keys.clear();
-    ScenarioGame::placeBall(237.0f, -686.5f);
+    ScenarioGame::placeBall(425.0f, -597.0f);
     ScenarioGame::frames(1);
     ScenarioGame::tap('e');
     ScenarioGame::frames(1);
     EXPECT_EQ(game.messenger.imageName, "messages/teleporter_aus.png");
-    EXPECT_NEAR(ScenarioGame::ballPosition().x, 237.0f, 0.2f) << "refused";
+    EXPECT_NEAR(ScenarioGame::ballPosition().x, 425.0f, 0.2f) << "refused";
 
-    // Off the south jetty, into the box that gives the key once.
-    dynamic_cast<CollectBoxTriggerEntity*>(game.entityManager.getEntity("Seefahrt"))->uses = 1;
-    ScenarioGame::placeBall(228.0f, -680.0f);
+    // Off the ferry onto the south jetty, into the box that gives the key
+    // once.
+    dynamic_cast<CollectBoxTriggerEntity*>(game.entityManager.getEntity("Faehrgast"))->uses = 1;
+    ScenarioGame::placeBall(418.75f, -594.0f);
     ScenarioGame::frames(2);
-    EXPECT_EQ(game.prince.hasKey("Seefahrer"), 1);
-    EXPECT_EQ(game.messenger.imageName, "messages/seefahrer.png");
-    ScenarioGame::placeBall(237.0f, -686.5f);
+    EXPECT_EQ(game.prince.hasKey("Faehrgast"), 1);
+    EXPECT_EQ(game.messenger.imageName, "messages/faehrgast.png");
+    ScenarioGame::placeBall(425.0f, -597.0f);
     ScenarioGame::frames(1);
     ScenarioGame::tap('e');
     ScenarioGame::frames(1);
@@ -81,20 +83,20 @@ TEST_F(MechanismScenarioTest, TheTeleporterHomeTakesOnlySailors) {
     EXPECT_NEAR(ball.z, -392.0f, 0.3f) << "near the start";
 }
 
-TEST_F(MechanismScenarioTest, TheFerryCarriesTheBallAcrossTheLake) {
+TEST_F(MechanismScenarioTest, TheFerryCarriesTheBallAcrossTheRiver) {
     auto* ferry = dynamic_cast<MovingEntity*>(game.entityManager.getEntity("Faehre"));
     ASSERT_NE(ferry, nullptr);
     const Vector3 north = ferry->baseMatrix.getTranslation();
-    // Half way over the lake, the ball in the ferry's floor.
+    // Half way over the river, the ball in the ferry's floor.
     ferry->phase = 0;
     ferry->timer = 0.5f * ferry->glideTime;
     ferry->fromIndex = 0;
     ferry->toIndex = 1;
     // The ferry moves only with the ball near.
-    ScenarioGame::placeBall(228.0f, -601.0f);
+    ScenarioGame::placeBall(418.75f, -561.0f);
     ScenarioGame::frames(1);
     const Vector3 halfWay = ferry->getPosition();
-    EXPECT_LT(halfWay.z, north.z - 13.0f);
+    EXPECT_LT(halfWay.z, north.z - 8.0f);
     ScenarioGame::placeBall(halfWay.x, halfWay.z);
     float lowest = ScenarioGame::ballPosition().y;
     EXPECT_NEAR(lowest, halfWay.y + 0.1f, 0.01f) << "in the floor, 0.4 below the rim";
@@ -105,19 +107,19 @@ TEST_F(MechanismScenarioTest, TheFerryCarriesTheBallAcrossTheLake) {
     }
     const Vector3 ball = ScenarioGame::ballPosition();
     const Vector3 south = ferry->getPosition();
-    EXPECT_LT(south.z, north.z - 27.0f) << "at the south jetty";
+    EXPECT_LT(south.z, north.z - 17.0f) << "at the south jetty";
     EXPECT_NEAR(ball.x, south.x, 0.3f);
     EXPECT_NEAR(ball.z, south.z, 0.3f);
     EXPECT_GT(lowest, game.water.waterHeight + 0.5f) << "above the water all the way";
 }
 
-TEST_F(MechanismScenarioTest, ABallInTheLakeIsPutBackOnTheJetty) {
+TEST_F(MechanismScenarioTest, ABallInTheLakeIsPutBackOnItsShore) {
     ScenarioGame::placeBall(190.0f, -640.0f);
     ScenarioGame::play(1.0);
     const Vector3 ball = ScenarioGame::ballPosition();
-    EXPECT_NEAR(ball.x, 228.0f, 0.5f);
-    EXPECT_NEAR(ball.z, -601.0f, 0.5f);
-    EXPECT_NEAR(ball.y, 7.5f, 0.1f) << "resting on the jetty's deck";
+    EXPECT_NEAR(ball.x, 210.0f, 0.5f);
+    EXPECT_NEAR(ball.z, -548.0f, 0.5f);
+    EXPECT_GT(ball.y, 9.0f) << "on the north shore, above the water";
 }
 
 TEST_F(MechanismScenarioTest, TheFanBlowsARestingBallAway) {
