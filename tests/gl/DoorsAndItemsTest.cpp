@@ -80,6 +80,7 @@ protected:
         game.entityManager = EntityManager();
         game.terrain = Terrain();
         game.prince = Prince();
+        game.princess = Princess();
         game.interactionHelper = InteractionHelper();
         delete engine.physicEngine.sdk;
         engine.physicEngine.sdk = nullptr;
