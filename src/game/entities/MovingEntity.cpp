@@ -1,6 +1,7 @@
 #include "game/entities/MovingEntity.h"
 
-#include <cmath>  // std::fmod, std::isfinite
+#include <algorithm>  // std::min, std::max
+#include <cmath>      // std::fmod, std::isfinite
 
 #include "engine/Engine.h"  // the frame time and the transform text
 #include "game/Game.h"      // the player
@@ -95,7 +96,9 @@ Matrix MovingEntity::duePlacement() const {
     if (phase == 1) {
         return baseMatrix.multiply(waypoints[fromIndex]);
     }
-    const float t = timer / glideTime;
+    // A negative start time waits at the first waypoint until its clock
+    // reaches 0, instead of starting off the way before it.
+    const float t = std::min(std::max(timer / glideTime, 0.0f), 1.0f);
     const Matrix blend = waypoints[fromIndex]
                              .multiplyScalar(1.0f - t)
                              .add(waypoints[toIndex].multiplyScalar(t));

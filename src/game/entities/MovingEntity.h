@@ -48,7 +48,8 @@ public:
     void advance(double seconds);
     // Where the clock puts the entity: the base placement times the
     // waypoint it stands at, or times the element-by-element blend of the
-    // two waypoints it glides between.
+    // two waypoints it glides between. Before its clock reaches 0 (a
+    // negative start time) it stands at the first waypoint.
     Matrix duePlacement() const;
 
     std::vector<Matrix> waypoints;  // relative to baseMatrix, in visiting order
