@@ -56,12 +56,12 @@ public:
     // The render targets keep the configured window size for the whole run.
     int targetHeight = 0;
     int targetWidth = 0;
-    // The terrain tiles that reach below the water, or the whole surface
-    // when there is no terrain.
+    // The ground that reaches below the water, as runs of the ground's cells
+    // along x, or the whole surface when there is no terrain.
     std::vector<WetGround> wetGround;
 
-    // Settings, render targets (each with the plain image below), shader,
-    // wave map and surface. An incomplete frame buffer gets one log line;
+    // Settings, render targets (with the plain images of showPlainImages),
+    // shader, wave map, surface and the wet ground. An incomplete frame buffer gets one log line;
     // the game goes on and the surface samples whatever its target holds.
     void init();
     // Writes the wave time as "%.4f\n" into the water shader's fourth
