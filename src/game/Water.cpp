@@ -119,9 +119,13 @@ void markWetBlocks(const Model& tile, float height, std::vector<bool>& wet) {
 void markWetTiles(const TerrainCell& cell, float height, std::vector<bool>& wet, int& tiles) {
     if (cell.model != nullptr) {
         ++tiles;
-        // Most tiles lie wholly above the water: their triangles need no look.
+        // Most tiles lie wholly above the water: their triangles need no
+        // look, and the refraction pass, which would clip them away whole,
+        // need not draw them.
         if (cell.bounds.min.y < height) {
             markWetBlocks(*cell.model, height, wet);
+        } else {
+            cell.model->underwater = false;
         }
     }
     for (const TerrainCell& child : cell.children) {

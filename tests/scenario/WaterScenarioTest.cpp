@@ -11,6 +11,7 @@
 #include <vector>     // the log's lines
 
 #include "ScenarioGame.h"      // the driven game
+#include "engine/Model.h"       // the ground tiles' flags
 #include "engine/Texture.h"     // the render targets
 #include "game/Game.h"         // the camera and the water
 
@@ -46,6 +47,30 @@ std::vector<uint8_t> texturePixels(const Texture& texture) {
     return pixels;
 }
 
+const TerrainCell* leafAt(const TerrainCell& cell, float x, float z) {
+    if (cell.model != nullptr) {
+        return cell.bounds.containsXZ(x, z) ? &cell : nullptr;
+    }
+    for (const TerrainCell& child : cell.children) {
+        if (const TerrainCell* leaf = leafAt(child, x, z)) {
+            return leaf;
+        }
+    }
+    return nullptr;
+}
+
+// The ground tile under (x, z).
+const Model* groundTileAt(float x, float z) {
+    for (const TerrainCell& cell : game.terrain.cells) {
+        if (const TerrainCell* leaf = leafAt(cell, x, z)) {
+            return leaf->model;
+        }
+    }
+    ADD_FAILURE() << "no ground at " << x << ", " << z;
+    static const Model none;
+    return &none;
+}
+
 // Long enough for a timing report, which comes every 100th frame.
 void playAReport() {
     ScenarioGame::frames(101);
@@ -74,6 +99,9 @@ TEST_F(WaterScenarioTest, TheWaterLiesInTheLakeAndNotOnTheCity) {
     EXPECT_TRUE(wet(170.0f, -640.0f)) << "the lake's middle";
     EXPECT_FALSE(wet(400.0f, -400.0f)) << "the city";
     EXPECT_FALSE(wet(700.0f, -100.0f)) << "the hills";
+    // Only ground that reaches below the water is drawn into the refraction.
+    EXPECT_TRUE(groundTileAt(170.0f, -640.0f)->underwater);
+    EXPECT_FALSE(groundTileAt(400.0f, -400.0f)->underwater);
 }
 
 TEST_F(WaterScenarioTest, TheBallRollsDownTheShoreIntoTheLake) {
