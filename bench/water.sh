@@ -17,7 +17,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-10}"
-start="${2:-tx=290,ty=12,tz=-640}"
+start="${2:-tx=306,ty=12,tz=-640}"
 turn="${3:--90}"
 binary="$root/build/src/rollcity"
 

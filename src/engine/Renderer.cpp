@@ -233,6 +233,46 @@ void Renderer::clearQueue() {
     for (auto& entry : modelQueue) {
         entry.second.instances.clear();
     }
+    queueSetAside = false;
+    fullQueue.clear();
+    fullAlphaQueue.clear();
+}
+
+void Renderer::setAsideInstances(const std::function<bool(Model&, const Matrix&)>& keep) {
+    restoreQueue();
+    queueSetAside = true;
+    for (auto& entry : modelQueue) {
+        std::vector<Matrix>& instances = entry.second.instances;
+        if (instances.empty()) {
+            continue;
+        }
+        std::vector<Matrix>& all = fullQueue[entry.first];
+        all.swap(instances);
+        for (const Matrix& instance : all) {
+            if (keep(*entry.first, instance)) {
+                instances.push_back(instance);
+            }
+        }
+    }
+    fullAlphaQueue.swap(alphaQueue);
+    for (const AlphaModelBufferItem& item : fullAlphaQueue) {
+        if (keep(*item.model, item.transform)) {
+            alphaQueue.push_back(item);
+        }
+    }
+}
+
+void Renderer::restoreQueue() {
+    if (!queueSetAside) {
+        return;
+    }
+    queueSetAside = false;
+    for (auto& entry : fullQueue) {
+        modelQueue[entry.first].instances.swap(entry.second);
+        entry.second.clear();
+    }
+    alphaQueue.swap(fullAlphaQueue);
+    fullAlphaQueue.clear();
 }
 
 void Renderer::renderModels(int pass) {

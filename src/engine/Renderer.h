@@ -1,9 +1,10 @@
 #ifndef ENGINE_RENDERER_H
 #define ENGINE_RENDERER_H
 
-#include <map>     // the opaque queue by model
-#include <string>  // the game-mode string
-#include <vector>  // the transparent queue
+#include <functional>  // which instances a pass keeps
+#include <map>         // the opaque queue by model
+#include <string>      // the game-mode string
+#include <vector>      // the transparent queue
 
 #include "engine/AlphaModelBufferItem.h"  // queued transparent instances
 #include "engine/Matrix.h"                // instance placements
@@ -57,8 +58,14 @@ public:
     // model, transparent ones sorted in by distance, farthest first (a new
     // one goes before those of equal distance).
     void addInstance(Model* model, Matrix transform, float distance);
-    // Forgets every queued instance; the registered models stay.
+    // Forgets every queued instance, also those set aside; the registered
+    // models stay.
     void clearQueue();
+    // Sets aside every queued instance for which keep gives false, so that
+    // a pass that sees only part of the world draws only that part, until
+    // restoreQueue puts them back where they were.
+    void setAsideInstances(const std::function<bool(Model&, const Matrix&)>& keep);
+    void restoreQueue();
 
     // Draws the queue on top of the current modelview matrix for one pass:
     // 0 normal, 1 shadow (only shadow casters, no textures, no shaders),
@@ -105,6 +112,11 @@ private:
     // display cannot provide it, so that a GL context always exists.
     void openWindow(int width, int height);
     void setFixedState();
+
+    // The queue as it was before setAsideInstances.
+    std::map<Model*, std::vector<Matrix>> fullQueue;
+    std::vector<AlphaModelBufferItem> fullAlphaQueue;
+    bool queueSetAside = false;
 
     int modelsDrawn = 0;
     int instanceCount = 0;

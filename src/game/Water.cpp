@@ -3,7 +3,8 @@
 #include <GL/glew.h>  // frame buffers, clip planes; must precede the other GL headers
 
 #include <algorithm>  // std::min, std::max, std::clamp
-#include <cmath>      // std::floor, std::ceil, std::fabs
+#include <array>      // planes
+#include <cmath>      // std::floor, std::ceil, std::fabs, std::sqrt
 #include <cstdio>     // the wave parameter's text
 
 #include "engine/Engine.h"  // settings, logger, textures, shaders
@@ -87,6 +88,63 @@ std::vector<ClipPoint> inFrontOfEye(const std::vector<ClipPoint>& polygon) {
         }
     }
     return kept;
+}
+
+// The part of the world seen through an area of the screen in a view: the
+// four sides of the area and the near and far planes, each a plane
+// a x + b y + c z + d >= 0 in world coordinates.
+class ViewVolume {
+public:
+    ViewVolume(const Matrix& clip, const Water::ScreenArea& area, float margin) {
+        const auto row = [&clip](int r) {
+            return std::array<float, 4>{clip.m[r], clip.m[4 + r], clip.m[8 + r], clip.m[12 + r]};
+        };
+        // Across and up from -1 to 1, as clip space divided by w.
+        const float left = 2.0f * (area.left - margin) - 1.0f;
+        const float right = 2.0f * (area.right + margin) - 1.0f;
+        const float bottom = 2.0f * (area.bottom - margin) - 1.0f;
+        const float top = 2.0f * (area.top + margin) - 1.0f;
+        const std::array<float, 4> x = row(0);
+        const std::array<float, 4> y = row(1);
+        const std::array<float, 4> z = row(2);
+        const std::array<float, 4> w = row(3);
+        for (int k = 0; k < 4; ++k) {
+            planes[0][k] = x[k] - left * w[k];
+            planes[1][k] = right * w[k] - x[k];
+            planes[2][k] = y[k] - bottom * w[k];
+            planes[3][k] = top * w[k] - y[k];
+            planes[4][k] = z[k] + w[k];
+            planes[5][k] = w[k] - z[k];
+        }
+    }
+
+    // False when the sphere lies wholly outside.
+    bool reaches(const Vector3& centre, float radius) const {
+        for (const std::array<float, 4>& plane : planes) {
+            const float normal =
+                std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+            const float distance =
+                plane[0] * centre.x + plane[1] * centre.y + plane[2] * centre.z + plane[3];
+            if (distance < -radius * normal) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::array<std::array<float, 4>, 6> planes;
+};
+
+// The largest factor by which the placement scales a length.
+float largestScale(const Matrix& placement) {
+    float largest = 0.0f;
+    for (int column = 0; column < 3; ++column) {
+        const float* axis = &placement.m[4 * column];
+        largest =
+            std::max(largest, std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]));
+    }
+    return largest;
 }
 
 // Marks the blocks under every triangle of the tile that reaches below the
@@ -343,7 +401,9 @@ void Water::showPlainImages() {
 
 void Water::beginReflection() {
     plainImagesShown = false;
-    openPass(reflectionFramebuffer, targetWidth, targetHeight, visibleWater());
+    const ScreenArea water = visibleWater();
+    setAsideWhatTheWaterCannotMirror(water);
+    openPass(reflectionFramebuffer, targetWidth, targetHeight, water);
     // The mirrored view reverses the winding of every triangle.
     glFrontFace(GL_CW);
 }
@@ -351,6 +411,19 @@ void Water::beginReflection() {
 void Water::endReflection() {
     glFrontFace(GL_CCW);
     closePass();
+    engine.renderer.restoreQueue();
+}
+
+void Water::setAsideWhatTheWaterCannotMirror(const ScreenArea& water) const {
+    const ViewVolume seen(game.camera.projection.multiply(game.camera.modelview), water,
+                          kLookupMargin);
+    const float mirror = 2.0f * static_cast<float>(waterHeight);
+    engine.renderer.setAsideInstances([&](Model& model, const Matrix& placement) {
+        const BoundingVolume* bounds = model.getBoundingVolume();
+        const Vector3 centre = placement.transformPoint(bounds->center);
+        return seen.reaches(Vector3(centre.x, mirror - centre.y, centre.z),
+                            bounds->radius * largestScale(placement));
+    });
 }
 
 void Water::beginRefraction() {

@@ -71,8 +71,9 @@ public:
     // Open and close the two extra passes: bind the target, set its viewport
     // (the target's size, not the window's) and the camera's projection;
     // the modelview is left at identity. Only the part of the target where
-    // the camera's last view sees water is drawn. The end operations return
-    // to the window.
+    // the camera's last view sees water is drawn, and the reflection draws
+    // only the queued models whose mirror image can show there. The end
+    // operations return to the window and the whole queue.
     void beginReflection();
     void endReflection();
     void beginRefraction();
@@ -115,6 +116,9 @@ private:
     void findWetGround();
     // The screen area of the wet surface in the camera's last view.
     ScreenArea visibleWater() const;
+    // Sets aside the queued models whose mirror image cannot show in the
+    // water's area of the screen, until endReflection.
+    void setAsideWhatTheWaterCannotMirror(const ScreenArea& water) const;
 
     // Whether the targets hold the plain images, and in which light.
     bool plainImagesShown = false;

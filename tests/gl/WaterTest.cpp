@@ -461,6 +461,26 @@ TEST_F(WaterTest, WaterIsDrawnOnlyAboveGroundThatLiesBelowIt) {
     EXPECT_TRUE(isGreen(Picture::ofWindow().at(below.x, below.y)));
 }
 
+TEST_F(WaterTest, TheReflectionDrawsOnlyWhatItsWaterCanMirror) {
+    game.water.init();
+    const auto redDuringReflection = [&](const Water::WetGround& wet) {
+        game.water.wetGround = {wet};
+        collect();
+        game.water.beginReflection();
+        const size_t during = engine.renderer.modelQueue[red].instances.size();
+        game.water.endReflection();
+        EXPECT_EQ(engine.renderer.modelQueue[red].instances.size(), 1u) << "the whole queue again";
+        return during;
+    };
+    // Water in front of the red box, where the camera sees its mirror image
+    // but not the box itself, mirrors it.
+    EXPECT_EQ(redDuringReflection({kMiddleX - 3.0f, kBoxZ + 5.0f, kMiddleX + 3.0f, kBoxZ + 13.0f}),
+              1u);
+    // A pond off to the side cannot.
+    EXPECT_EQ(redDuringReflection({kMiddleX + 7.0f, kBoxZ - 2.0f, kMiddleX + 9.0f, kBoxZ + 2.0f}),
+              0u);
+}
+
 TEST_F(WaterTest, AResizedWindowKeepsTheTargetsAndItsScreenStillMapsOntoThemWhole) {
     game.water.init();
     // The window became wide and low; the camera's viewport and aspect

@@ -74,3 +74,49 @@ TEST(RenderQueueTest, ClearingKeepsTheRegisteredModels) {
     EXPECT_TRUE(renderer.modelQueue[&solid].instances.empty());
     EXPECT_EQ(renderer.modelQueue.size(), 2u);
 }
+
+TEST(RenderQueueTest, InstancesSetAsideForAPassComeBackInTheirOrder) {
+    Renderer renderer;
+    Model solid;
+    Model glass;
+    glass.transparent = true;
+    renderer.registerModel(&solid);
+    renderer.registerModel(&glass);
+    for (const float x : {1.0f, 2.0f, 3.0f, 4.0f}) {
+        renderer.addInstance(&solid, at(x), x);
+        renderer.addInstance(&glass, at(x), x);
+    }
+    const auto xs = [](const std::vector<Matrix>& instances) {
+        std::vector<float> result;
+        for (const Matrix& instance : instances) {
+            result.push_back(instance.m[12]);
+        }
+        return result;
+    };
+    const auto alphaXs = [&renderer] {
+        std::vector<float> result;
+        for (const AlphaModelBufferItem& item : renderer.alphaQueue) {
+            result.push_back(item.transform.m[12]);
+        }
+        return result;
+    };
+
+    // Only the even places are kept for the pass.
+    renderer.setAsideInstances([](Model&, const Matrix& placement) {
+        return static_cast<int>(placement.m[12]) % 2 == 0;
+    });
+    EXPECT_EQ(xs(renderer.modelQueue[&solid].instances), (std::vector<float>{2, 4}));
+    EXPECT_EQ(alphaXs(), (std::vector<float>{4, 2}));
+
+    renderer.restoreQueue();
+    EXPECT_EQ(xs(renderer.modelQueue[&solid].instances), (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(alphaXs(), (std::vector<float>{4, 3, 2, 1}));
+    // A second restore changes nothing; a clear drops what was set aside.
+    renderer.restoreQueue();
+    EXPECT_EQ(xs(renderer.modelQueue[&solid].instances).size(), 4u);
+    renderer.setAsideInstances([](Model&, const Matrix&) { return false; });
+    renderer.clearQueue();
+    renderer.restoreQueue();
+    EXPECT_TRUE(renderer.modelQueue[&solid].instances.empty());
+    EXPECT_TRUE(renderer.alphaQueue.empty());
+}
