@@ -1,17 +1,14 @@
 // The physics costs of a world like the game's: one simulation step, the
 // cooking of a terrain tile and of a hull at load time, and one ray cast as
-// the camera and the height sampler make them. The last benchmark is the
-// hand-over of a step to a worker thread and back, the cost that running
-// steps on a thread of their own would add to every frame.
+// the camera and the height sampler make them. The last two are what the
+// step thread costs the game's thread: starting a step in the game's world,
+// and a step handed over and collected at once, when nothing overlaps it.
 #include <benchmark/benchmark.h>  // Google Benchmark
 
-#include <algorithm>           // std::min
-#include <cmath>               // terrain heights
-#include <condition_variable>  // the worker hand-over
-#include <memory>              // owned handles
-#include <mutex>               // the worker hand-over
-#include <thread>              // the worker hand-over
-#include <vector>              // models and actors
+#include <algorithm>  // std::min
+#include <cmath>      // terrain heights
+#include <memory>     // owned handles
+#include <vector>     // models and actors
 
 #include "engine/PhysicEngine.h"  // the bridge and its factories
 
@@ -227,37 +224,33 @@ void BM_CookConvexProp(benchmark::State& state) {
 }
 BENCHMARK(BM_CookConvexProp)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
-// A worker that waits for a step, "simulates" nothing and reports back.
-void BM_WorkerHandoff(benchmark::State& state) {
-    std::mutex mutex;
-    std::condition_variable wake;
-    int requested = 0;
-    int done = 0;
-    bool stop = false;
-    std::thread worker([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (true) {
-            wake.wait(lock, [&] { return stop || requested > done; });
-            if (stop) {
-                return;
-            }
-            ++done;
-            wake.notify_all();
-        }
-    });
+// Keeping aside what the moving actors show and waking the step thread;
+// the step itself runs while the frame would be drawn.
+void BM_StepStart(benchmark::State& state) {
+    GameWorld world;
     for (auto _ : state) {
-        std::unique_lock<std::mutex> lock(mutex);
-        ++requested;
-        wake.notify_all();
-        wake.wait(lock, [&] { return done == requested; });
+        world.physics.scene->simulate(1.0f / 60.0f);
+        state.PauseTiming();
+        world.physics.finishStep();
+        state.ResumeTiming();
     }
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        stop = true;
-    }
-    wake.notify_all();
-    worker.join();
 }
-BENCHMARK(BM_WorkerHandoff)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepStart)->Unit(benchmark::kMicrosecond);
+
+// A step of a world of one resting ball, handed over and collected at once:
+// the hand-over to the step thread and back, nearly all of it.
+void BM_StepRoundTrip(benchmark::State& state) {
+    PhysicEngine physics;
+    physics.init();
+    physics.finishStep();
+    const std::unique_ptr<PhysicActor> ball(physics.createSphereActor(10.0f, 0.5f, Matrix()));
+    ball->makeKinematic();
+    for (auto _ : state) {
+        physics.scene->simulate(1.0f / 60.0f);
+        physics.finishStep();
+    }
+    delete physics.sdk;
+}
+BENCHMARK(BM_StepRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>    // std::exp, std::isfinite
 #include <utility>  // std::move
 
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>  // the query world
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>  // hull shapes
 #include <BulletCollision/CollisionShapes/btSphereShape.h>      // sphere shapes
 #include <BulletDynamics/Dynamics/btRigidBody.h>            // the body of every actor
@@ -107,6 +108,11 @@ std::unique_ptr<PhysicsActor> PhysicsActor::create(PhysicsScene& scene, const Ph
         actor->body->setCollisionFlags(actor->body->getCollisionFlags() |
                                        btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     }
+    actor->probe = std::make_unique<btCollisionObject>();
+    actor->probe->setCollisionShape(shape);
+    actor->probe->setWorldTransform(info.m_startWorldTransform);
+    actor->probe->setUserPointer(actor.get());
+    actor->fetchedPose = info.m_startWorldTransform;
     return actor;
 }
 
@@ -114,8 +120,38 @@ btRigidBody* PhysicsActor::getBody() const {
     return body.get();
 }
 
+btCollisionObject* PhysicsActor::getProbe() const {
+    return probe.get();
+}
+
+void PhysicsActor::keepFetchedState() {
+    fetchedPose = body->getWorldTransform();
+    fetchedLinearVelocity = body->getLinearVelocity();
+    fetchedAngularVelocity = body->getAngularVelocity();
+    fetchedSleeping = body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsActor::moveProbe() {
+    if (!(probe->getWorldTransform() == fetchedPose)) {
+        probe->setWorldTransform(fetchedPose);
+        scene.getQueryWorld().updateSingleAabb(probe.get());
+    }
+}
+
+const btTransform& PhysicsActor::readableBodyPose() const {
+    return scene.isStepPending() ? fetchedPose : body->getWorldTransform();
+}
+
+const btVector3& PhysicsActor::readableLinearVelocity() const {
+    return scene.isStepPending() ? fetchedLinearVelocity : body->getLinearVelocity();
+}
+
+const btVector3& PhysicsActor::readableAngularVelocity() const {
+    return scene.isStepPending() ? fetchedAngularVelocity : body->getAngularVelocity();
+}
+
 PhysicsPose PhysicsActor::getGlobalPose() const {
-    return fromBullet(body->getWorldTransform() * massFrame.inverse());
+    return fromBullet(readableBodyPose() * massFrame.inverse());
 }
 
 void PhysicsActor::setGlobalPose(const PhysicsPose& pose) {
@@ -136,14 +172,16 @@ void PhysicsActor::applyGlobalPose(const btTransform& pose) {
     scene.getWorld().updateSingleAabb(body.get());
     if (isDynamic()) {
         body->activate(true);
-        return;
+    } else {
+        btVector3 newMin;
+        btVector3 newMax;
+        body->getAabb(newMin, newMax);
+        newMin.setMin(oldMin);
+        newMax.setMax(oldMax);
+        scene.wakeBodiesTouching(newMin, newMax);
     }
-    btVector3 newMin;
-    btVector3 newMax;
-    body->getAabb(newMin, newMax);
-    newMin.setMin(oldMin);
-    newMax.setMax(oldMax);
-    scene.wakeBodiesTouching(newMin, newMax);
+    keepFetchedState();
+    moveProbe();
 }
 
 void PhysicsActor::setLinearDamping(float rate) {
@@ -152,11 +190,11 @@ void PhysicsActor::setLinearDamping(float rate) {
 }
 
 PhysicsVector PhysicsActor::getLinearVelocity() const {
-    return fromBullet(body->getLinearVelocity());
+    return fromBullet(readableLinearVelocity());
 }
 
 PhysicsVector PhysicsActor::getAngularVelocity() const {
-    return fromBullet(body->getAngularVelocity());
+    return fromBullet(readableAngularVelocity());
 }
 
 void PhysicsActor::setLinearVelocity(const PhysicsVector& velocity) {
@@ -213,7 +251,7 @@ void PhysicsActor::changeDynamicBody(std::function<void(btRigidBody&)> change, b
 bool PhysicsActor::readBodyFlag(PhysicsBodyFlag flag) const {
     switch (flag) {
         case PhysicsBodyFlag::Kinematic:
-            return body->isKinematicObject();
+            return kinematic;
     }
     return false;
 }
@@ -232,9 +270,10 @@ void PhysicsActor::raiseBodyFlag(PhysicsBodyFlag flag) {
 // Bullet files static and kinematic bodies apart from moving ones when they
 // enter the world, so the body leaves and enters again.
 void PhysicsActor::applyKinematic() {
-    if (body->isKinematicObject()) {
+    if (kinematic) {
         return;
     }
+    kinematic = true;
     scene.getWorld().removeRigidBody(body.get());
     body->setMassProps(0, btVector3(0, 0, 0));
     body->updateInertiaTensor();
@@ -243,14 +282,19 @@ void PhysicsActor::applyKinematic() {
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     scene.getWorld().addRigidBody(body.get());
+    scene.stopKeepingEachStep(*this);
+    keepFetchedState();
 }
 
 bool PhysicsActor::isDynamic() const {
-    return mass > 0.0f && !body->isKinematicObject();
+    return mass > 0.0f && !kinematic;
 }
 
 bool PhysicsActor::isSleeping() const {
-    return body->getActivationState() == ISLAND_SLEEPING;
+    if (!isDynamic()) {
+        return false;
+    }
+    return scene.isStepPending() ? fetchedSleeping : body->getActivationState() == ISLAND_SLEEPING;
 }
 
 float PhysicsActor::getMass() const {

@@ -9,6 +9,7 @@
 #include "platform/PhysicsMaterial.h"  // the actor's surface
 #include "platform/PhysicsTypes.h"     // poses, vectors, descriptors
 
+class btCollisionObject;
 class btCollisionShape;
 class btRigidBody;
 
@@ -19,8 +20,9 @@ class btRigidBody;
 // The pose is the actor's own frame, where its shape was described; the
 // centre of mass may lie elsewhere in it. While a step is pending (between
 // PhysicsScene::simulate and fetchResults) every read gives the state of the
-// last fetched step, and every write is held and applied, in the order
-// made, right after the step.
+// last fetched step, kept aside from the body that the step thread moves,
+// and every write is held and applied, in the order made, right after the
+// step.
 namespace platform {
 
 class PhysicsScene;
@@ -60,6 +62,7 @@ public:
 
     // Has a body that the simulation moves.
     bool isDynamic() const;
+    // A dynamic actor that the simulation has put to rest.
     bool isSleeping() const;
     // Density times volume; 0 without a body.
     float getMass() const;
@@ -73,6 +76,20 @@ private:
     static std::unique_ptr<PhysicsActor> create(PhysicsScene& scene, const PhysicsMaterial& material,
                                                 const PhysicsActorDesc& desc);
     btRigidBody* getBody() const;
+    // The actor's shape in the scene's query world.
+    btCollisionObject* getProbe() const;
+
+    // Keeps the body's pose, velocities and sleep as readers see them while
+    // a step is pending: for dynamic actors when the step is handed over,
+    // for all whenever the program moves them.
+    void keepFetchedState();
+    // Puts the probe where the kept pose is.
+    void moveProbe();
+    // The body's pose and velocities, or what was kept of them while a step
+    // is pending.
+    const btTransform& readableBodyPose() const;
+    const btVector3& readableLinearVelocity() const;
+    const btVector3& readableAngularVelocity() const;
 
     void applyGlobalPose(const btTransform& pose);
     void applyKinematic();
@@ -84,8 +101,15 @@ private:
     const PhysicsMaterial& material;
     std::unique_ptr<btCollisionShape> ownShape;  // spheres; meshes belong to the SDK
     std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCollisionObject> probe;
     btTransform massFrame = btTransform::getIdentity();  // the body's frame in the actor's
     float mass = 0.0f;
+    // Kept here, so that reading it never touches the body.
+    bool kinematic = false;
+    btTransform fetchedPose;
+    btVector3 fetchedLinearVelocity = btVector3(0, 0, 0);
+    btVector3 fetchedAngularVelocity = btVector3(0, 0, 0);
+    bool fetchedSleeping = false;
 };
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 #include "platform/PhysicsScene.h"
 
-#include <algorithm>  // std::min, std::max
+#include <algorithm>  // std::min, std::max, std::remove
 #include <cmath>      // std::floor, std::isfinite
 #include <utility>    // std::move
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>                 // broad phase
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>           // no pairs for ray casts
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>                   // the world of ray casts
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>              // narrow phase
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>    // contact algorithms
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>  // contact solver
@@ -12,6 +14,7 @@
 
 #include "platform/PhysicsConversion.h"  // vectors to Bullet
 #include "platform/PhysicsDefaults.h"    // fixed step, sub-step limit
+#include "platform/PhysicsStepThread.h"  // where steps are simulated
 #include "platform/PhysicsWorld.h"       // the stepped world
 
 namespace platform {
@@ -33,6 +36,14 @@ public:
     }
 };
 
+// Ray casts need no pairs of overlapping shapes: the query world's broad
+// phase keeps none and looks for none when a shape moves.
+std::unique_ptr<btBroadphaseInterface> makeQueryBroadphase(btOverlappingPairCache* noPairs) {
+    auto queryBroadphase = std::make_unique<btDbvtBroadphase>(noPairs);
+    queryBroadphase->m_deferedcollide = true;
+    return queryBroadphase;
+}
+
 }  // namespace
 
 PhysicsScene::PhysicsScene(const PhysicsSceneDesc& desc)
@@ -40,14 +51,23 @@ PhysicsScene::PhysicsScene(const PhysicsSceneDesc& desc)
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world(std::make_unique<PhysicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get())) {
+      world(std::make_unique<PhysicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), configuration.get())),
+      queryPairs(std::make_unique<btNullPairCache>()),
+      queryBroadphase(makeQueryBroadphase(queryPairs.get())),
+      queryDispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
+      queryWorld(std::make_unique<btCollisionWorld>(queryDispatcher.get(), queryBroadphase.get(),
+                                                    configuration.get())),
+      stepThread(std::make_unique<PhysicsStepThread>(*world)) {
     world->setGravity(toBullet(desc.gravity));
 }
 
-// Bodies leave the world before either is destroyed.
+// The step thread ends first; bodies and shapes leave their worlds before
+// either is destroyed.
 PhysicsScene::~PhysicsScene() {
+    stepThread.reset();
     for (const std::unique_ptr<PhysicsActor>& actor : actors) {
         world->removeRigidBody(actor->getBody());
+        queryWorld->removeCollisionObject(actor->getProbe());
     }
 }
 
@@ -60,21 +80,54 @@ PhysicsActor* PhysicsScene::createActor(const PhysicsActorDesc& desc) {
     if (!actor) {
         return nullptr;
     }
-    world->addRigidBody(actor->getBody());
+    queryWorld->addCollisionObject(actor->getProbe());
+    addToSimulation(*actor);
+    if (actor->getMass() > 0.0f) {
+        movingActors.push_back(actor.get());
+    }
     actors.push_back(std::move(actor));
     return actors.back().get();
+}
+
+// While nothing steps the body enters at once, so that Bullet's arrays,
+// whose order is the order of the solver's work, hold the bodies in the
+// order the actors were made: also those of the loading frame, made while
+// its step of no time is pending.
+void PhysicsScene::addToSimulation(PhysicsActor& actor) {
+    if (stepOnThread) {
+        heldWrites.push_back([this, &actor] { world->addRigidBody(actor.getBody()); });
+    } else {
+        world->addRigidBody(actor.getBody());
+    }
+}
+
+void PhysicsScene::stopKeepingEachStep(const PhysicsActor& actor) {
+    movingActors.erase(std::remove(movingActors.begin(), movingActors.end(), &actor), movingActors.end());
 }
 
 int PhysicsScene::getActorCount() const {
     return static_cast<int>(actors.size());
 }
 
+// What the moving actors show is kept aside before the step thread may
+// change them. A step of no whole fixed step has nothing to simulate and
+// stays on this thread; its forces wait for the next.
 void PhysicsScene::simulate(float elapsedTime) {
     if (stepPending) {
         return;
     }
-    pendingTime = std::isfinite(elapsedTime) ? std::max(elapsedTime, 0.0f) : 0.0f;
     stepPending = true;
+    carriedTime += std::isfinite(elapsedTime) ? std::max(elapsedTime, 0.0f) : 0.0f;
+    const int wholeSteps = static_cast<int>(std::floor((carriedTime + kStepTolerance) / kPhysicsFixedTimeStep));
+    carriedTime = std::max(0.0, carriedTime - wholeSteps * static_cast<double>(kPhysicsFixedTimeStep));
+    for (PhysicsActor* actor : movingActors) {
+        actor->keepFetchedState();
+    }
+    probesBehind = true;
+    stepOnThread = wholeSteps > 0;
+    if (stepOnThread) {
+        stepThread->begin(std::min(wholeSteps, kPhysicsMaxSubSteps), kPhysicsFixedTimeStep);
+    }
 }
 
 bool PhysicsScene::isStepPending() const {
@@ -85,11 +138,9 @@ bool PhysicsScene::fetchResults() {
     if (!stepPending) {
         return true;
     }
-    carriedTime += pendingTime;
-    const int wholeSteps = static_cast<int>(std::floor((carriedTime + kStepTolerance) / kPhysicsFixedTimeStep));
-    carriedTime = std::max(0.0, carriedTime - wholeSteps * static_cast<double>(kPhysicsFixedTimeStep));
-    world->advance(std::min(wholeSteps, kPhysicsMaxSubSteps), kPhysicsFixedTimeStep);
+    stepThread->wait();
     stepPending = false;
+    stepOnThread = false;
 
     std::vector<std::function<void()>> writes;
     writes.swap(heldWrites);
@@ -108,7 +159,12 @@ bool PhysicsScene::raycastClosestShape(const PhysicsVector& origin, const Physic
     const btVector3 from = toBullet(origin);
     const btVector3 to = from + direction * maxDistance;
     btCollisionWorld::ClosestRayResultCallback result(from, to);
-    world->rayTest(from, to, result);
+    if (stepPending) {
+        catchUpProbes();
+        queryWorld->rayTest(from, to, result);
+    } else {
+        world->rayTest(from, to, result);
+    }
     if (!result.hasHit()) {
         return false;
     }
@@ -118,8 +174,27 @@ bool PhysicsScene::raycastClosestShape(const PhysicsVector& origin, const Physic
     return true;
 }
 
+void PhysicsScene::setStepObserver(std::function<void()> observer) {
+    stepThread->wait();
+    world->setStepObserver(std::move(observer));
+}
+
 PhysicsWorld& PhysicsScene::getWorld() {
     return *world;
+}
+
+btCollisionWorld& PhysicsScene::getQueryWorld() {
+    return *queryWorld;
+}
+
+void PhysicsScene::catchUpProbes() const {
+    if (!probesBehind) {
+        return;
+    }
+    for (PhysicsActor* actor : movingActors) {
+        actor->moveProbe();
+    }
+    probesBehind = false;
 }
 
 void PhysicsScene::applyOrHold(std::function<void()> write) {

@@ -11,18 +11,23 @@
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
+class btCollisionWorld;
 class btDefaultCollisionConfiguration;
+class btOverlappingPairCache;
 class btSequentialImpulseConstraintSolver;
 class btVector3;
 
 // A world of actors that Bullet simulates in fixed steps. Made by
 // PhysicsSdk::createScene and owned by its SDK.
 //
-// Step protocol: simulate() starts a step and fetchResults() completes it.
-// The step is computed inside fetchResults, so the scene is never touched
-// by two threads; until then the scene shows the state of the last fetched
-// step to readers and ray casts, and actor writes are held (see
-// PhysicsActor). Actors may be created at any time.
+// Step protocol: simulate() hands a step to the scene's step thread and
+// returns; fetchResults() waits for it and completes it. While the step is
+// pending the caller's thread never touches the simulated world: readers and
+// ray casts see the state of the last fetched step, kept aside when the step
+// was handed over, and actor writes are held (see PhysicsActor). Actors may
+// be created at any time: made while a step runs on the step thread, an
+// actor is seen by readers and ray casts at once and joins the simulation
+// after that step. All calls come from one thread, the owner's.
 namespace platform {
 
 struct PhysicsRaycastHit {
@@ -31,6 +36,7 @@ struct PhysicsRaycastHit {
     PhysicsActor* actor = nullptr;
 };
 
+class PhysicsStepThread;
 class PhysicsWorld;
 
 class PhysicsScene {
@@ -50,13 +56,13 @@ public:
     int getActorCount() const;
 
     // Starts a step over elapsedTime seconds (negative or not finite counts
-    // as 0). The time is added to what earlier steps left over and
-    // simulated in whole fixed steps, at most kPhysicsMaxSubSteps of them;
-    // time beyond that is dropped. A call while a step is pending is
-    // ignored.
+    // as 0) on the step thread. The time is added to what earlier steps left
+    // over and simulated in whole fixed steps, at most kPhysicsMaxSubSteps
+    // of them; time beyond that is dropped. A call while a step is pending
+    // is ignored.
     void simulate(float elapsedTime);
     bool isStepPending() const;
-    // Completes the pending step, then applies the held writes in order.
+    // Waits for the pending step, then applies the held writes in order.
     // Always true: the results are there when it returns, also when no
     // step was pending.
     bool fetchResults();
@@ -67,10 +73,23 @@ public:
     bool raycastClosestShape(const PhysicsVector& origin, const PhysicsVector& unitDirection, float maxDistance,
                              PhysicsRaycastHit& hit) const;
 
+    // Called before each fixed step, on the thread that simulates it; empty
+    // for none. For tests that look at where and when steps run.
+    void setStepObserver(std::function<void()> observer);
+
 private:
     friend class PhysicsActor;
 
     PhysicsWorld& getWorld();
+    btCollisionWorld& getQueryWorld();
+    // Puts the actor's body into the simulated world: after the step on the
+    // step thread, if there is one, else now.
+    void addToSimulation(PhysicsActor& actor);
+    // A kinematic actor is not changed by steps: its state need not be kept
+    // when one is handed over.
+    void stopKeepingEachStep(const PhysicsActor& actor);
+    // Puts the moving actors' probes where the fetched step left them.
+    void catchUpProbes() const;
     // Runs write now, or after the pending step.
     void applyOrHold(std::function<void()> write);
     // Wakes the moving bodies whose bounds overlap the box.
@@ -81,13 +100,28 @@ private:
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<PhysicsWorld> world;
+    // Ray casts during a pending step go to a world of their own, which
+    // holds every actor's shape where the last fetched step left it.
+    std::unique_ptr<btOverlappingPairCache> queryPairs;
+    std::unique_ptr<btBroadphaseInterface> queryBroadphase;
+    std::unique_ptr<btCollisionDispatcher> queryDispatcher;
+    std::unique_ptr<btCollisionWorld> queryWorld;
     PhysicsMaterial defaultMaterial;
     std::vector<std::unique_ptr<PhysicsActor>> actors;
+    // The dynamic actors: those that a step may change.
+    std::vector<PhysicsActor*> movingActors;
 
     bool stepPending = false;
-    float pendingTime = 0.0f;
+    // The pending step is on the step thread; a step of no whole fixed step
+    // never goes there.
+    bool stepOnThread = false;
+    // The moving actors' probes are put where the fetched step left them at
+    // the first ray cast of a pending step: most steps see none.
+    mutable bool probesBehind = false;
     double carriedTime = 0.0;
     std::vector<std::function<void()>> heldWrites;
+    // Last: it steps the world above, so it ends before they go.
+    std::unique_ptr<PhysicsStepThread> stepThread;
 };
 
 }  // namespace platform

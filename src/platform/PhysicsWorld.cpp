@@ -1,5 +1,7 @@
 #include "platform/PhysicsWorld.h"
 
+#include <utility>  // std::move
+
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>     // smoothing shared mesh edges
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>  // shapes in contact
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>          // contact callbacks
@@ -54,17 +56,47 @@ bool smoothSharedEdges(btManifoldPoint& point, const btCollisionObjectWrapper* o
     return true;
 }
 
-}  // namespace
+#if defined(__SANITIZE_THREAD__)
+#define PHYSICS_WORLD_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PHYSICS_WORLD_UNDER_TSAN 1
+#endif
+#endif
 
-// The contact callbacks and the sleep time are process-wide in Bullet;
-// every world of this layer sets them alike.
-PhysicsWorld::PhysicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                           btConstraintSolver* solver, btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+#ifdef PHYSICS_WORLD_UNDER_TSAN
+extern "C" void __tsan_write_range(void* address, unsigned long size);
+
+// Bullet is not built with ThreadSanitizer, which therefore cannot see what
+// a step writes. Every object of the world is reported as written by the
+// step's thread, so that another thread touching one while the step is in
+// flight shows as the race it would be.
+void reportStepWrites(const btCollisionObjectArray& objects) {
+    for (int i = 0; i < objects.size(); ++i) {
+        __tsan_write_range(objects[i], sizeof(btRigidBody));
+    }
+}
+#else
+void reportStepWrites(const btCollisionObjectArray&) {}
+#endif
+
+// The contact callbacks and the sleep time are process-wide in Bullet and
+// read by every world's step thread: they are set once, before any world
+// exists, never while another world steps.
+bool setProcessWideRules() {
     gCalculateCombinedFrictionCallback = combinedFriction;
     gCalculateCombinedRestitutionCallback = combinedRestitution;
     gContactAddedCallback = smoothSharedEdges;
     gDeactivationTime = kPhysicsSleepTime;
+    return true;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                           btConstraintSolver* solver, btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    [[maybe_unused]] static const bool rulesSet = setProcessWideRules();
     getSolverInfo().m_restitutionVelocityThreshold = kPhysicsBounceThreshold;
     // Penetration is undone by moving bodies apart, never by speeding them
     // up: a ball that lands gently does not hop.
@@ -80,9 +112,17 @@ void PhysicsWorld::advance(int steps, btScalar stepLength) {
     }
     applyGravity();
     for (int i = 0; i < steps; ++i) {
+        if (stepObserver) {
+            stepObserver();
+        }
         internalSingleStepSimulation(stepLength);
     }
     clearForces();
+    reportStepWrites(getCollisionObjectArray());
+}
+
+void PhysicsWorld::setStepObserver(std::function<void()> observer) {
+    stepObserver = std::move(observer);
 }
 
 void PhysicsWorld::integrateTransforms(btScalar timeStep) {

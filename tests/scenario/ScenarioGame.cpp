@@ -1,7 +1,7 @@
 #include "ScenarioGame.h"
 
 #include <GL/glew.h>      // glFinish; must precede the other GL headers
-#include <GL/freeglut.h>  // glutInit, resizing the window
+#include <GL/freeglut.h>  // glutInit, resizing the window, mouse button states
 
 #include <algorithm>   // std::min
 #include <chrono>      // the deadline of a resize
@@ -136,6 +136,7 @@ void ScenarioGame::start() {
         engine.inputState.onKeyDown(key);
         engine.inputState.onKeyUp(key);
     }
+    game.stateManager.mode = GameMode::Game;
     game.camera.init();
     resetBall();
     play(1.0);
@@ -245,6 +246,11 @@ bool ScenarioGame::rollTo(const Vector3& target, float reach, double seconds) {
     release('w');
     release('q');
     return false;
+}
+
+void ScenarioGame::click(int button) {
+    mouseCallback(button, GLUT_DOWN, windowMiddleX(), windowMiddleY());
+    mouseCallback(button, GLUT_UP, windowMiddleX(), windowMiddleY());
 }
 
 Vector3 ScenarioGame::ballPosition() {

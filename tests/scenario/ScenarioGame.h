@@ -18,8 +18,8 @@ public:
 
     // Brings the game up the first time (the loading frame, then a key that
     // leaves the start text); every call then puts the ball back at rest at
-    // its start and the camera behind it, with no key held, and lets the
-    // world settle for a moment.
+    // its start and the camera behind it, in game mode with no key held, and
+    // lets the world settle for a moment.
     static void start();
 
     static void frames(int count);
@@ -35,6 +35,8 @@ public:
     // Resizes the game's window as a player dragging its edge would, and
     // waits until GLUT has reported the new size; false when it did not.
     static bool resizeWindow(int width, int height);
+    // A mouse button pressed and released in the middle of the window.
+    static void click(int button);
     // Moves the mouse sideways by dx pixels, turning the camera.
     static void moveMouse(int dx);
 

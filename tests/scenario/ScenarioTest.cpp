@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <GL/glew.h>      // the viewport; must precede the other GL headers
-#include <GL/freeglut.h>  // special keys and the key-repeat setting
+#include <GL/freeglut.h>  // special keys, mouse buttons and the key-repeat setting
 
 #include <algorithm>  // std::max, std::min
 #include <fstream>    // a failing frame on disk
@@ -206,4 +206,43 @@ TEST_F(ScenarioTest, HeldKeysEndWhenLetGoWhateverShiftDid) {
     EXPECT_LT(zoomed, 10.0f) << "zoomed in while held";
     ScenarioGame::play(1.0);
     EXPECT_EQ(game.camera.desiredDistance, zoomed) << "no zoom after the release";
+}
+
+// The save-point keys and the editor's ball placement come between frames,
+// while the step that the last frame started is in flight: each lands with
+// the next frame, and the ray cast of the placement sees the ground.
+TEST_F(ScenarioTest, SavePointKeysAndEditorPlacementMoveTheBallWhileItsStepRuns) {
+    ScenarioGame::press('1');
+    ScenarioGame::release('1');
+    const Vector3 saved = ScenarioGame::ballPosition();
+    ScenarioGame::press('w');
+    ScenarioGame::play(1.0);
+    ScenarioGame::release('w');
+    ASSERT_GT((ScenarioGame::ballPosition() - saved).length(), 2.0f);
+    ScenarioGame::press('2');
+    ScenarioGame::release('2');
+    ScenarioGame::frames(1);
+    EXPECT_LT((ScenarioGame::ballPosition() - saved).length(), 1e-3f);
+    EXPECT_EQ(ScenarioGame::ballVelocity().length(), 0.0f) << "back at rest";
+
+    // In the editor the camera's target flies ahead; a right click puts the
+    // ball on the ground below it.
+    ScenarioGame::pressSpecial(GLUT_KEY_F11);
+    ScenarioGame::releaseSpecial(GLUT_KEY_F11);
+    ScenarioGame::press('w');
+    ScenarioGame::play(0.5);
+    ScenarioGame::release('w');
+    const Vector3 target = game.camera.getTarget();
+    ASSERT_GT(horizontal(target - saved).length(), 2.0f);
+    const Vector3 ground =
+        engine.physicEngine.raycast(Vector3(target.x, 1000.0f, target.z), Vector3(0, -1, 0));
+    ASSERT_GT(ground.y, 0.0f);
+    ScenarioGame::click(GLUT_RIGHT_BUTTON);
+    ScenarioGame::frames(1);
+    const Vector3 placed = ScenarioGame::ballPosition();
+    EXPECT_NEAR(placed.x, target.x, 1e-3f);
+    EXPECT_NEAR(placed.y, ground.y + 0.5f, 1e-3f) << "resting on it, a radius above";
+    EXPECT_NEAR(placed.z, target.z, 1e-3f);
+    ScenarioGame::pressSpecial(GLUT_KEY_F11);
+    ScenarioGame::releaseSpecial(GLUT_KEY_F11);
 }
