@@ -4,6 +4,20 @@
 #include "platform/SoundEngine.h"    // playing the source
 #include "platform/SoundInstance.h"  // the playings
 
+namespace {
+
+// A playing also fails when every source of the device is taken: a world
+// with more sounds than that goes on without the rest, and says so once.
+void reportIfNoSourceLeft(platform::SoundEngine& device) {
+    if (device.takeNoSourceLeftNotice()) {
+        engine.logger.logMessage(
+            "... All %d sound sources are playing: further sounds are skipped until one ends",
+            device.getMaxPlayings());
+    }
+}
+
+}  // namespace
+
 Sound::Sound(platform::SoundEngine* soundDevice, platform::SoundSource* soundSource)
     : stopReceiver(std::make_unique<SoundStopReceiver>()),
       device(soundDevice),
@@ -23,10 +37,12 @@ void Sound::play2D(std::string /*key*/, float volume) {
         return;
     }
     platform::SoundInstance* instance = device->play2D(source, false, false, true);
-    if (instance != nullptr) {
-        instance->setSoundStopEventReceiver(stopReceiver.get(), nullptr);
-        instance->setVolume(volume);
+    if (instance == nullptr) {
+        reportIfNoSourceLeft(*device);
+        return;
     }
+    instance->setSoundStopEventReceiver(stopReceiver.get(), nullptr);
+    instance->setVolume(volume);
 }
 
 void Sound::playLooped3D(std::string key) {
@@ -37,6 +53,7 @@ void Sound::playLooped3D(std::string key) {
         device->play3D(source, {0.0f, 0.0f, 0.0f}, true, false, true);
     if (instance == nullptr) {
         engine.logger.logMessage("failed playing sound");
+        reportIfNoSourceLeft(*device);
         return;
     }
     instances[key] = instance;

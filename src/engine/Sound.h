@@ -21,7 +21,9 @@ const float kSoundPositionScale = 0.01f;
 // themselves when they end, and at most one looped 3D playing per key, which
 // its user places, adjusts and stops. A Sound without a source (its file
 // could not be read) plays nothing; one without a device (no output) does
-// nothing at all. Owned by the SoundManager.
+// nothing at all. When a playing cannot start because the device has no
+// source left, the log says so once a run; the game goes on and the sound is
+// skipped. Owned by the SoundManager.
 class Sound {
 public:
     // source may be null; device is null when the game runs without sound.

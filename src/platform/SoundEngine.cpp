@@ -14,6 +14,12 @@ namespace {
 // How often the service thread feeds streams and looks for ended playings;
 // a loopback engine serves as often per second of sound it mixes.
 const int kServicePassesPerSecond = 100;
+
+// OpenAL Soft allows 256 sources unless the context asks for more, and every
+// playing holds one: a world full of looped sounds needs many more. Mixing
+// costs only for the sources that play.
+const ALCint kMonoSources = 4096;
+const ALCint kStereoSources = 64;
 const std::chrono::milliseconds kServiceInterval(1000 / kServicePassesPerSecond);
 
 std::function<std::unique_ptr<SoundEngine>()>& engineFactory() {
@@ -40,7 +46,7 @@ std::unique_ptr<SoundEngine> SoundEngine::openOutput() {
     if (device == nullptr) {
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    ALCcontext* context = alcCreateContext(device, contextAttributes({}).data());
     if (context == nullptr) {
         alcCloseDevice(device);
         return nullptr;
@@ -56,16 +62,15 @@ std::unique_ptr<SoundEngine> SoundEngine::openLoopback(int sampleRate) {
         return nullptr;
     }
     // Plain panning, no headphone filters and no limiter: levels stay linear.
-    const ALCint attributes[] = {
+    const std::vector<ALCint> attributes = contextAttributes({
         ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
         ALC_FORMAT_TYPE_SOFT,     ALC_FLOAT_SOFT,
         ALC_FREQUENCY,            sampleRate,
         ALC_HRTF_SOFT,            ALC_FALSE,
-        ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
-        0};
+        ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE});
     ALCcontext* context = nullptr;
     if (alcIsRenderFormatSupportedSOFT(device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
-        context = alcCreateContext(device, attributes);
+        context = alcCreateContext(device, attributes.data());
     }
     if (context == nullptr) {
         alcCloseDevice(device);
@@ -74,11 +79,23 @@ std::unique_ptr<SoundEngine> SoundEngine::openLoopback(int sampleRate) {
     return std::unique_ptr<SoundEngine>(new SoundEngine(device, context, sampleRate));
 }
 
+std::vector<ALCint> SoundEngine::contextAttributes(std::vector<ALCint> given) {
+    given.insert(given.end(),
+                 {ALC_MONO_SOURCES, kMonoSources, ALC_STEREO_SOURCES, kStereoSources, 0});
+    return given;
+}
+
 SoundEngine::SoundEngine(ALCdevice* openedDevice, ALCcontext* createdContext, int mixRate)
     : device(openedDevice), context(createdContext), loopbackRate(mixRate) {
     const Guard guard(*this);
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     spatializeExtension = alIsExtensionPresent("AL_SOFT_source_spatialize") == AL_TRUE;
+    // What the device granted, which a user's OpenAL configuration may cap.
+    ALCint mono = 0;
+    ALCint stereo = 0;
+    alcGetIntegerv(device, ALC_MONO_SOURCES, 1, &mono);
+    alcGetIntegerv(device, ALC_STEREO_SOURCES, 1, &stereo);
+    maxPlayings = mono + stereo;
 }
 
 SoundEngine::~SoundEngine() {
@@ -153,7 +170,9 @@ SoundInstance* SoundEngine::startPlaying(SoundSource* source, bool positional, S
     }
     const Guard guard(*this);
     SoundInstance* instance = new SoundInstance(this, source, looped, positional);
-    if (!instance->start(position, paused, spatializeExtension)) {
+    const SoundInstance::StartResult started = instance->start(position, paused, spatializeExtension);
+    if (started != SoundInstance::StartResult::Started) {
+        noSourceLeft = noSourceLeft || started == SoundInstance::StartResult::NoSourceLeft;
         instance->drop();
         return nullptr;
     }
@@ -205,6 +224,19 @@ bool SoundEngine::render(float* samples, int frames) {
         frames -= slice;
     }
     releaseEnded();
+    return true;
+}
+
+int SoundEngine::getMaxPlayings() const {
+    return maxPlayings;
+}
+
+bool SoundEngine::takeNoSourceLeftNotice() {
+    const Guard guard(*this);
+    if (!noSourceLeft || noSourceLeftNoticed) {
+        return false;
+    }
+    noSourceLeftNoticed = true;
     return true;
 }
 

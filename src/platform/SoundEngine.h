@@ -9,7 +9,7 @@
 #include <mutex>               // the lock shared with the service thread
 #include <string>              // file paths
 #include <thread>              // the service thread
-#include <vector>              // sources and playings
+#include <vector>              // sources, playings, context attributes
 
 #include "platform/SoundInstance.h"           // playings
 #include "platform/SoundSource.h"             // sound files
@@ -67,6 +67,13 @@ public:
     // reporting stops between slices as the service thread would.
     bool render(float* samples, int frames);
 
+    // How many playings the device lets play at once: each holds an OpenAL
+    // source from its start until it ends.
+    int getMaxPlayings() const;
+    // True once per engine, at the first call after a playing could not
+    // start because every source was taken; the caller says so in its log.
+    bool takeNoSourceLeftNotice();
+
 private:
     friend class SoundInstance;
 
@@ -88,6 +95,8 @@ private:
 
     // loopbackRate: the rate render() mixes at; 0 for an output device.
     SoundEngine(ALCdevice* device, ALCcontext* context, int loopbackRate);
+    // The context's attributes: those given, then the number of sources.
+    static std::vector<ALCint> contextAttributes(std::vector<ALCint> given);
 
     SoundInstance* startPlaying(SoundSource* source, bool positional, SoundVector position,
                                 bool looped, bool paused, bool track);
@@ -109,6 +118,9 @@ private:
     ALCcontext* context;
     int loopbackRate;
     bool spatializeExtension = false;
+    int maxPlayings = 0;
+    bool noSourceLeft = false;
+    bool noSourceLeftNoticed = false;
 
     mutable std::mutex mutex;
     std::vector<std::unique_ptr<SoundSource>> sources;

@@ -118,12 +118,15 @@ bool SoundInstance::drop() {
     return true;
 }
 
-bool SoundInstance::start(SoundVector position, bool paused, bool spatializeExtension) {
+SoundInstance::StartResult SoundInstance::start(SoundVector position, bool paused,
+                                                bool spatializeExtension) {
     alGetError();
     alGenSources(1, &voice);
-    if (alGetError() != AL_NO_ERROR) {
+    const ALenum error = alGetError();
+    if (error != AL_NO_ERROR) {
         voice = 0;
-        return false;
+        // OpenAL Soft's answer once the context's source limit is reached.
+        return error == AL_OUT_OF_MEMORY ? StartResult::NoSourceLeft : StartResult::Failed;
     }
     alSourcef(voice, AL_REFERENCE_DISTANCE, 1.0f);
     alSourcef(voice, AL_ROLLOFF_FACTOR, 1.0f);
@@ -150,12 +153,12 @@ bool SoundInstance::start(SoundVector position, bool paused, bool spatializeExte
     }
     if (!queued) {
         finish(SoundStopCause::Finished);
-        return false;
+        return StartResult::Failed;
     }
     if (!paused) {
         alSourcePlay(voice);
     }
-    return true;
+    return StartResult::Started;
 }
 
 bool SoundInstance::service() {

@@ -48,14 +48,17 @@ public:
 private:
     friend class SoundEngine;
 
+    enum class StartResult { Started, NoSourceLeft, Failed };
+
     SoundInstance(SoundEngine* engine, SoundSource* source, bool looped, bool positional);
     ~SoundInstance();
     SoundInstance(const SoundInstance&) = delete;
     SoundInstance& operator=(const SoundInstance&) = delete;
 
     // The engine's side, always under its lock.
-    // Makes the OpenAL source and queues the sound; false when that fails.
-    bool start(SoundVector position, bool paused, bool spatializeExtension);
+    // Makes the OpenAL source and queues the sound. NoSourceLeft when every
+    // source the context allows is taken.
+    StartResult start(SoundVector position, bool paused, bool spatializeExtension);
     // Keeps a stream fed and restarts a source that ran dry; true once the
     // playing has ended.
     bool service();

@@ -345,8 +345,78 @@ TEST_F(SoundEngineTest, EngineGoingAwayEndsPlayingsAndLeavesHandlesSafe) {
     EXPECT_EQ(SoundInstance::getLiveCount(), liveAtStart);
 }
 
+// OpenAL Soft gives a context 256 sources unless it asks for more, and every
+// playing holds one until it ends.
+TEST_F(SoundEngineTest, ManyMorePlayingsThanOpenALsDefaultPlayAtOnce) {
+    SoundSource* source = addSound("hum.wav", {0.1});
+    std::vector<SoundInstance*> loops;
+    for (int i = 0; i < 1000; ++i) {
+        loops.push_back(engine->play2D(source, true, false, true));
+        ASSERT_NE(loops.back(), nullptr) << "playing " << i;
+    }
+    EXPECT_GT(level(render(0.05), kLeft, 0.0, 0.05), 0.0);
+    for (SoundInstance* loop : loops) {
+        loop->stop();
+        loop->drop();
+    }
+}
+
+// Past the device's last source a playing fails and the engine notices it
+// once; what plays goes on, and a source that an ended playing frees is used
+// again.
+TEST_F(SoundEngineTest, WithNoSourceLeftPlayingFailsAndIsNoticedOnce) {
+    SoundSource* source = addSound("hum.wav", {0.1});
+    const int most = engine->getMaxPlayings();
+    ASSERT_GT(most, 256);
+    std::vector<SoundInstance*> loops;
+    for (int i = 0; i < most; ++i) {
+        loops.push_back(engine->play3D(source, {0, 0, 0}, true, false, true));
+        ASSERT_NE(loops.back(), nullptr) << "playing " << i;
+    }
+    EXPECT_FALSE(engine->takeNoSourceLeftNotice());
+    EXPECT_EQ(engine->play2D(source, false, false, true), nullptr);
+    EXPECT_EQ(engine->play3D(source, {0, 0, 0}, true, false, true), nullptr);
+    EXPECT_TRUE(engine->takeNoSourceLeftNotice());
+    EXPECT_FALSE(engine->takeNoSourceLeftNotice());
+    EXPECT_GT(level(render(0.02), kLeft, 0.0, 0.02), 0.0);
+
+    loops.back()->stop();
+    loops.back()->drop();
+    render(0.02);
+    loops.back() = engine->play2D(source, true, false, true);
+    EXPECT_NE(loops.back(), nullptr);
+    EXPECT_EQ(engine->play2D(source, false, false, true), nullptr);
+    EXPECT_FALSE(engine->takeNoSourceLeftNotice()) << "once per engine";
+    for (SoundInstance* loop : loops) {
+        if (loop != nullptr) {
+            loop->stop();
+            loop->drop();
+        }
+    }
+}
+
 // The real output path: OpenAL's own mixing thread and the engine's service
 // thread. The test command selects OpenAL Soft's null output.
+TEST(SoundOutputTest, OutputHasSourcesForManyMorePlayingsThanOpenALsDefault) {
+    std::unique_ptr<SoundEngine> engine = SoundEngine::openOutput();
+    if (!engine) {
+        GTEST_SKIP() << "no output device; run with ALSOFT_DRIVERS=null";
+    }
+    TempDataDir dir;
+    const std::string path = dir.path() + "/hum.wav";
+    writeSoundFile(path, {0.1});
+    SoundSource* source = engine->addSoundSourceFromFile(path, SoundStreamMode::AutoDetect);
+    std::vector<SoundInstance*> waiting;
+    for (int i = 0; i < 300; ++i) {
+        waiting.push_back(engine->play2D(source, true, true, true));
+        ASSERT_NE(waiting.back(), nullptr) << "playing " << i;
+    }
+    for (SoundInstance* playing : waiting) {
+        playing->stop();
+        playing->drop();
+    }
+}
+
 TEST(SoundOutputTest, OneShotReportsOnTheEnginesThread) {
     std::unique_ptr<SoundEngine> engine = SoundEngine::openOutput();
     if (!engine) {

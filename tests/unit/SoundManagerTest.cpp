@@ -293,6 +293,32 @@ TEST_F(SoundManagerTest, BackgroundLoopThatCannotPlayIsLoggedAndSilent) {
     }
 }
 
+// Every source of the device taken by looped playings: the next ones fail,
+// the log says why once, what plays goes on, and a stopped loop frees a
+// source for the next.
+TEST_F(SoundManagerTest, RunningOutOfSourcesIsLoggedOnceAndTheRestPlaysOn) {
+    writeSound("hum.wav", {1.0});
+    manager.init();
+    Sound* hum = manager.getSound("hum.wav");
+    const int most = device->getMaxPlayings();
+    for (int i = 0; i < most; ++i) {
+        hum->playLooped3D("loop " + std::to_string(i));
+    }
+    const Lines log = logOf([&] {
+        hum->play2D("shot", 1.0f);
+        hum->play2D("shot", 1.0f);
+        hum->playLooped3D("one more");
+    });
+    EXPECT_EQ(log, (Lines{"... All " + std::to_string(most) +
+                              " sound sources are playing: further sounds are skipped until one ends",
+                          "failed playing sound"}));
+    EXPECT_GT(levelNow(), 0.0);
+    hum->stop("loop 0");
+    render(0.02);
+    EXPECT_EQ(logOf([&] { hum->playLooped3D("one more"); }), Lines{});
+    EXPECT_EQ(logOf([&] { hum->playLooped3D("two more"); }), Lines{"failed playing sound"});
+}
+
 // The real output path, with the engine's own thread reporting the ends
 // while the game keeps calling. The test command selects the null output.
 TEST_F(SoundManagerTest, OneShotsOnTheOutputDeviceReleaseThemselves) {
