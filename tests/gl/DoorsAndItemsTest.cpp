@@ -3,30 +3,24 @@
 // images, sounds and actors.
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <cstdint>  // counter values
-#include <memory>   // the shared world
 #include <string>   // lines and names
 #include <vector>   // steps
 
 #include "LogCapture.h"                       // "stop sound"
+#include "PlayWorldTest.h"                    // the small flat world in play
 #include "SoundFiles.h"                       // the sounds the entities play
 #include "TestModels.h"                       // box parts
-#include "TestWorld.h"                        // the small flat world
 #include "engine/BinaryModelFile.h"           // a door leaf hinged at its edge
 #include "engine/Engine.h"                    // physics, timer, sounds, queue
 #include "engine/Model.h"                     // the leaf's part
 #include "game/Game.h"                        // the frame, the player, the messenger
 #include "game/entities/CollectableEntity.h"  // items
 #include "game/entities/DoorEntity.h"         // doors
-#include "platform/PerformanceCounter.h"      // exact frame times
-#include "platform/SoundEngine.h"             // a loopback sound device
 #include "platform/SoundInstance.h"           // playings alive
 
 namespace {
 
 const float kGround = TestWorld::kGroundHeight;
-const int kFramesPerSecond = 60;
-const int kSampleRate = 44100;
 
 // A leaf 2 wide, 2 high and 0.2 thick, hinged at its foot on the origin and
 // reaching along +x.
@@ -41,52 +35,17 @@ std::string leafModelFile() {
     return BinaryModelFile::encode(model);
 }
 
-// The test world with physics, the ball and the camera, built once for the
-// suite; sounds play on a loopback device that nobody renders, so that
-// every playing stays alive and can be counted.
-class DoorsAndItemsTest : public ::testing::Test {
+// The test world with its leaf, other model and sounds, built once for the
+// suite.
+class DoorsAndItemsTest : public PlayWorldTest {
 protected:
     static void SetUpTestSuite() {
-        world = std::make_unique<TestWorld>();
+        openWorld();
         world->dir.writeFile("data/models/leaf.qtz", leafModelFile());
         world->dir.writeFile("data/models/other.qtz", boxModelFile(0.3f, 0.3f, 0.3f));
         writeSoundFile(world->dir.path() + "/data/sounds/chime.wav", {});
         writeSoundFile(world->dir.path() + "/data/sounds/creak.wav", {});
-        engine.settingManager.loadLines(
-            {"PrinceSphere\tbox.qtz", "PrinceDeko\tbox.qtz", "savePoint\tbox.qtz",
-             "PrinceStartPos\ttx=10,ty=3,tz=-10", "PrinceMoveForce\t0", "window_width\t256",
-             "window_height\t256", "view_angle\t45", "farplane\t500",
-             "InteractableModel\tbox.qtz", "InteractableDistance\t3"});
-        platform::setSoundEngineFactory([] {
-            std::unique_ptr<platform::SoundEngine> loopback =
-                platform::SoundEngine::openLoopback(kSampleRate);
-            soundDevice = loopback.get();
-            return loopback;
-        });
-        engine.soundManager.init();
-        platform::setSoundEngineFactory(nullptr);
-        platform::setPerformanceCounterSource([] { return counter; });
-        engine.timer.init();
-        engine.physicEngine.init();
-        game.interactionHelper.init();
-        game.camera.init();
-        game.terrain.init();
-        game.prince.init();
-        game.stateManager.state = GameState::Running;
-        game.stateManager.mode = GameMode::Game;
-    }
-
-    static void TearDownTestSuite() {
-        game.entityManager = EntityManager();
-        game.terrain = Terrain();
-        game.prince = Prince();
-        game.princess = Princess();
-        game.interactionHelper = InteractionHelper();
-        delete engine.physicEngine.sdk;
-        engine.physicEngine.sdk = nullptr;
-        engine.physicEngine.scene = nullptr;
-        platform::setPerformanceCounterSource(nullptr);
-        world.reset();
+        startPlay();
     }
 
     void SetUp() override {
@@ -94,54 +53,7 @@ protected:
         game.messenger = Messenger();
         game.stateManager.state = GameState::Running;
     }
-
-    // One frame of a running world; the next physics step is then in flight.
-    static void frame() {
-        counter += platform::queryPerformanceFrequency() / kFramesPerSecond;
-        game.update();
-    }
-    static void frames(int count) {
-        for (int k = 0; k < count; ++k) {
-            frame();
-        }
-    }
-
-    // Registers the entity of one line under its section, as the entity file
-    // does, and returns it.
-    template <class EntityClass>
-    static EntityClass* add(const std::string& section, const std::string& line) {
-        const size_t before = game.entityManager.updateList.size();
-        game.entityManager.readEntities({section, line});
-        EXPECT_EQ(game.entityManager.updateList.size(), before + 1) << line;
-        return dynamic_cast<EntityClass*>(
-            game.entityManager.getEntity(game.entityManager.updateList.back()));
-    }
-
-    // Takes the image shown since the last call ("" for none).
-    static std::string shownImage() {
-        const std::string shown = game.messenger.imageActive ? game.messenger.imageName : "";
-        game.messenger = Messenger();
-        return shown;
-    }
-
-    // The level of the next twentieth of a second of sound.
-    static double levelNow() { return levelOver(kSampleRate / 20); }
-    // Plays out whatever one-shots earlier tests have started.
-    static void playOut() { levelOver(kSampleRate); }
-    static double levelOver(int frameCount) {
-        std::vector<float> samples(2 * frameCount);
-        soundDevice->render(samples.data(), frameCount);
-        return channelLevel(samples, 0, 0, frameCount);
-    }
-
-    static std::unique_ptr<TestWorld> world;
-    static int64_t counter;
-    static platform::SoundEngine* soundDevice;
 };
-
-std::unique_ptr<TestWorld> DoorsAndItemsTest::world;
-int64_t DoorsAndItemsTest::counter = 1000;
-platform::SoundEngine* DoorsAndItemsTest::soundDevice = nullptr;
 
 }  // namespace
 
@@ -199,7 +111,7 @@ TEST_F(DoorsAndItemsTest, CollectablesRunTheirActionsAndUses) {
             item->activate(0);
             EXPECT_EQ(game.prince.hasKey("gold"), step.held);
             EXPECT_EQ(item->getModel(), engine.modelManager.getModel(step.model));
-            EXPECT_EQ(shownImage(), step.image);
+            EXPECT_EQ(takeShownImage(), step.image);
             EXPECT_EQ(platform::SoundInstance::getLiveCount() - liveAtStart, step.sounds);
         }
     }
@@ -217,7 +129,7 @@ TEST_F(DoorsAndItemsTest, ARemovingItemGoesToTheOriginWithItsActor) {
     item->activate(1);
     EXPECT_EQ(game.prince.hasKey("crown"), 1);
     EXPECT_EQ(item->getPosition().length(), 0.0f) << "at once";
-    EXPECT_EQ(shownImage(), "got.png");
+    EXPECT_EQ(takeShownImage(), "got.png");
     frames(2);
     EXPECT_EQ(item->getPosition().length(), 0.0f) << "after the step";
     EXPECT_TRUE(item->isInteractable()) << "still there to say it is used up";
@@ -302,7 +214,7 @@ TEST_F(DoorsAndItemsTest, KeysLetThePlayerMoveADoorASwitchNeedsNone) {
         EXPECT_EQ(door->isInteractable(), std::string(c.key) != "IMPOSSIBLE");
         door->activate(0);
         EXPECT_EQ(door->turning, c.moves);
-        EXPECT_EQ(shownImage(), c.moves ? "" : "locked.png");
+        EXPECT_EQ(takeShownImage(), c.moves ? "" : "locked.png");
         // A given-up key counts as not held.
         for (const char* key : c.held) {
             game.prince.removeKey(key);
@@ -312,7 +224,7 @@ TEST_F(DoorsAndItemsTest, KeysLetThePlayerMoveADoorASwitchNeedsNone) {
                           "\t" + c.blockingKey + "\tlocked.png");
         switched->activate(1);
         EXPECT_TRUE(switched->turning) << "a switch needs no key";
-        EXPECT_EQ(shownImage(), "");
+        EXPECT_EQ(takeShownImage(), "");
     }
 }
 
@@ -444,7 +356,7 @@ TEST_F(DoorsAndItemsTest, UnreadableNumbersReadAsZero) {
     EXPECT_FALSE(door->turning);
     item->activate(0);
     EXPECT_EQ(game.prince.hasKey("gold"), 0);
-    EXPECT_EQ(shownImage(), "empty.png");
+    EXPECT_EQ(takeShownImage(), "empty.png");
 }
 
 // The door's mesh moves with it: a ray through the doorway meets the closed
@@ -485,11 +397,11 @@ TEST_F(DoorsAndItemsTest, ThePrincessStandsStillAndWinsTheGame) {
 
     game.princess.activate(0);
     EXPECT_EQ(game.stateManager.state, GameState::Won);
-    EXPECT_EQ(shownImage(), "thanks.png");
+    EXPECT_EQ(takeShownImage(), "thanks.png");
     frame();
     game.princess.activate(0);
     EXPECT_EQ(game.stateManager.state, GameState::Won);
-    EXPECT_EQ(shownImage(), "thanks.png") << "again in Won";
+    EXPECT_EQ(takeShownImage(), "thanks.png") << "again in Won";
 
     // Her sphere at distance 0, her body facing the player, here along -z.
     Matrix south;

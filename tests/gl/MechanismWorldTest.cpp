@@ -4,16 +4,14 @@
 // teleporters.
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <cstdint>  // counter values
-#include <memory>   // the shared world
 #include <string>   // lines and names
 #include <vector>   // lines
 
 #include "LogCapture.h"                             // a watched name that names nothing
 #include "MechanismModels.h"                        // the shipped ferry
+#include "PlayWorldTest.h"                          // the small flat world in play
 #include "SoundFiles.h"                             // the trigger's sound and its level
 #include "TestModels.h"                             // blocks and fans
-#include "TestWorld.h"                              // the small flat world
 #include "engine/Engine.h"                          // physics, timer, sounds
 #include "game/Game.h"                              // the frame, the player, the messenger
 #include "game/entities/CollectBoxTriggerEntity.h"  // boxes that give keys
@@ -22,93 +20,29 @@
 #include "game/entities/PushTriggerEntity.h"        // fans
 #include "game/entities/SwitchEntity.h"             // levers
 #include "game/entities/TeleporterEntity.h"         // pads
-#include "platform/PerformanceCounter.h"            // exact frame times
-#include "platform/SoundEngine.h"                   // a loopback sound device
 #include "platform/SoundInstance.h"                 // playings alive
 
 namespace {
 
 const float kGround = TestWorld::kGroundHeight;
-const int kFramesPerSecond = 60;
-const int kSampleRate = 44100;
 
-// The test world with physics, the ball and the camera, built once for the
-// suite; sounds play on a loopback device that nobody renders, so that every
-// playing stays alive and can be counted.
-class MechanismWorldTest : public ::testing::Test {
+// The test world with the shipped ferry, blocks, fans and a sound, built
+// once for the suite.
+class MechanismWorldTest : public PlayWorldTest {
 protected:
     static void SetUpTestSuite() {
-        world = std::make_unique<TestWorld>();
+        openWorld();
         world->dir.writeFile("data/models/faehre.qtz", MechanismModels::make("faehre.qtz"));
         world->dir.writeFile("data/models/fan.qtz", boxModelFile(0.3f, 0.3f, 0.3f));
         world->dir.writeFile("data/models/block.qtz", boxModelFile(1.0f, 0.25f, 1.0f));
         writeSoundFile(world->dir.path() + "/data/sounds/zub_finger.wav", {});
-        engine.settingManager.loadLines(
-            {"PrinceSphere\tbox.qtz", "PrinceDeko\tbox.qtz", "savePoint\tbox.qtz",
-             "PrinceStartPos\ttx=10,ty=3,tz=-10", "PrinceMoveForce\t0", "window_width\t256",
-             "window_height\t256", "view_angle\t45", "farplane\t500",
-             "InteractableModel\tbox.qtz", "InteractableDistance\t3"});
-        platform::setSoundEngineFactory([] {
-            std::unique_ptr<platform::SoundEngine> loopback =
-                platform::SoundEngine::openLoopback(kSampleRate);
-            soundDevice = loopback.get();
-            return loopback;
-        });
-        engine.soundManager.init();
-        platform::setSoundEngineFactory(nullptr);
-        platform::setPerformanceCounterSource([] { return counter; });
-        engine.timer.init();
-        engine.physicEngine.init();
-        game.interactionHelper.init();
-        game.camera.init();
-        game.terrain.init();
-        game.prince.init();
-        game.stateManager.state = GameState::Running;
-        game.stateManager.mode = GameMode::Game;
-    }
-
-    static void TearDownTestSuite() {
-        game.entityManager = EntityManager();
-        game.terrain = Terrain();
-        game.prince = Prince();
-        game.interactionHelper = InteractionHelper();
-        delete engine.physicEngine.sdk;
-        engine.physicEngine.sdk = nullptr;
-        engine.physicEngine.scene = nullptr;
-        platform::setPerformanceCounterSource(nullptr);
-        world.reset();
+        startPlay();
     }
 
     void SetUp() override {
         game.prince.keys.clear();
         game.messenger = Messenger();
         playOut();
-    }
-
-    // One frame of a running world; the next physics step is then in flight.
-    static void frame() {
-        counter += platform::queryPerformanceFrequency() / kFramesPerSecond;
-        game.update();
-    }
-    static void frames(int count) {
-        for (int k = 0; k < count; ++k) {
-            frame();
-        }
-    }
-    static void play(double seconds) {
-        for (int k = 0; k < static_cast<int>(seconds * kFramesPerSecond); ++k) {
-            frame();
-        }
-    }
-
-    // Registers the entity of one line under its section and returns it.
-    template <class EntityClass>
-    static EntityClass* add(const std::string& section, const std::string& line) {
-        const size_t before = game.entityManager.updateList.size();
-        game.entityManager.readEntities({section, line});
-        EXPECT_EQ(game.entityManager.updateList.size(), before + 1) << line;
-        return dynamic_cast<EntityClass*>(
-            game.entityManager.getEntity(game.entityManager.updateList.back()));
     }
 
     // Puts the ball at rest with its centre at (x, y, z) and lets it settle.
@@ -121,36 +55,11 @@ protected:
         play(settle);
     }
 
-    // The image shown since the last call ("" for none).
-    static std::string takeShownImage() {
-        const std::string shown = game.messenger.imageActive ? game.messenger.imageName : "";
-        game.messenger.imageActive = false;
-        return shown;
-    }
-
-    // The level of the next twentieth of a second of sound.
-    static double levelNow() { return levelOver(kSampleRate / 20); }
-    // Plays out whatever one-shots earlier tests have started.
-    static void playOut() { levelOver(kSampleRate); }
-    static double levelOver(int frameCount) {
-        std::vector<float> samples(2 * frameCount);
-        soundDevice->render(samples.data(), frameCount);
-        return channelLevel(samples, 0, 0, frameCount);
-    }
-
     static Vector3 ballVelocity() {
         const platform::PhysicsVector v = game.prince.getActor()->getActor()->getLinearVelocity();
         return Vector3(v.x, v.y, v.z);
     }
-
-    static std::unique_ptr<TestWorld> world;
-    static int64_t counter;
-    static platform::SoundEngine* soundDevice;
 };
-
-std::unique_ptr<TestWorld> MechanismWorldTest::world;
-int64_t MechanismWorldTest::counter = 1000;
-platform::SoundEngine* MechanismWorldTest::soundDevice = nullptr;
 
 }  // namespace
 
