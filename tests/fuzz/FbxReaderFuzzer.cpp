@@ -6,28 +6,9 @@
 #include <cstdlib>  // std::abort
 #include <set>      // geometries built
 
+#include "PartInvariants.h"         // what every part keeps
 #include "engine/FbxPartBuilder.h"  // meshes into parts
 #include "platform/FbxScene.h"      // the reader
-
-namespace {
-
-// The invariants every model part must keep whatever the file held.
-bool keepsInvariants(const GeometryBuffer& part) {
-    const size_t vertexCount = static_cast<size_t>(part.vertexCount);
-    if (part.vertices.size() != 3 * vertexCount || part.normals.size() != 3 * vertexCount ||
-        part.texCoords.size() != 2 * vertexCount ||
-        part.indices.size() != 3 * static_cast<size_t>(part.triangleCount)) {
-        return false;
-    }
-    for (unsigned int index : part.indices) {
-        if (index >= vertexCount) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::FbxScene scene;
@@ -43,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         GeometryBuffer part;
         FbxPartBuilder::build(mesh, part);
-        if (!keepsInvariants(part)) {
+        if (!keepsPartInvariants(part)) {
             std::abort();
         }
     }
