@@ -1,0 +1,239 @@
+// Times the real game's frames from fixed views of the shipped world: the
+// ball is put at rest at a place, the camera turned, and every frame (update,
+// all passes, the buffer swap) is timed until the GL has finished it, with
+// the processor time the whole process (Mesa's drawing threads included)
+// took for it. The game's own timing report, which finishes each stage
+// before it reads the clock, gives the split between the passes.
+//
+//   frame_times DATA_FOLDER [FRAMES] [VIEW...]
+//
+// Views: start (the ball's start in the city's middle), street (down a
+// street of the city), lake (the lake in view from its east shore), river
+// (the river south of the city with the city behind it), dusk (the start
+// while the two sky domes fade into each other), skyline (the start looking
+// up at the houses and the sky). With FRAME_TIMES_IMAGES set
+// to a folder, the last frame of each view is written there as VIEW.ppm, to
+// compare the picture before and after a change. Needs a display;
+// bench/frames.sh runs it under Xvfb at 1024 x 768.
+#include <GL/glew.h>      // glFinish; must precede the other GL headers
+#include <GL/freeglut.h>  // glutInit
+
+#include <sys/resource.h>  // processor time of all threads
+#include <unistd.h>        // getpid
+
+#include <algorithm>   // std::sort
+#include <chrono>      // wall time
+#include <cstdio>      // the table
+#include <cstdlib>     // atoi, strtod, getenv
+#include <cstring>     // strcmp
+#include <filesystem>  // the working folder and its links
+#include <fstream>     // the log
+#include <string>      // view names, log lines
+#include <vector>      // frame times
+
+#include "engine/Engine.h"         // the engine singleton
+#include "engine/GlutCallbacks.h"  // frames as GLUT delivers them
+#include "game/Game.h"             // the game singleton
+#include "game/entities/CharacterEntity.h"  // the ball's lift
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct View {
+    const char* name;
+    float x;
+    float z;
+    float yaw;       // the camera's, degrees; 180 looks north (along -z)
+    float pitch;     // the camera's, degrees; above 0 looks up
+    float dayShare;  // the time of day, a share of the day; below 0 as it is
+};
+
+const View kViews[] = {
+    {"start", 400.0f, -400.0f, 180.0f, -20.0f, -1.0f},
+    {"street", 325.0f, -300.0f, 180.0f, -20.0f, -1.0f},
+    {"lake", 306.0f, -640.0f, 90.0f, -20.0f, -1.0f},
+    {"river", 420.0f, -610.0f, 180.0f, -20.0f, -1.0f},
+    {"dusk", 400.0f, -400.0f, 180.0f, -20.0f, 0.95f},
+    {"skyline", 400.0f, -400.0f, 180.0f, 15.0f, -1.0f},
+};
+
+const int kSettleFrames = 40;
+
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void linkData(const fs::path& data, const fs::path& folder) {
+    fs::create_directories(folder / "data");
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        if (entry.path().filename() != "logfile.txt") {
+            fs::create_symlink(fs::absolute(entry.path()), folder / "data" / entry.path().filename());
+        }
+    }
+}
+
+void frame() {
+    displayCallback();
+    glFinish();
+}
+
+void placeBall(float x, float z) {
+    const float radius = 0.5f;
+    const Vector3 ground = engine.physicEngine.raycast(Vector3(x, 1000.0f, z), Vector3(0, -1, 0));
+    Matrix placement;
+    placement.setTranslation(x, ground.y + radius - CharacterEntity::kLift, z);
+    platform::PhysicsActor* ball = game.prince.getActor()->getActor();
+    const platform::PhysicsVector still;
+    ball->setLinearVelocity(still);
+    ball->setAngularVelocity(still);
+    game.prince.setWorldMatrix(placement);
+}
+
+void lookFrom(const View& view) {
+    placeBall(view.x, view.z);
+    game.camera.init();
+    game.camera.yaw = view.yaw;
+    game.camera.pitch = view.pitch;
+    game.camera.updateRotation();
+    if (view.dayShare >= 0.0f) {
+        game.lighting.dayTime = game.lighting.dayLength * view.dayShare;
+        game.lighting.dayPhase = 0.0f;
+    }
+}
+
+// The stage lines of the timing reports logged since the given line.
+struct Stages {
+    double sums[5] = {0, 0, 0, 0, 0};
+    int reports = 0;
+};
+
+Stages stagesSince(size_t firstLine, size_t& lineCount) {
+    static const char* const labels[5] = {"Shadow Map:", "Entity Sammlung:", "Wasser Reflektion:",
+                                          "Wasser Refraktion:", "Rendering:"};
+    Stages stages;
+    std::ifstream log("data/logfile.txt");
+    std::string line;
+    size_t number = 0;
+    while (std::getline(log, line)) {
+        if (number++ < firstLine) {
+            continue;
+        }
+        for (int k = 0; k < 5; ++k) {
+            const size_t at = line.find(labels[k]);
+            if (at != std::string::npos) {
+                stages.sums[k] += std::strtod(line.c_str() + at + std::strlen(labels[k]), nullptr);
+                stages.reports += k == 4 ? 1 : 0;
+            }
+        }
+    }
+    lineCount = number;
+    return stages;
+}
+
+// The last frame as a binary PPM. The software GL swaps by copying the back
+// buffer to the window, so that buffer still holds what the swap showed.
+void writeImage(const std::string& path) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int width = viewport[2];
+    const int height = viewport[3];
+    std::vector<unsigned char> pixels(static_cast<size_t>(3 * width * height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    std::ofstream image(path, std::ios::binary);
+    image << "P6\n" << width << " " << height << "\n255\n";
+    // GL's rows run bottom up, the image's top down.
+    for (int row = height - 1; row >= 0; --row) {
+        image.write(reinterpret_cast<const char*>(&pixels[static_cast<size_t>(3 * width * row)]),
+                    3 * width);
+    }
+}
+
+void timeView(const View& view, int frames, size_t& logLines) {
+    lookFrom(view);
+    for (int k = 0; k < kSettleFrames; ++k) {
+        frame();
+    }
+    stagesSince(0, logLines);
+    std::vector<double> wall;
+    const double cpuBefore = processorSeconds();
+    for (int k = 0; k < frames; ++k) {
+        if (view.dayShare >= 0.0f) {
+            game.lighting.dayTime = game.lighting.dayLength * view.dayShare;
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        frame();
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                 begin)
+                           .count());
+    }
+    const double cpu = 1000.0 * (processorSeconds() - cpuBefore) / frames;
+    if (const char* folder = std::getenv("FRAME_TIMES_IMAGES")) {
+        writeImage(std::string(folder) + "/" + view.name + ".ppm");
+    }
+    const Stages stages = stagesSince(logLines, logLines);
+    std::vector<double> sorted = wall;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&sorted](double share) {
+        return sorted[static_cast<size_t>(share * static_cast<double>(sorted.size() - 1))];
+    };
+    std::printf("%-7s median %6.2f  p90 %6.2f  worst %6.2f  cpu %7.2f ms/frame  instances %4d",
+                view.name, at(0.5), at(0.9), sorted.back(), cpu,
+                engine.renderer.getInstanceCount());
+    if (stages.reports > 0) {
+        std::printf("  | shadow %.2f collect %.2f reflect %.2f refract %.2f final %.2f (%d)",
+                    1000 * stages.sums[0] / stages.reports, 1000 * stages.sums[1] / stages.reports,
+                    1000 * stages.sums[2] / stages.reports, 1000 * stages.sums[3] / stages.reports,
+                    1000 * stages.sums[4] / stages.reports, stages.reports);
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: frame_times DATA_FOLDER [FRAMES] [VIEW...]\n");
+        return 2;
+    }
+    const fs::path data = fs::absolute(argv[1]);
+    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
+    const fs::path folder = fs::temp_directory_path() / ("frame_times." + std::to_string(getpid()));
+    linkData(data, folder);
+    fs::current_path(folder);
+
+    int glutArgc = 1;
+    char name[] = "frame_times";
+    char* glutArgv[] = {name, nullptr};
+    glutInit(&glutArgc, glutArgv);
+    if (!engine.init()) {
+        return 1;
+    }
+    // The table is the output; the log still goes to its file.
+    engine.settingManager.set("console_logging", "0");
+    registerGlutCallbacks();
+    game.initPhase1();
+    frame();
+    // Any key leaves the start text.
+    keyboardCallback(' ', 0, 0);
+    keyboardUpCallback(' ', 0, 0);
+
+    size_t logLines = 0;
+    for (const View& view : kViews) {
+        bool wanted = argc <= 3;
+        for (int k = 3; k < argc; ++k) {
+            wanted = wanted || std::strcmp(argv[k], view.name) == 0;
+        }
+        if (wanted) {
+            timeView(view, frames, logLines);
+        }
+    }
+    fs::current_path(folder.parent_path());
+    fs::remove_all(folder);
+    return 0;
+}
