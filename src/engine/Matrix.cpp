@@ -1,7 +1,7 @@
 #include "engine/Matrix.h"
 
-#include <algorithm>  // std::fill
-#include <cmath>      // std::cos, std::sin
+#include <algorithm>  // std::fill, std::max
+#include <cmath>      // std::cos, std::sin, std::sqrt
 
 namespace {
 
@@ -103,6 +103,16 @@ Vector3 Matrix::transformPoint(const Vector3& p) const {
     return Vector3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
                    m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                    m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+}
+
+float Matrix::largestScale() const {
+    float largest = 0.0f;
+    for (int column = 0; column < 3; ++column) {
+        const float* axis = &m[4 * column];
+        largest =
+            std::max(largest, std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]));
+    }
+    return largest;
 }
 
 void Matrix::setTranslation(float x, float y, float z) {

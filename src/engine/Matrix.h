@@ -25,6 +25,9 @@ public:
     Matrix multiply(const Matrix& other) const;
     // The affine image of p (w taken as 1, the bottom row ignored).
     Vector3 transformPoint(const Vector3& p) const;
+    // The largest factor by which the matrix scales a length: a bounding
+    // radius times it bounds the placed model.
+    float largestScale() const;
 
     // Sets m[12..14] only; the rest of the matrix is kept.
     void setTranslation(float x, float y, float z);

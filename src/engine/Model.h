@@ -19,6 +19,10 @@ public:
     bool transparent = false;             // drawn back to front in the transparent queue
     bool castsShadow = true;              // drawn into the shadow map
     bool underwater = false;              // drawn in the water's refraction pass
+    // A tile of the ground, which lies under everything else: the queue
+    // draws it after the other opaque models, so that the depth test turns
+    // away the ground hidden under streets and houses before it is shaded.
+    bool ground = false;
 
     Model() = default;
     Model(const Model&) = delete;

@@ -109,6 +109,7 @@ std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
         Model* tile = tiles[n].get();
         tile->computeTangents();
         tile->underwater = true;
+        tile->ground = true;
         tile->specialTextures = false;
         tile->shaderName = shader;
         store(name, std::move(tiles[n]));

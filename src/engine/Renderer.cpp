@@ -3,7 +3,9 @@
 #include <GL/glew.h>     // extension entry points; must precede the other GL headers
 #include <GL/freeglut.h> // window, game mode, bitmap fonts
 
-#include <cstdint>  // byte offsets into the shared index buffer
+#include <algorithm>  // the opaque draw order
+#include <cstdint>    // byte offsets into the shared index buffer
+#include <utility>    // instances paired with their depth
 
 #include "engine/Engine.h"  // settings, logger, frustum and the resource managers
 #include "engine/Model.h"   // the parts and flags of queued models
@@ -27,6 +29,13 @@ bool drawsModelInPass(const Model& model, int pass) {
 // The shadow pass draws depth only: no textures, no shaders.
 bool texturesAndShadersInPass(int pass) {
     return pass == 0 || pass == 2;
+}
+
+// How far in front of the eye a world point lies in the eye space of view
+// (OpenGL's eye looks down -z).
+float eyeDepth(const Matrix& view, const Vector3& point) {
+    const float* m = view.m;
+    return -(m[2] * point.x + m[6] * point.y + m[10] * point.z + m[14]);
 }
 
 bool usesClientArrays(int mode) {
@@ -276,6 +285,24 @@ void Renderer::restoreQueue() {
 }
 
 void Renderer::renderModels(int pass) {
+    renderOpaqueModels(pass);
+    renderTransparentModels(pass);
+}
+
+void Renderer::renderOpaqueModels(int pass) {
+    modelsDrawn = 0;
+    beginPass(pass);
+    renderOpaque(pass);
+    endPass();
+}
+
+void Renderer::renderTransparentModels(int pass) {
+    beginPass(pass);
+    renderTransparent(pass);
+    endPass();
+}
+
+void Renderer::beginPass(int pass) {
     if (usesClientArrays(renderMode)) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_NORMAL_ARRAY);
@@ -290,9 +317,9 @@ void Renderer::renderModels(int pass) {
     } else {
         glDisable(GL_TEXTURE_2D);
     }
-    modelsDrawn = 0;
-    renderOpaque(pass);
-    renderTransparent(pass);
+}
+
+void Renderer::endPass() {
     if (renderMode == 0) {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -320,40 +347,75 @@ void Renderer::bindSharedBuffers() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, models.indexBuffer);
 }
 
-void Renderer::renderOpaque(int pass) {
-    for (auto& entry : modelQueue) {
+std::vector<Renderer::OpaqueBatch> Renderer::opaqueBatches(int pass, const Matrix& view) const {
+    std::vector<OpaqueBatch> batches;
+    std::vector<std::pair<float, const Matrix*>> byDepth;
+    for (const auto& entry : modelQueue) {
         Model* model = entry.first;
         const std::vector<Matrix>& instances = entry.second.instances;
         if (!drawsModelInPass(*model, pass) || instances.empty()) {
             continue;
         }
-        ++modelsDrawn;
-        const bool shaded = !model->shaderName.empty() && texturesAndShadersInPass(pass);
-        if (shaded) {
-            bindModelShader(*model);
+        const Vector3 centre = model->getBoundingVolume()->center;
+        byDepth.clear();
+        for (const Matrix& instance : instances) {
+            byDepth.emplace_back(eyeDepth(view, instance.transformPoint(centre)), &instance);
         }
-        for (int part = 0; part < static_cast<int>(model->buffers.size()); ++part) {
-            const unsigned int list = useDisplayLists ? compilePart(model, part, pass) : 0;
-            if (texturesAndShadersInPass(pass)) {
-                bindPartTextures(model->buffers[part]);
-            }
-            for (const Matrix& instance : instances) {
-                glPushMatrix();
-                glMultMatrixf(instance.m);
-                if (useDisplayLists) {
-                    glCallList(list);
-                } else {
-                    drawPart(model, part, pass);
-                }
-                glPopMatrix();
-            }
+        // Stable, so that instances at one depth keep the order they came in.
+        std::stable_sort(byDepth.begin(), byDepth.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        OpaqueBatch batch{model, byDepth.front().first, {}};
+        for (const auto& instance : byDepth) {
+            batch.instances.push_back(instance.second);
+        }
+        batches.push_back(std::move(batch));
+    }
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const OpaqueBatch& a, const OpaqueBatch& b) {
+                         if (a.model->ground != b.model->ground) {
+                             return b.model->ground;
+                         }
+                         return a.nearest < b.nearest;
+                     });
+    return batches;
+}
+
+void Renderer::renderOpaque(int pass) {
+    Matrix view;
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.m);
+    for (const OpaqueBatch& batch : opaqueBatches(pass, view)) {
+        renderBatch(batch, pass);
+    }
+}
+
+void Renderer::renderBatch(const OpaqueBatch& batch, int pass) {
+    Model* model = batch.model;
+    ++modelsDrawn;
+    const bool shaded = !model->shaderName.empty() && texturesAndShadersInPass(pass);
+    if (shaded) {
+        bindModelShader(*model);
+    }
+    for (int part = 0; part < static_cast<int>(model->buffers.size()); ++part) {
+        const unsigned int list = useDisplayLists ? compilePart(model, part, pass) : 0;
+        if (texturesAndShadersInPass(pass)) {
+            bindPartTextures(model->buffers[part]);
+        }
+        for (const Matrix* instance : batch.instances) {
+            glPushMatrix();
+            glMultMatrixf(instance->m);
             if (useDisplayLists) {
-                glDeleteLists(list, 1);
+                glCallList(list);
+            } else {
+                drawPart(model, part, pass);
             }
+            glPopMatrix();
         }
-        if (shaded) {
-            ShaderManager::unbind();
+        if (useDisplayLists) {
+            glDeleteLists(list, 1);
         }
+    }
+    if (shaded) {
+        ShaderManager::unbind();
     }
 }
 

@@ -70,10 +70,29 @@ public:
     // Draws the queue on top of the current modelview matrix for one pass:
     // 0 normal, 1 shadow (only shadow casters, no textures, no shaders),
     // 2 refraction (only underwater models). Opaque models are drawn grouped
-    // by model, then transparent instances farthest first. The queue stays
-    // as it is, so one collection serves several passes. Leaves no program,
-    // buffer or client array bound, texturing on and unit 0 active.
+    // by model in the order of opaqueBatches, then transparent instances
+    // farthest first. The queue stays as it is, so one collection serves
+    // several passes. Leaves no program, buffer or client array bound,
+    // texturing on and unit 0 active.
     void renderModels(int pass);
+    // The two halves of renderModels, for a pass that draws something
+    // between its opaque and its transparent models; each leaves the state
+    // as renderModels does.
+    void renderOpaqueModels(int pass);
+    void renderTransparentModels(int pass);
+
+    // One model's share of an opaque pass.
+    struct OpaqueBatch {
+        Model* model;
+        float nearest;  // the eye depth of its nearest instance
+        std::vector<const Matrix*> instances;
+    };
+    // The opaque models a pass draws, in the order it draws them: nearest
+    // first, each with its instances nearest first, and the ground after
+    // everything else, so that the depth test turns away most of what is
+    // hidden before it is shaded. Depth is that of an instance's bounding
+    // centre in the eye space of view, the modelview the pass draws on.
+    std::vector<OpaqueBatch> opaqueBatches(int pass, const Matrix& view) const;
     // One part through client arrays pointed at the part's own arrays (the
     // pass is not used).
     void drawVertexArrays(Model* model, int part, int pass);
@@ -92,8 +111,13 @@ public:
     int getRenderMode() const;
 
 private:
+    // Client arrays, shared buffers and texturing for the pass, and back.
+    void beginPass(int pass);
+    void endPass();
     // The opaque models of the queue, grouped by model.
     void renderOpaque(int pass);
+    // The parts of one model for every instance of the batch.
+    void renderBatch(const OpaqueBatch& batch, int pass);
     // The transparent instances, farthest first.
     void renderTransparent(int pass);
     // Draws one part by the render mode.

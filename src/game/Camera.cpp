@@ -109,6 +109,14 @@ void Camera::apply() {
     }
 }
 
+Frustum Camera::viewVolume() const {
+    Frustum volume;
+    volume.setPerspective(viewAngle, aspect, nearPlane, farPlane);
+    volume.setCamera(target + rotation.transformPoint(baseDirection * distance), target, up);
+    volume.enabled = engine.frustum.enabled;
+    return volume;
+}
+
 void Camera::drawGroundMarker() const {
     const Vector3 ground =
         engine.physicEngine.raycast(Vector3(target.x, kMarkerRayHeight, target.z), Vector3(0, -1, 0));

@@ -1,6 +1,7 @@
 #ifndef GAME_CAMERA_H
 #define GAME_CAMERA_H
 
+#include "engine/Frustum.h"  // the view volume ahead of the look-at
 #include "engine/Matrix.h"   // rotation and the read-back GL matrices
 #include "engine/Vector3.h"  // target, eye and axes
 
@@ -59,6 +60,10 @@ public:
     // eye := target + rotation x offset; sets the frustum and the GL view
     // and reads the modelview matrix back.
     void lookAt(Vector3 lookTarget, Vector3 offset, Vector3 lookUp);
+    // The volume the next apply will look into, with culling on or off as
+    // the engine's frustum has it: passes drawn before the camera is applied
+    // cull against it. No GL.
+    Frustum viewVolume() const;
     // A view from the origin in the viewing direction, for the sky.
     void skyView();
     // Sets the GL projection and the frustum's, leaves the modelview matrix

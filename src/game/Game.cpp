@@ -15,8 +15,29 @@ const char kRuleDashes[] = "----------------------------------------------------
 const int kReportInterval = 100;
 
 // The seconds since the last lap when the frame is timed, else 0 and no lap.
+// A timed frame waits for the GL to finish each stage: a software GL draws
+// a stage when it is flushed, which would bill its pixels to a later stage.
 double lapIf(bool timed) {
-    return timed ? engine.timer.lap() : 0.0;
+    if (!timed) {
+        return 0.0;
+    }
+    glFinish();
+    return engine.timer.lap();
+}
+
+// The sky behind what the pass has drawn so far: at the far end of the depth
+// range it fills only the pixels nothing covers, which a software GL then
+// does not shade twice. Its view is the current one without its place.
+void renderSkyBehind() {
+    Matrix view;
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.m);
+    view.setTranslation(0.0f, 0.0f, 0.0f);
+    glPushMatrix();
+    glLoadMatrixf(view.m);
+    glDepthRange(1.0, 1.0);
+    game.skybox.render();
+    glDepthRange(0.0, 1.0);
+    glPopMatrix();
 }
 
 bool worldMoves(int state) {
@@ -130,6 +151,8 @@ void Game::renderLoadingScreen() {
 
 void Game::renderShadowStage() {
     const int shadowMap = 1;
+    // Taken before the lighting points the frustum at the light.
+    const Frustum view = camera.viewVolume();
     lighting.beginShadowPass(shadowMap);
     glLoadIdentity();
     lighting.setShadowViewport(shadowMap);
@@ -141,7 +164,9 @@ void Game::renderShadowStage() {
     terrain.render();
     prince.render();
     princess.render();
+    lighting.setAsideCastersOutOfView(view);
     engine.renderer.renderModels(1);
+    engine.renderer.restoreQueue();
     glPopMatrix();
     lighting.endShadowPass();
 }
@@ -163,18 +188,19 @@ void Game::renderReflectionStage() {
     engine.renderer.beginFrame();
     glLoadIdentity();
     glPushMatrix();
-    camera.skyView();
-    glScalef(1.0f, -1.0f, 1.0f);
-    skybox.render();
-    glPopMatrix();
-    glPushMatrix();
     camera.apply();
     // Mirrored about the water surface.
     glScalef(1.0f, -1.0f, 1.0f);
     glTranslatef(0.0f, -2.0f * static_cast<float>(water.waterHeight), 0.0f);
     water.enableReflectionClip();
     lighting.apply();
-    engine.renderer.renderModels(0);
+    engine.renderer.renderOpaqueModels(0);
+    lighting.disable();
+    water.disableClip();
+    renderSkyBehind();
+    water.enableReflectionClip();
+    lighting.apply();
+    engine.renderer.renderTransparentModels(0);
     lighting.disable();
     water.disableClip();
     glPopMatrix();
@@ -201,15 +227,15 @@ void Game::renderFinalStage() {
     camera.setViewport();
     camera.applyPerspective();
     glPushMatrix();
-    camera.skyView();
-    skybox.render();
-    glPopMatrix();
-    glPushMatrix();
     camera.apply();
     lighting.setShadowTextureMatrix();
     water.render();
     lighting.apply();
-    engine.renderer.renderModels(0);
+    engine.renderer.renderOpaqueModels(0);
+    lighting.disable();
+    renderSkyBehind();
+    lighting.apply();
+    engine.renderer.renderTransparentModels(0);
     lighting.disable();
     glPopMatrix();
     stateManager.render();

@@ -3,9 +3,11 @@
 #include <GL/glew.h>  // frame buffers and depth textures; must precede the other GL headers
 #include <GL/glu.h>   // gluLookAt
 
-#include <algorithm>  // std::clamp
+#include <algorithm>  // std::clamp, std::min
+#include <limits>     // no ground: the lowest height there is
 
 #include "engine/Engine.h"  // settings, timer, textures, frustum, the shaders' clock, log
+#include "engine/Model.h"   // the bounds of queued casters
 #include "game/Game.h"      // the ball and the camera's view
 
 namespace {
@@ -228,7 +230,10 @@ void Lighting::setShadowProjection(int shadowMap) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const double size = engine.settingManager.getFloat("SM1Size");
-    engine.frustum.farDist = setting("SM1FarPlane");
+    // The pass culls with the box the map covers: a pyramid from the light
+    // would queue much that lies beside the map and miss casters near it.
+    engine.frustum.setOrthographic(static_cast<float>(size), static_cast<float>(size),
+                                   static_cast<float>(kShadowNear), setting("SM1FarPlane"));
     glOrtho(-size, size, -size, size, kShadowNear, engine.frustum.farDist);
     glMatrixMode(GL_MODELVIEW);
     glGetFloatv(GL_PROJECTION_MATRIX, lightProjection.m);
@@ -261,6 +266,36 @@ Vector3 Lighting::lightUp(const Vector3& offset, const Vector3& target) {
     }
     up.normalize();
     return up;
+}
+
+void Lighting::setAsideCastersOutOfView(const Frustum& view) const {
+    // Without ground no height stops a shadow.
+    float lowestGround = game.terrain.cells.empty() ? std::numeric_limits<float>::lowest()
+                                                    : std::numeric_limits<float>::max();
+    for (const TerrainCell& cell : game.terrain.cells) {
+        lowestGround = std::min(lowestGround, cell.bounds.min.y);
+    }
+    const Vector3 sun(sunDirection[0], sunDirection[1], sunDirection[2]);
+    // Beyond the depth the map covers no shadow is drawn.
+    const float longestShadow = setting("SM1FarPlane");
+    engine.renderer.setAsideInstances([&](Model& model, const Matrix& placement) {
+        const BoundingVolume* bounds = model.getBoundingVolume();
+        return shadowReachesView(view, sun, placement.transformPoint(bounds->center),
+                                 bounds->radius * placement.largestScale(), lowestGround,
+                                 longestShadow);
+    });
+}
+
+bool Lighting::shadowReachesView(const Frustum& view, const Vector3& sun, const Vector3& centre,
+                                 float radius, float lowestGround, float longestShadow) {
+    const float drop = centre.y + radius - lowestGround;
+    float length = longestShadow;
+    if (drop <= 0.0f) {
+        length = 0.0f;
+    } else if (sun.y * longestShadow > drop) {
+        length = drop / sun.y;
+    }
+    return view.sweptSphereReaches(centre, centre - sun * length, radius);
 }
 
 void Lighting::endShadowPass() {

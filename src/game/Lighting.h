@@ -1,6 +1,7 @@
 #ifndef GAME_LIGHTING_H
 #define GAME_LIGHTING_H
 
+#include "engine/Frustum.h"  // the view the shadows must fall into
 #include "engine/Matrix.h"   // the light's projection and view
 #include "engine/Vector3.h"  // the sun's direction and the light's up
 
@@ -67,6 +68,10 @@ public:
     // Looks from SM1Distance along the sun at the ball, and points the
     // culling frustum the same way.
     void setShadowView(int shadowMap);
+    // Sets aside the queued instances whose shadow cannot fall into the
+    // camera's view, so that the shadow pass draws only the casters that
+    // matter; the caller restores the queue after the pass.
+    void setAsideCastersOutOfView(const Frustum& view) const;
     void endShadowPass();
     // The texture matrix of unit 1, which maps a position in the camera's
     // eye space to its place and depth in the shadow map; called right after
@@ -99,6 +104,11 @@ public:
     // crossed with (0, 0, -1); a fixed up across the view when that cross
     // product vanishes.
     static Vector3 lightUp(const Vector3& offset, const Vector3& target);
+    // Whether a caster's bounding sphere, swept away from the light (sun:
+    // the unit direction towards it) until it has sunk below the lowest
+    // ground or has gone the longest shadow's length, reaches into the view.
+    static bool shadowReachesView(const Frustum& view, const Vector3& sun, const Vector3& centre,
+                                  float radius, float lowestGround, float longestShadow);
 
 private:
     // The frame buffer with its depth texture; logs an incomplete one.

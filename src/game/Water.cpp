@@ -136,17 +136,6 @@ private:
     std::array<std::array<float, 4>, 6> planes;
 };
 
-// The largest factor by which the placement scales a length.
-float largestScale(const Matrix& placement) {
-    float largest = 0.0f;
-    for (int column = 0; column < 3; ++column) {
-        const float* axis = &placement.m[4 * column];
-        largest =
-            std::max(largest, std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]));
-    }
-    return largest;
-}
-
 // Marks the blocks under every triangle of the tile that reaches below the
 // height; blocks are kWetBlock units square, counted from x 0 and z 0.
 void markWetBlocks(const Model& tile, float height, std::vector<bool>& wet) {
@@ -422,7 +411,7 @@ void Water::setAsideWhatTheWaterCannotMirror(const ScreenArea& water) const {
         const BoundingVolume* bounds = model.getBoundingVolume();
         const Vector3 centre = placement.transformPoint(bounds->center);
         return seen.reaches(Vector3(centre.x, mirror - centre.y, centre.z),
-                            bounds->radius * largestScale(placement));
+                            bounds->radius * placement.largestScale());
     });
 }
 

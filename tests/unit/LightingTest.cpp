@@ -182,6 +182,41 @@ TEST_F(LightingTest, TheLightsUpVectorFallsBackWhenItHasNoDirection) {
     }
 }
 
+TEST(ShadowCasterTest, OnlyCastersWhoseShadowCanFallIntoTheViewAreKept) {
+    // The eye 2 above the ground (lowest at 0), looking along -z.
+    Frustum view;
+    view.setPerspective(90.0f, 1.0f, 0.1f, 100.0f);
+    view.setCamera(Vector3(0, 2, 0), Vector3(0, 2, -1), Vector3(0, 1, 0));
+    Vector3 lowBehind(0, 1, 1);  // low, behind the eye: shadows point into the view
+    lowBehind.normalize();
+    Vector3 lowAhead(0, 1, -1);
+    lowAhead.normalize();
+    const Vector3 overhead(0, 1, 0);
+    const Vector3 tower(0, 20, 10);  // 10 behind the eye
+    const struct {
+        const char* what;
+        Vector3 sun;
+        Vector3 centre;
+        float longestShadow;
+        bool kept;
+    } cases[] = {
+        {"in the view itself", overhead, Vector3(0, 1, -20), 250.0f, true},
+        {"behind, sun overhead", overhead, tower, 250.0f, false},
+        {"behind, low sun behind", lowBehind, tower, 250.0f, true},
+        {"behind, low sun ahead", lowAhead, tower, 250.0f, false},
+        {"behind, shadow ends before the view", lowBehind, tower, 5.0f, false},
+        // Swept down to the ground only, the shadow of a low caster behind
+        // stays behind the eye even under a low sun.
+        {"low caster behind, low sun behind", lowBehind, Vector3(0, 1, 10), 250.0f, false},
+        {"below the lowest ground", lowBehind, Vector3(0, -5, 10), 250.0f, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Lighting::shadowReachesView(view, c.sun, c.centre, 1.0f, 0.0f, c.longestShadow),
+                  c.kept)
+            << c.what;
+    }
+}
+
 TEST(SkyboxTest, TheDomesCrossFadeOnlyInTheLastDawnOfEachPeriod) {
     const struct {
         float time;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <vector>  // expected orders
+#include <utility>  // batches paired with their instances
+#include <vector>   // expected orders
 
 #include "engine/Model.h"     // queued models
 #include "engine/Renderer.h"  // the queue
@@ -119,4 +120,57 @@ TEST(RenderQueueTest, InstancesSetAsideForAPassComeBackInTheirOrder) {
     renderer.restoreQueue();
     EXPECT_TRUE(renderer.modelQueue[&solid].instances.empty());
     EXPECT_TRUE(renderer.alphaQueue.empty());
+}
+
+TEST(RenderQueueTest, OpaqueBatchesGoNearestFirstWithTheGroundLast) {
+    Renderer renderer;
+    Model house;
+    Model tree;
+    Model lamp;
+    Model ground;
+    ground.ground = true;
+    lamp.castsShadow = false;
+    for (Model* model : {&house, &tree, &lamp, &ground}) {
+        renderer.registerModel(model);
+    }
+    const auto along = [](float z) {
+        Matrix matrix;
+        matrix.setTranslation(0, 0, z);
+        return matrix;
+    };
+    // The view looks along -z from the origin: depth is -z.
+    renderer.addInstance(&house, along(-30), 0);
+    renderer.addInstance(&house, along(-8), 0);
+    renderer.addInstance(&tree, along(-12), 0);
+    renderer.addInstance(&lamp, along(-20), 0);
+    renderer.addInstance(&ground, along(-1), 0);
+    renderer.addInstance(&tree, along(5), 0);  // behind the eye
+
+    const auto order = [&renderer](int pass, const Matrix& view) {
+        std::vector<std::pair<Model*, std::vector<float>>> result;
+        for (const Renderer::OpaqueBatch& batch : renderer.opaqueBatches(pass, view)) {
+            std::vector<float> zs;
+            for (const Matrix* instance : batch.instances) {
+                zs.push_back(instance->m[14]);
+            }
+            result.emplace_back(batch.model, zs);
+        }
+        return result;
+    };
+    using Order = std::vector<std::pair<Model*, std::vector<float>>>;
+    const Matrix identity;
+    EXPECT_EQ(order(0, identity), (Order{{&tree, {5, -12}},
+                                         {&house, {-8, -30}},
+                                         {&lamp, {-20}},
+                                         {&ground, {-1}}}));
+    // The shadow pass leaves out what casts no shadow.
+    EXPECT_EQ(order(1, identity),
+              (Order{{&tree, {5, -12}}, {&house, {-8, -30}}, {&ground, {-1}}}));
+    // Seen from the other side (turned half round), the far ones come first.
+    Matrix turned;
+    turned.setRotationY(180.0f);
+    EXPECT_EQ(order(0, turned), (Order{{&house, {-30, -8}},
+                                       {&lamp, {-20}},
+                                       {&tree, {-12, 5}},
+                                       {&ground, {-1}}}));
 }
