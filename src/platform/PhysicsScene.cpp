@@ -15,6 +15,7 @@
 #include "platform/PhysicsConversion.h"  // vectors to Bullet
 #include "platform/PhysicsDefaults.h"    // fixed step, sub-step limit
 #include "platform/PhysicsStepThread.h"  // where steps are simulated
+#include "platform/PhysicsTriangleMesh.h"  // mesh trees built for rays
 #include "platform/PhysicsWorld.h"       // the stepped world
 
 namespace platform {
@@ -43,6 +44,24 @@ std::unique_ptr<btBroadphaseInterface> makeQueryBroadphase(btOverlappingPairCach
     queryBroadphase->m_deferedcollide = true;
     return queryBroadphase;
 }
+
+// Bullet walks a mesh's tree for a ray without asking the shape for its
+// triangles: a mesh that the ray may reach gets its tree first.
+class ClosestHitOnBuiltTrees : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    ClosestHitOnBuiltTrees(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) {
+            return false;
+        }
+        const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (const PhysicsTriangleMesh* mesh = PhysicsTriangleMesh::ofShape(object->getCollisionShape())) {
+            mesh->buildTree();
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -158,7 +177,7 @@ bool PhysicsScene::raycastClosestShape(const PhysicsVector& origin, const Physic
     }
     const btVector3 from = toBullet(origin);
     const btVector3 to = from + direction * maxDistance;
-    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    ClosestHitOnBuiltTrees result(from, to);
     if (stepPending) {
         catchUpProbes();
         queryWorld->rayTest(from, to, result);

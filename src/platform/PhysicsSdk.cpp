@@ -42,7 +42,7 @@ PhysicsScene* PhysicsSdk::createScene(const PhysicsSceneDesc& desc) {
 
 PhysicsTriangleMesh* PhysicsSdk::createTriangleMesh(PhysicsStream& stream) {
     std::unique_ptr<PhysicsTriangleMesh> mesh =
-        PhysicsTriangleMesh::fromCookedStream(stream, getParameter(PhysicsParameter::SkinWidth));
+        PhysicsTriangleMesh::fromCookedStream(stream, getParameter(PhysicsParameter::SkinWidth), trianglePool);
     if (!mesh) {
         return nullptr;
     }

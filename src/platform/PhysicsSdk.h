@@ -10,6 +10,7 @@
 #include "platform/PhysicsScene.h"         // scenes
 #include "platform/PhysicsStream.h"        // cooked records
 #include "platform/PhysicsTriangleMesh.h"  // triangle meshes
+#include "platform/PhysicsTrianglePool.h"  // their shared triangle lists
 #include "platform/PhysicsTypes.h"         // descriptors and parameters
 
 // The physics layer's root: parameters, scenes and the meshes made from
@@ -37,12 +38,14 @@ public:
     PhysicsScene* createScene(const PhysicsSceneDesc& desc);
 
     // Read a record written by cookTriangleMesh or cookConvexMesh; null for
-    // a record of the other kind or one that makes no mesh.
+    // a record of the other kind or one that makes no mesh. Triangle meshes
+    // whose triangle lists are equal share one list.
     PhysicsTriangleMesh* createTriangleMesh(PhysicsStream& stream);
     PhysicsConvexMesh* createConvexMesh(PhysicsStream& stream);
 
 private:
     std::map<PhysicsParameter, float> parameters;
+    PhysicsTrianglePool trianglePool;
     std::vector<std::unique_ptr<PhysicsTriangleMesh>> triangleMeshes;
     std::vector<std::unique_ptr<PhysicsConvexMesh>> convexMeshes;
     // Last, so destroyed first: the scenes' actors use the meshes.

@@ -1,5 +1,9 @@
 #include "platform/PhysicsTriangleMesh.h"
 
+#include <algorithm>  // std::min, std::max
+#include <atomic>     // the tree's flag, read on any thread
+#include <mutex>      // the tree built once
+
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>     // shared edges
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>      // the collision shape
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>           // shared edges
@@ -9,9 +13,60 @@
 
 namespace platform {
 
+// Bullet's mesh shape whose tree waits for the first query. Contacts and
+// the shared-edge search reach the triangles through processAllTriangles,
+// which builds it; the step thread and the owner's ray casts may both be
+// first, so the build runs once under std::call_once.
+class LazyTreeMeshShape : public btBvhTriangleMeshShape {
+public:
+    explicit LazyTreeMeshShape(btStridingMeshInterface* arrays)
+        : btBvhTriangleMeshShape(arrays, true, false) {}
+
+    void buildTree() const {
+        std::call_once(treeBuilt, [this] {
+            const_cast<LazyTreeMeshShape*>(this)->buildOptimizedBvh();
+            treeReady.store(true, std::memory_order_release);
+        });
+    }
+
+    bool hasTree() const { return treeReady.load(std::memory_order_acquire); }
+
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override {
+        buildTree();
+        btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+    }
+
+private:
+    mutable std::once_flag treeBuilt;
+    mutable std::atomic<bool> treeReady{false};
+};
+
+namespace {
+
+// The bounds of the points that triangles use: what Bullet would find by
+// walking every triangle, found here without its callback per triangle.
+void setBounds(btTriangleIndexVertexArray& arrays, const std::vector<float>& points,
+               const std::vector<int>& triangles) {
+    const float* first = &points[3 * static_cast<size_t>(triangles.front())];
+    btVector3 lowest(first[0], first[1], first[2]);
+    btVector3 highest = lowest;
+    for (int index : triangles) {
+        const float* p = &points[3 * static_cast<size_t>(index)];
+        for (int axis = 0; axis < 3; ++axis) {
+            lowest[axis] = std::min(lowest[axis], p[axis]);
+            highest[axis] = std::max(highest[axis], p[axis]);
+        }
+    }
+    arrays.setPremadeAabb(lowest, highest);
+}
+
+}  // namespace
+
 PhysicsTriangleMesh::~PhysicsTriangleMesh() = default;
 
-std::unique_ptr<PhysicsTriangleMesh> PhysicsTriangleMesh::fromCookedStream(PhysicsStream& stream, float margin) {
+std::unique_ptr<PhysicsTriangleMesh> PhysicsTriangleMesh::fromCookedStream(PhysicsStream& stream, float margin,
+                                                                           PhysicsTrianglePool& pool) {
     if (stream.readDword() != kCookedTriangleMeshTag) {
         return nullptr;
     }
@@ -20,19 +75,21 @@ std::unique_ptr<PhysicsTriangleMesh> PhysicsTriangleMesh::fromCookedStream(Physi
     if (vertexCount == 0 || triangleCount == 0) {
         return nullptr;
     }
+    // The record holds the arrays in memory order, as the mesh keeps them.
     std::unique_ptr<PhysicsTriangleMesh> mesh(new PhysicsTriangleMesh());
     mesh->points.resize(3 * static_cast<size_t>(vertexCount));
-    for (float& coordinate : mesh->points) {
-        coordinate = stream.readFloat();
-    }
-    mesh->triangles.resize(3 * static_cast<size_t>(triangleCount));
-    for (int& index : mesh->triangles) {
-        index = static_cast<int>(stream.readDword());
-    }
+    stream.readBuffer(mesh->points.data(), mesh->points.size() * sizeof(float));
+    std::vector<int> triangles(3 * static_cast<size_t>(triangleCount));
+    stream.readBuffer(triangles.data(), triangles.size() * sizeof(int));
+    mesh->triangles = pool.share(std::move(triangles));
+
+    // Bullet only reads through the arrays' pointers.
+    int* const sharedTriangles = const_cast<int*>(mesh->triangles->data());
     mesh->arrays = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(triangleCount), mesh->triangles.data(), static_cast<int>(3 * sizeof(int)),
+        static_cast<int>(triangleCount), sharedTriangles, static_cast<int>(3 * sizeof(int)),
         static_cast<int>(vertexCount), mesh->points.data(), static_cast<int>(3 * sizeof(float)));
-    mesh->shape = std::make_unique<btBvhTriangleMeshShape>(mesh->arrays.get(), true);
+    setBounds(*mesh->arrays, mesh->points, *mesh->triangles);
+    mesh->shape = std::make_unique<LazyTreeMeshShape>(mesh->arrays.get());
     mesh->shape->setMargin(margin);
     mesh->shape->setUserPointer(mesh.get());
     return mesh;
@@ -43,6 +100,14 @@ PhysicsTriangleMesh* PhysicsTriangleMesh::ofShape(const btCollisionShape* shape)
         return nullptr;
     }
     return static_cast<PhysicsTriangleMesh*>(shape->getUserPointer());
+}
+
+void PhysicsTriangleMesh::buildTree() const {
+    shape->buildTree();
+}
+
+bool PhysicsTriangleMesh::hasTree() const {
+    return shape->hasTree();
 }
 
 void PhysicsTriangleMesh::findSharedEdges() {
@@ -58,7 +123,11 @@ uint32_t PhysicsTriangleMesh::getVertexCount() const {
 }
 
 uint32_t PhysicsTriangleMesh::getTriangleCount() const {
-    return static_cast<uint32_t>(triangles.size() / 3);
+    return static_cast<uint32_t>(triangles->size() / 3);
+}
+
+const std::vector<int>& PhysicsTriangleMesh::getTriangles() const {
+    return *triangles;
 }
 
 btCollisionShape* PhysicsTriangleMesh::getShape() const {

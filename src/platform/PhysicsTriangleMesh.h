@@ -2,24 +2,27 @@
 #define PLATFORM_PHYSICSTRIANGLEMESH_H
 
 #include <cstdint>  // indices
-#include <memory>   // owned Bullet objects
+#include <memory>   // owned Bullet objects, shared triangle lists
 #include <vector>   // the mesh arrays
 
-#include "platform/PhysicsStream.h"  // cooked records
+#include "platform/PhysicsStream.h"         // cooked records
+#include "platform/PhysicsTrianglePool.h"   // triangle lists shared between meshes
 
-class btBvhTriangleMeshShape;
 class btCollisionShape;
 class btTriangleIndexVertexArray;
 struct btTriangleInfoMap;
 
 // A static collision mesh of triangles, shared by every actor made from it.
-// It knows which of its edges are shared by two triangles, so that a ball
-// rolling across them is not knocked by the edge (see PhysicsWorld).
-// Finding them costs more than building the mesh, and most meshes of a
-// world (the ground's tiles) are never touched in a run, so they are found
-// at the mesh's first contact. Made by PhysicsSdk::createTriangleMesh;
-// lives as long as its SDK.
+// Its tree of bounding boxes, which queries walk to find the triangles near
+// a shape or a ray, is built at the mesh's first query: most meshes of a
+// world (the ground's tiles) are never touched in a run, and the tree costs
+// more time and memory than the mesh. The mesh also knows which of its
+// edges are shared by two triangles, so that a ball rolling across them is
+// not knocked by the edge (see PhysicsWorld); those are found at its first
+// contact. Made by PhysicsSdk::createTriangleMesh; lives as long as its SDK.
 namespace platform {
+
+class LazyTreeMeshShape;
 
 class PhysicsTriangleMesh {
 public:
@@ -28,15 +31,24 @@ public:
     PhysicsTriangleMesh& operator=(const PhysicsTriangleMesh&) = delete;
 
     // Reads a record written by cookTriangleMesh; null for another record
-    // or one without triangles. margin is the collision skin width.
-    static std::unique_ptr<PhysicsTriangleMesh> fromCookedStream(PhysicsStream& stream, float margin);
+    // or one without triangles. margin is the collision skin width; a
+    // triangle list equal to one in the pool is shared with it.
+    static std::unique_ptr<PhysicsTriangleMesh> fromCookedStream(PhysicsStream& stream, float margin,
+                                                                 PhysicsTrianglePool& pool);
 
     uint32_t getVertexCount() const;
     uint32_t getTriangleCount() const;
+    // The triangle list, three vertex numbers each; meshes with equal lists
+    // hold the same one.
+    const std::vector<int>& getTriangles() const;
     btCollisionShape* getShape() const;
 
     // The mesh made of shape, or null when shape was not made by this class.
     static PhysicsTriangleMesh* ofShape(const btCollisionShape* shape);
+    // Builds the tree the first time; any thread may call it, and a query
+    // that Bullet routes past processAllTriangles (ray casts) must.
+    void buildTree() const;
+    bool hasTree() const;
     // Finds the shared edges the first time; the shape then carries them.
     void findSharedEdges();
 
@@ -44,9 +56,9 @@ private:
     PhysicsTriangleMesh() = default;
 
     std::vector<float> points;
-    std::vector<int> triangles;
+    std::shared_ptr<const std::vector<int>> triangles;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<LazyTreeMeshShape> shape;
     std::unique_ptr<btTriangleInfoMap> edges;
 };
 
