@@ -21,13 +21,15 @@ std::vector<float> gatherPositions(const Model& model, const Matrix& meshTransfo
     for (const GeometryBuffer& part : model.buffers) {
         vertexCount += static_cast<size_t>(part.vertexCount);
     }
-    std::vector<float> positions;
-    positions.reserve(3 * vertexCount);
+    std::vector<float> positions(3 * vertexCount);
+    size_t next = 0;
     for (const GeometryBuffer& part : model.buffers) {
         for (int j = 0; j < part.vertexCount; ++j) {
             const Vector3 p = meshTransform.transformPoint(
                 Vector3(part.vertices[3 * j], part.vertices[3 * j + 1], part.vertices[3 * j + 2]));
-            positions.insert(positions.end(), {p.x, p.y, p.z});
+            positions[next++] = p.x;
+            positions[next++] = p.y;
+            positions[next++] = p.z;
         }
     }
     return positions;
@@ -35,11 +37,16 @@ std::vector<float> gatherPositions(const Model& model, const Matrix& meshTransfo
 
 // Every part's triangles, renumbered into the merged vertex list.
 std::vector<uint32_t> gatherTriangles(const Model& model) {
-    std::vector<uint32_t> indices;
+    size_t indexCount = 0;
+    for (const GeometryBuffer& part : model.buffers) {
+        indexCount += 3 * static_cast<size_t>(part.triangleCount);
+    }
+    std::vector<uint32_t> indices(indexCount);
+    size_t next = 0;
     uint32_t firstVertex = 0;
     for (const GeometryBuffer& part : model.buffers) {
         for (int i = 0; i < 3 * part.triangleCount; ++i) {
-            indices.push_back(part.indices[i] + firstVertex);
+            indices[next++] = part.indices[i] + firstVertex;
         }
         firstVertex += static_cast<uint32_t>(part.vertexCount);
     }

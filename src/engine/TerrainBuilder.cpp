@@ -7,69 +7,62 @@
 
 namespace {
 
-// One point per pixel, row-major from the bottom row of the picture; kept
-// only while the tiles are cut from it.
+// The height image read as a grid of points, one per pixel, row-major from
+// the bottom row of the picture. Points and normals are worked out where a
+// tile needs them: a copy of the whole grid would be the largest thing in
+// memory while a large ground is built.
 class HeightGrid {
 public:
     HeightGrid(const Image& image, float terrainWidth, float maxHeight)
-        : width(image.width), height(image.height) {
-        const float spacing = terrainWidth / static_cast<float>(width - 1);
-        const size_t count = static_cast<size_t>(width) * height;
-        positions.reserve(3 * count);
-        normals.reserve(3 * count);
-        for (int i = 0; i < height; ++i) {
-            for (int j = 0; j < width; ++j) {
-                const size_t pixel = static_cast<size_t>(i) * width + j;
-                const float value = image.data[pixel * image.bytesPerPixel];
-                positions.insert(positions.end(), {static_cast<float>(j) * spacing,
-                                                   value * maxHeight / 255.0f,
-                                                   -static_cast<float>(i) * spacing});
-                normals.insert(normals.end(), {0.0f, 1.0f, 0.0f});
-            }
+        : pixels(image.data),
+          bytesPerPixel(image.bytesPerPixel),
+          width(image.width),
+          height(image.height),
+          spacing(terrainWidth / static_cast<float>(width - 1)) {
+        for (int value = 0; value < 256; ++value) {
+            heightOf[value] = static_cast<float>(value) * maxHeight / 255.0f;
         }
-        smoothInnerNormals();
     }
-
-    const float* position(int row, int column) const { return &positions[3 * index(row, column)]; }
-    const float* normal(int row, int column) const { return &normals[3 * index(row, column)]; }
-
-private:
-    size_t index(int row, int column) const { return static_cast<size_t>(row) * width + column; }
 
     Vector3 point(int row, int column) const {
-        const float* p = position(row, column);
-        return Vector3(p[0], p[1], p[2]);
+        const size_t pixel = static_cast<size_t>(row) * width + column;
+        return Vector3(static_cast<float>(column) * spacing, heightOf[pixels[pixel * bytesPerPixel]],
+                       -static_cast<float>(row) * spacing);
     }
 
-    // Each inner point's normal is the mean direction of the six triangles
+    // An inner point's normal is the mean direction of the six triangles
     // around it in the tiles' triangulation (cell diagonals run from (i, j)
     // to (i + 1, j + 1)); border points keep straight up.
-    void smoothInnerNormals() {
-        for (int i = 1; i < height - 1; ++i) {
-            for (int j = 1; j < width - 1; ++j) {
-                const Vector3 p = point(i, j);
-                const Vector3 ring[7] = {point(i - 1, j - 1), point(i - 1, j),
-                                         point(i, j + 1),     point(i + 1, j + 1),
-                                         point(i + 1, j),     point(i, j - 1),
-                                         point(i - 1, j - 1)};
-                Vector3 sum(0, 0, 0);
-                for (int k = 0; k < 6; ++k) {
-                    sum += MathUtility::triangleNormal(p, ring[k], ring[k + 1]);
-                }
-                sum.normalize();
-                float* n = &normals[3 * index(i, j)];
-                n[0] = sum.x;
-                n[1] = sum.y;
-                n[2] = sum.z;
-            }
+    Vector3 normal(int i, int j) const {
+        if (i == 0 || j == 0 || i == height - 1 || j == width - 1) {
+            return Vector3(0, 1, 0);
         }
+        const Vector3 p = point(i, j);
+        const Vector3 ring[7] = {point(i - 1, j - 1), point(i - 1, j),     point(i, j + 1),
+                                 point(i + 1, j + 1), point(i + 1, j),     point(i, j - 1),
+                                 point(i - 1, j - 1)};
+        Vector3 sum(0, 0, 0);
+        for (int k = 0; k < 6; ++k) {
+            sum += MathUtility::triangleNormal(p, ring[k], ring[k + 1]);
+        }
+        sum.normalize();
+        return sum;
     }
 
+private:
+    const unsigned char* pixels;
+    int bytesPerPixel;
     int width;
     int height;
-    std::vector<float> positions;
-    std::vector<float> normals;
+    float spacing;
+    float heightOf[256];  // the height of each pixel value
 };
+
+void store(std::vector<float>& values, size_t at, const Vector3& v) {
+    values[at] = v.x;
+    values[at + 1] = v.y;
+    values[at + 2] = v.z;
+}
 
 // The tile whose first grid row is firstRow and first column firstColumn,
 // spanning cellsZ x cellsX cells.
@@ -79,26 +72,31 @@ GeometryBuffer cutTile(const HeightGrid& grid, int firstRow, int firstColumn, in
     const int columns = cellsX + 1;
     part.vertexCount = (cellsZ + 1) * columns;
     part.triangleCount = 2 * cellsX * cellsZ;
+    part.vertices.resize(3 * static_cast<size_t>(part.vertexCount));
+    part.normals.resize(3 * static_cast<size_t>(part.vertexCount));
+    part.texCoords.resize(2 * static_cast<size_t>(part.vertexCount));
+    size_t vertex = 0;
     for (int r = 0; r <= cellsZ; ++r) {
-        for (int c = 0; c <= cellsX; ++c) {
+        for (int c = 0; c <= cellsX; ++c, ++vertex) {
             const int row = firstRow + r;
             const int column = firstColumn + c;
-            const float* p = grid.position(row, column);
-            const float* n = grid.normal(row, column);
-            part.vertices.insert(part.vertices.end(), p, p + 3);
-            part.normals.insert(part.normals.end(), n, n + 3);
-            part.texCoords.insert(part.texCoords.end(),
-                                  {static_cast<float>(column), static_cast<float>(row)});
+            store(part.vertices, 3 * vertex, grid.point(row, column));
+            store(part.normals, 3 * vertex, grid.normal(row, column));
+            part.texCoords[2 * vertex] = static_cast<float>(column);
+            part.texCoords[2 * vertex + 1] = static_cast<float>(row);
         }
     }
+    part.indices.resize(3 * static_cast<size_t>(part.triangleCount));
+    unsigned int* index = part.indices.data();
     for (int r = 0; r < cellsZ; ++r) {
         for (int c = 0; c < cellsX; ++c) {
             const unsigned int here = static_cast<unsigned int>(r * columns + c);
             const unsigned int right = here + 1;
             const unsigned int above = here + static_cast<unsigned int>(columns);
             const unsigned int aboveRight = above + 1;
-            part.indices.insert(part.indices.end(),
-                                {here, right, aboveRight, aboveRight, above, here});
+            for (unsigned int corner : {here, right, aboveRight, aboveRight, above, here}) {
+                *index++ = corner;
+            }
         }
     }
     return part;

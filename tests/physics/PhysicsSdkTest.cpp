@@ -72,6 +72,44 @@ TEST(PhysicsCookingTest, TriangleMeshRecordRoundTripsThroughTheStream) {
     EXPECT_EQ(stream.buffer, written.data + written.currentSize);
 }
 
+TEST(PhysicsCookingTest, RecordHoldsTheValuesInOrderWhateverTheStrides) {
+    // The record is the tag, the counts, then each value as a store of its
+    // own would put it: packed and strided input give the same bytes.
+    const std::vector<float> packedPoints = {0.5f, -0.0f, 2, 1, 0, 0, 0, 3e-8f, 1};
+    const std::vector<float> stridedPoints = {0.5f, -0.0f, 2, 9, 1, 0, 0, 9, 0, 3e-8f, 1, 9};
+    const std::vector<uint32_t> packedTriangles = {0, 2, 1};
+    const std::vector<uint32_t> stridedTriangles = {0, 2, 1, 7};
+    MemoryWriteBuffer expected;
+    expected.storeDword(kCookedTriangleMeshTag).storeDword(3).storeDword(1);
+    for (float coordinate : packedPoints) {
+        expected.storeFloat(coordinate);
+    }
+    for (uint32_t index : packedTriangles) {
+        expected.storeDword(index);
+    }
+    struct Case {
+        const std::vector<float>& points;
+        uint32_t pointStride;
+        const std::vector<uint32_t>& triangles;
+        uint32_t triangleStride;
+    };
+    for (const Case& c : {Case{packedPoints, 12, packedTriangles, 12}, Case{stridedPoints, 16, stridedTriangles, 16},
+                          Case{packedPoints, 12, stridedTriangles, 16}}) {
+        PhysicsTriangleMeshDesc desc;
+        desc.numVertices = 3;
+        desc.numTriangles = 1;
+        desc.pointStrideBytes = c.pointStride;
+        desc.triangleStrideBytes = c.triangleStride;
+        desc.points = c.points.data();
+        desc.triangles = c.triangles.data();
+        MemoryWriteBuffer written;
+        EXPECT_TRUE(cookTriangleMesh(desc, written));
+        EXPECT_EQ(std::vector<uint8_t>(written.data, written.data + written.currentSize),
+                  std::vector<uint8_t>(expected.data, expected.data + expected.currentSize))
+            << "strides " << c.pointStride << ", " << c.triangleStride;
+    }
+}
+
 TEST(PhysicsCookingTest, UnusableInputCooksToARecordThatCreationRefuses) {
     const std::vector<float> points = {0, 0, 0, 1, 0, 0, 0, 0, 1};
     const std::vector<float> badPoint = {0, 0, 0, NAN, 0, 0, 0, 0, 1};
