@@ -12,6 +12,8 @@
 #include "InteractionModels.h"   // gates, doors and collectables
 #include "ItemMessages.h"        // message images of collectables and doors
 #include "JpegWriter.h"          // the wave map
+#include "LevelMessages.h"       // message images of the way to the princess
+#include "LevelModels.h"         // the rose garden's gate, the bridge's barrier, the pontoon, the goal
 #include "MechanismMessages.h"   // message images of levers, teleporters and triggers
 #include "MechanismModels.h"     // platforms, levers, teleporters, fans
 #include "ModelGenerator.h"      // models
@@ -108,6 +110,11 @@ std::vector<ContentGenerator::Product> ContentGenerator::products() const {
     }
     list.push_back({prefixed(kTextures, MechanismMessages::files()),
                     [fonts] { return encodeAll(MechanismMessages::make(ScreenGenerator(fonts))); }});
+    for (const std::string& name : LevelModels::files()) {
+        list.push_back({{kModels + name}, [name] { return std::vector<std::string>{LevelModels::make(name)}; }});
+    }
+    list.push_back({prefixed(kTextures, LevelMessages::files()),
+                    [fonts] { return encodeAll(LevelMessages::make(ScreenGenerator(fonts))); }});
     for (const std::string& name : SoundGenerator::files()) {
         list.push_back({{kSounds + name}, [name] {
                             return std::vector<std::string>{SoundGenerator::encodeWav(SoundGenerator::samples(name))};

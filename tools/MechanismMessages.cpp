@@ -14,8 +14,8 @@ const MessageText kMessages[] = {
     {"messages/teleporter_aus.png", "Teleporter", "It only takes those who crossed the river.",
      "The ferry leaves from the north bank."},
     {"messages/faehrgast.png", "Ferry passenger", "You crossed the river by ferry.",
-     "The teleporter on the bank takes you home."},
-    {"messages/tor.png", "Goal!", "The football is in the goal.", ""},
+     "The teleporter on the jetty takes you up to the rose garden."},
+    {"messages/tor.png", "Goal!", "The groundsman switches off the fan", "that guards his lever."},
 };
 
 }  // namespace

@@ -140,9 +140,9 @@ Bitmap startScreen(const Fonts& fonts) {
     Layout layout = screen(fonts);
     layout.panel(162.0f, 130.0f, 862.0f, 640.0f, 24.0f, kPanel);
     layout.text("Roll City", 512.0f, 235.0f, 84.0f, kTitle, true, true);
-    layout.text("Roll the ball through the city,", 512.0f, 310.0f, 28.0f, kText, false, true);
-    layout.text("collect keys, open doors and gates", 512.0f, 350.0f, 28.0f, kText, false, true);
-    layout.text("and find the princess.", 512.0f, 390.0f, 28.0f, kText, false, true);
+    layout.text("The princess waits in the rose garden", 512.0f, 310.0f, 28.0f, kText, false, true);
+    layout.text("south of the river. Bring her flowers:", 512.0f, 350.0f, 28.0f, kText, false, true);
+    layout.text("keys, levers and a ferry show the way.", 512.0f, 390.0f, 28.0f, kText, false, true);
     layout.key("W A S D", 222.0f, 470.0f, 110.0f);
     layout.text("roll", 344.0f, 470.0f, 22.0f, kText);
     layout.key("Mouse", 440.0f, 470.0f, 80.0f);
@@ -265,9 +265,10 @@ const MessageText kMessages[] = {
     {"messages/tuer_zu.png", "Locked", "This door needs a key.", ""},
     {"messages/schalter.png", "Switch", "Click! Something has moved somewhere.", ""},
     {"messages/teleporter.png", "Teleporter", "Roll in, if you dare.", ""},
-    {"messages/hallo.png", "Hello!", "The princess is waiting somewhere in the city.",
-     "Behind locked doors, they say."},
-    {"messages/fussball.png", "Football", "Push the ball over to us,", "then we can play together!"},
+    {"messages/hallo.png", "Hello!", "The princess waits in the rose garden south of the river.",
+     "Bring her flowers: they grow in the walled garden here."},
+    {"messages/fussball.png", "Football", "Roll it into the goal by the yard:",
+     "then the groundsman lets you at his lever."},
     {"messages/alles_gesammelt.png", "Well done", "You have collected everything.", ""},
 };
 

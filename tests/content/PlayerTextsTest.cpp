@@ -2,7 +2,7 @@
 // images, and the README's table of keys.
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <algorithm>   // std::all_of
+#include <algorithm>   // std::all_of, std::find
 #include <cctype>      // word characters
 #include <filesystem>  // the README's place
 #include <set>         // words and keys
@@ -11,6 +11,7 @@
 #include <vector>      // lists of texts
 
 #include "ItemMessages.h"       // the texts of the items' pictures
+#include "LevelMessages.h"      // the texts of the level's pictures
 #include "MechanismMessages.h"  // the texts of the mechanisms' pictures
 #include "ScreenGenerator.h"     // the texts drawn into the pictures
 #include "engine/IoUtility.h"    // reading the README
@@ -28,6 +29,7 @@ std::vector<std::string> drawnTexts() {
     generator.makeMessages(&texts);
     ItemMessages::make(generator, &texts);
     MechanismMessages::make(generator, &texts);
+    LevelMessages::make(generator, &texts);
     return texts;
 }
 
@@ -98,6 +100,25 @@ TEST(PlayerTextsTest, ScreensAndMessagesSpeakEnglish) {
                 << '"' << word << "\" in \"" << text << '"';
         }
     }
+}
+
+// A line too long for the start text's panel runs out over the world,
+// where it cannot be read.
+TEST(PlayerTextsTest, TheStartTextStaysOnItsPanel) {
+    const std::vector<Bitmap> screens = ScreenGenerator(kFonts).makeScreens();
+    const std::vector<std::string> files = ScreenGenerator::screenFiles();
+    const auto start = std::find(files.begin(), files.end(), "states/start_text.png");
+    ASSERT_NE(start, files.end());
+    const Bitmap& screen = screens[static_cast<size_t>(start - files.begin())];
+    // The panel spans x 162 to 862 of the 1024 pixels wide screen.
+    int outside = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const bool beside = x < 160 || x > 864;
+            outside += (beside && screen.get(x, y).a > 0.0f) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(outside, 0) << "pixels drawn beside the panel";
 }
 
 TEST(PlayerTextsTest, TheHelpScreenNamesEveryFunctionKey) {

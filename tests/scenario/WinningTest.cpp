@@ -1,18 +1,18 @@
-// The way to win on the shipped world, as a player takes it: the locked
-// gate, the key, the open gate, the princess, and back to the game.
+// The end of the way to win on the shipped world: the rose garden's gate
+// that wants flowers, the flowers, the open gate, the princess, and back to
+// the game. The whole way, played, is the level's route test.
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <GL/freeglut.h>  // special key codes
 
 #include "ScenarioGame.h"              // the driven game
-#include "engine/Engine.h"             // models
 #include "game/Game.h"                 // the state, the messenger, the entities
 #include "game/entities/DoorEntity.h"  // the gate's turn
 
 namespace {
 
-const char kGate[] = "Gartentor";
-const char kKey[] = "Torschluessel";
+const char kGate[] = "Rosentor";
+const char kFlowers[] = "Blumen";
 
 // How much of the stretch where the won screen writes its golden title,
 // at the top of the window, is that gold.
@@ -35,39 +35,43 @@ DoorEntity* gate() {
 
 }  // namespace
 
-TEST(WinningTest, TheKeyOpensTheGateAndThePrincessWinsTheGame) {
+TEST(WinningTest, TheFlowersOpenTheRoseGardenAndThePrincessWinsTheGame) {
     ScenarioGame::start();
+    game.prince.keys.clear();
     ASSERT_NE(gate(), nullptr);
-    BaseEntity* key = game.entityManager.getEntity(kKey);
-    ASSERT_NE(key, nullptr);
+    BaseEntity* flowers = game.entityManager.getEntity(kFlowers);
+    ASSERT_NE(flowers, nullptr);
     const Vector3 princess = game.princess.getPosition();
-    const Vector3 inFrontOfGate(389.9f, 0.0f, -400.0f);
-    const Vector3 atKey(394.0f, 0.0f, -403.0f);
+    const Vector3 inFrontOfGate(420.3f, 0.0f, -604.2f);
 
     // Locked: the gate only says so.
-    ASSERT_TRUE(ScenarioGame::rollTo(inFrontOfGate, 0.5f, 15.0));
+    ScenarioGame::placeBall(inFrontOfGate.x, inFrontOfGate.z);
+    ScenarioGame::frames(1);
     EXPECT_EQ(game.interactionHelper.nearest, gate()) << "the indicator is over the gate";
     ScenarioGame::tap('e');
-    EXPECT_EQ(game.messenger.imageName, "messages/tuer_zu.png");
+    EXPECT_EQ(game.messenger.imageName, "messages/rosentor_zu.png");
     ScenarioGame::play(0.5);
     EXPECT_FALSE(gate()->turning);
 
-    ASSERT_TRUE(ScenarioGame::rollTo(atKey, 0.5f, 20.0));
-    EXPECT_EQ(game.interactionHelper.nearest, key);
+    // The flowers grow in the walled garden by the start.
+    ScenarioGame::placeBall(399.2f, -380.0f);
+    ScenarioGame::frames(1);
+    EXPECT_EQ(game.interactionHelper.nearest, flowers);
     ScenarioGame::tap('e');
-    EXPECT_EQ(game.prince.hasKey(kKey), 1);
-    EXPECT_EQ(game.messenger.imageName, "messages/schluessel.png");
-    EXPECT_EQ(key->getModel(), engine.modelManager.getModel("schluessel_leer.qtz"));
+    EXPECT_EQ(game.prince.hasKey(kFlowers), 1);
+    EXPECT_EQ(game.messenger.imageName, "messages/blumen.png");
 
-    ASSERT_TRUE(ScenarioGame::rollTo(inFrontOfGate, 0.5f, 20.0));
+    ScenarioGame::placeBall(inFrontOfGate.x, inFrontOfGate.z);
+    ScenarioGame::frames(1);
     ScenarioGame::tap('e');
     EXPECT_TRUE(gate()->turning);
     ScenarioGame::frames(2 * ScenarioGame::kFramesPerSecond + 2);
     EXPECT_EQ(gate()->angle, gate()->openAngle);
 
     // Through the gate to the princess.
-    ASSERT_TRUE(ScenarioGame::rollTo(princess + Vector3(1.1f, 0.0f, 0.0f), 0.5f, 20.0));
-    EXPECT_LT(ScenarioGame::ballPosition().x, 388.0f) << "inside the garden";
+    ASSERT_TRUE(ScenarioGame::rollTo(Vector3(419.6f, 0.0f, -609.5f), 0.5f, 10.0));
+    ASSERT_TRUE(ScenarioGame::rollTo(princess + Vector3(-0.6f, 0.0f, 1.0f), 0.5f, 10.0));
+    EXPECT_LT(ScenarioGame::ballPosition().z, -607.0f) << "inside the rose garden";
     EXPECT_EQ(game.interactionHelper.nearest, &game.princess);
     ScenarioGame::frames(1);
     const float runningGold = wonTitleShare(ScenarioGame::shownFrame());

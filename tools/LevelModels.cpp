@@ -1,0 +1,105 @@
+#include "LevelModels.h"
+
+#include "MeshBuilder.h"             // the shapes
+#include "engine/BinaryModelFile.h"  // the file format
+#include "engine/Model.h"            // parts to write
+
+namespace {
+
+using Parts = std::vector<MeshBuilder>;
+
+// One wing of the rose garden's gate, hinged at its origin and reaching
+// 4.6 along +x: two wings close the gap of 9.3 in the hedge.
+Parts gateWing() {
+    const float width = 4.6f;
+    MeshBuilder planks("wood.png");
+    planks.box(Vector3(0.05f, 0.05f, -0.075f), Vector3(width - 0.05f, 2.0f, 0.075f), 1.0f);
+    MeshBuilder iron("metal.png");
+    for (const float y : {0.35f, 1.55f}) {
+        iron.box(Vector3(0.0f, y, -0.09f), Vector3(width, y + 0.12f, 0.09f), 1.0f);
+    }
+    iron.box(Vector3(0.0f, 0.0f, -0.1f), Vector3(0.12f, 2.1f, 0.1f), 1.0f);
+    return {planks, iron};
+}
+
+// A barrier of planks across the bridge's deck, 8.5 along x between its
+// parapets and 1.2 high, with a red board on top.
+Parts bridgeBarrier() {
+    const float half = 4.25f;
+    MeshBuilder planks("wood.png");
+    planks.box(Vector3(-half, 0.0f, -0.1f), Vector3(half, 1.0f, 0.1f), 1.0f);
+    MeshBuilder board("cloth_red.png");
+    board.box(Vector3(-half, 1.0f, -0.15f), Vector3(half, 1.25f, 0.15f), 1.0f);
+    return {planks, board};
+}
+
+// A pontoon 3 wide and 6 long along z: a deck on two floats, which reach
+// 1.3 below it into the water.
+Parts pontoon() {
+    MeshBuilder deck("wood.png");
+    deck.box(Vector3(-1.5f, -0.25f, -3.0f), Vector3(1.5f, 0.0f, 3.0f), 0.5f);
+    MeshBuilder floats("metal.png");
+    for (const float x : {-1.4f, 0.6f}) {
+        floats.box(Vector3(x, -1.3f, -2.8f), Vector3(x + 0.8f, -0.25f, 2.8f), 0.5f);
+    }
+    return {deck, floats};
+}
+
+// A football goal that opens towards +z: two posts 5 apart and a crossbar
+// 1.8 high, and a frame 1.8 deep behind them.
+Parts footballGoal() {
+    const float half = 2.5f;
+    const float high = 1.8f;
+    const float deep = 1.8f;
+    const float bar = 0.08f;
+    MeshBuilder frame("metal.png");
+    for (const float x : {-half - bar, half}) {
+        frame.box(Vector3(x, 0.0f, -bar), Vector3(x + bar, high, 0.0f), 1.0f);
+        frame.box(Vector3(x, 0.0f, -deep), Vector3(x + bar, high, -deep + bar), 1.0f);
+        frame.box(Vector3(x, high - bar, -deep), Vector3(x + bar, high, 0.0f), 1.0f);
+        frame.box(Vector3(x, 0.0f, -deep), Vector3(x + bar, bar, 0.0f), 1.0f);
+    }
+    for (const float z : {-bar, -deep + bar}) {
+        frame.box(Vector3(-half, high - bar, z - bar), Vector3(half, high, z), 1.0f);
+    }
+    frame.box(Vector3(-half, 0.0f, -deep), Vector3(half, bar, -deep + bar), 1.0f);
+    MeshBuilder net("cloth_blue.png");
+    net.box(Vector3(-half, bar, -deep + 0.02f), Vector3(half, high - bar, -deep + 0.05f), 2.0f);
+    return {frame, net};
+}
+
+struct ModelRecipe {
+    const char* file;
+    Parts (*make)();
+};
+
+const ModelRecipe kModels[] = {
+    {"rosentor.qtz", gateWing},
+    {"absperrung.qtz", bridgeBarrier},
+    {"ponton.qtz", pontoon},
+    {"fussballtor.qtz", footballGoal},
+};
+
+}  // namespace
+
+std::vector<std::string> LevelModels::files() {
+    std::vector<std::string> names;
+    for (const ModelRecipe& recipe : kModels) {
+        names.emplace_back(recipe.file);
+    }
+    return names;
+}
+
+std::string LevelModels::make(const std::string& file) {
+    for (const ModelRecipe& recipe : kModels) {
+        if (file != recipe.file) {
+            continue;
+        }
+        Model model;
+        for (const MeshBuilder& part : recipe.make()) {
+            model.buffers.push_back(part.part());
+        }
+        return BinaryModelFile::encode(model);
+    }
+    return {};
+}

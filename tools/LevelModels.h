@@ -1,0 +1,20 @@
+#ifndef TOOLS_LEVELMODELS_H
+#define TOOLS_LEVELMODELS_H
+
+#include <string>  // file names and bytes
+#include <vector>  // the list of models
+
+// The models that the level adds to the city in the game's binary model
+// format: a wing of the rose garden's gate, the barrier that closes the
+// bridge, the pontoon the ferry leaves from and a football goal. Sizes are
+// in world units; each stands on its origin, except the pontoon, whose
+// origin is the middle of its deck, as the ferry's and the jetty's is.
+class LevelModels {
+public:
+    // The file names under "data/models/".
+    static std::vector<std::string> files();
+    // The bytes of one model file; empty for an unknown name.
+    static std::string make(const std::string& file);
+};
+
+#endif
