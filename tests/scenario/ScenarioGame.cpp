@@ -8,6 +8,8 @@
 #include <cmath>       // std::lround, std::atan2, std::remainder, std::sqrt
 #include <cstdlib>     // std::abs
 #include <filesystem>  // the data folder's entries
+#include <fstream>     // the settings with another window size
+#include <map>         // observers of every frame
 #include <thread>      // waiting for the display
 
 #include "TempDataDir.h"                  // the working folder and its log file
@@ -66,6 +68,18 @@ float turnBetween(float from, float to) {
     return std::remainder(to - from, 360.0f);
 }
 
+// The window size asked for in place of the shipped one; 0 keeps it.
+int windowWidth = 0;
+int windowHeight = 0;
+
+bool launched = false;
+
+// By the number onEveryFrame returned, which grows with every call.
+std::map<int, std::function<void()>>& frameObservers() {
+    static std::map<int, std::function<void()>> observers;
+    return observers;
+}
+
 // The shipped data folder, entry by entry, in a folder of the test's own,
 // so that the game's log goes there and not into the checkout.
 TempDataDir& workingFolder() {
@@ -73,11 +87,30 @@ TempDataDir& workingFolder() {
     return dir;
 }
 
+// The shipped settings with the window size replaced.
+void writeSettings(const fs::path& shipped, const fs::path& copy) {
+    std::ifstream in(shipped);
+    std::ofstream out(copy);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("window_width\t", 0) == 0) {
+            line = "window_width\t" + std::to_string(windowWidth);
+        } else if (line.rfind("window_height\t", 0) == 0) {
+            line = "window_height\t" + std::to_string(windowHeight);
+        }
+        out << line << '\n';
+    }
+}
+
 void linkShippedData(const std::string& folder) {
     for (const fs::directory_entry& entry :
          fs::directory_iterator(fs::path(ROLLCITY_SOURCE_DIR) / "data")) {
-        if (entry.path().filename() != "logfile.txt") {
-            fs::create_symlink(entry.path(), fs::path(folder) / "data" / entry.path().filename());
+        const fs::path name = entry.path().filename();
+        const fs::path link = fs::path(folder) / "data" / name;
+        if (name == "settings.ini" && windowWidth > 0) {
+            writeSettings(entry.path(), link);
+        } else if (name != "logfile.txt") {
+            fs::create_symlink(entry.path(), link);
         }
     }
 }
@@ -106,9 +139,6 @@ void bringUp() {
     pointerX = windowMiddleX();
     pointerY = windowMiddleY();
     motionCallback(pointerX, pointerY);
-    // Any key leaves the start text.
-    ScenarioGame::press(' ');
-    ScenarioGame::release(' ');
 }
 
 void putBallAtRest(const Matrix& placement) {
@@ -126,11 +156,29 @@ void resetBall() {
 
 }  // namespace
 
-void ScenarioGame::start() {
-    static bool up = false;
-    if (!up) {
-        up = true;
+void ScenarioGame::useWindowSize(int width, int height) {
+    if (!launched) {
+        windowWidth = width;
+        windowHeight = height;
+    }
+}
+
+bool ScenarioGame::isUp() {
+    return launched;
+}
+
+void ScenarioGame::launch() {
+    if (!launched) {
+        launched = true;
         bringUp();
+    }
+}
+
+void ScenarioGame::start() {
+    launch();
+    if (game.stateManager.state == GameState::StartText) {
+        // Any key leaves the start text.
+        tap(' ');
     }
     for (const unsigned char key : {'w', 'a', 's', 'd', 'q'}) {
         engine.inputState.onKeyDown(key);
@@ -142,10 +190,23 @@ void ScenarioGame::start() {
     play(1.0);
 }
 
+int ScenarioGame::onEveryFrame(const std::function<void()>& observer) {
+    static int last = 0;
+    frameObservers()[++last] = observer;
+    return last;
+}
+
+void ScenarioGame::stopEveryFrame(int observer) {
+    frameObservers().erase(observer);
+}
+
 void ScenarioGame::frames(int count) {
     for (int i = 0; i < count; ++i) {
         clockCounts += platform::queryPerformanceFrequency() / kFramesPerSecond;
         displayCallback();
+        for (const auto& [number, observer] : frameObservers()) {
+            observer();
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 #ifndef TESTS_SCENARIOGAME_H
 #define TESTS_SCENARIOGAME_H
 
-#include <string>   // log lines
-#include <vector>   // lines
+#include <functional>  // observers of every frame
+#include <string>      // log lines
+#include <vector>      // lines
 
 #include "X11Screen.h"       // the window's pixels
 #include "engine/Vector3.h"  // the ball's position and speed
@@ -16,11 +17,24 @@ class ScenarioGame {
 public:
     static constexpr int kFramesPerSecond = 60;
 
-    // Brings the game up the first time (the loading frame, then a key that
-    // leaves the start text); every call then puts the ball back at rest at
-    // its start and the camera behind it, in game mode with no key held, and
-    // lets the world settle for a moment.
+    // The window the game opens, in place of the shipped settings' size; only
+    // before the game is first brought up. The rest of the data stays as
+    // shipped.
+    static void useWindowSize(int width, int height);
+    // Brings the game up the first time, through the loading frame, and
+    // leaves it at its start text; later calls do nothing.
+    static void launch();
+    // Whether the game has been brought up in this process.
+    static bool isUp();
+    // Brings the game up if it is not yet and leaves the start text with a
+    // key; every call then puts the ball back at rest at its start and the
+    // camera behind it, in game mode with no key held, and lets the world
+    // settle for a moment.
     static void start();
+    // Called after every frame from now on, in the order given, until
+    // stopEveryFrame is given the number returned.
+    static int onEveryFrame(const std::function<void()>& observer);
+    static void stopEveryFrame(int observer);
 
     static void frames(int count);
     // As many frames as the seconds of game time take.

@@ -1,0 +1,257 @@
+// The shipped level played to the win as a player plays it, from the start
+// text to the won screen: only keys, "e" and the mouse move the ball, on
+// the exact clock. Each step is checked as it happens, and the camera is
+// watched all the way for a view glued to the ball.
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <algorithm>   // std::min
+#include <functional>  // conditions waited for
+#include <string>      // entity names
+
+#include "CameraWatch.h"                      // the camera trap
+#include "ScenarioGame.h"                     // the driven game
+#include "Steering.h"                         // rolling as a player does
+#include "engine/Engine.h"                    // models, settings
+#include "game/Game.h"                        // the state, the messenger, the entities
+#include "game/entities/CollectableEntity.h"  // the lantern, the key, the flowers
+#include "game/entities/DoorEntity.h"         // gates and doors
+#include "game/entities/MovingEntity.h"       // the ferry
+#include "game/entities/SwitchEntity.h"       // the yard's levers
+
+namespace {
+
+template <typename Kind>
+Kind* shipped(const std::string& name) {
+    return dynamic_cast<Kind*>(game.entityManager.getEntity(name));
+}
+
+// Plays frames until the condition holds; false when the seconds ran out.
+bool playUntil(const std::function<bool()>& holds, double seconds) {
+    for (int frame = 0; frame < seconds * ScenarioGame::kFramesPerSecond; ++frame) {
+        if (holds()) {
+            return true;
+        }
+        ScenarioGame::frames(1);
+    }
+    return holds();
+}
+
+bool turnsOpen(DoorEntity& door) {
+    return playUntil([&door] { return door.angle == door.openAngle; }, door.duration + 0.5);
+}
+
+Vector3 at(float x, float z) {
+    return Vector3(x, 0.0f, z);
+}
+
+float groundDistance(Vector3 a, const Vector3& b) {
+    a = a - b;
+    a.y = 0.0f;
+    return a.length();
+}
+
+// Where the ball is, for the message of a step that failed.
+std::string ballAt() {
+    const Vector3 ball = ScenarioGame::ballPosition();
+    return "ball at " + std::to_string(ball.x) + ", " + std::to_string(ball.y) + ", " +
+           std::to_string(ball.z);
+}
+
+// Uses what the arrow bobs over, which must be the entity expected.
+void useNearest(BaseEntity* expected) {
+    ScenarioGame::frames(1);
+    EXPECT_EQ(game.interactionHelper.nearest, expected) << "the arrow is over " << expected->getName();
+    EXPECT_LT(game.interactionHelper.nearestDistance, game.interactionHelper.interactableDistance)
+        << "within reach of " << expected->getName();
+    ScenarioGame::tap('e');
+}
+
+// How much of the stretch where the won screen writes its golden title is
+// that gold; the screen keeps its 1024 x 768 pixels in the middle of the
+// window.
+float wonTitleShare(const Screenshot& shot) {
+    const int left = (shot.width - 1024) / 2;
+    const int top = (shot.height - 768) / 2;
+    int gold = 0;
+    int all = 0;
+    for (int y = 60; y < 112; y += 2) {
+        for (int x = 340; x < 680; x += 2) {
+            const uint8_t* p = shot.pixel(left + x, top + y);
+            gold += (p[0] > 200 && p[1] > 150 && p[2] < 140) ? 1 : 0;
+            ++all;
+        }
+    }
+    return static_cast<float>(gold) / static_cast<float>(all);
+}
+
+}  // namespace
+
+TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
+    if (ScenarioGame::isUp()) {
+        // The test command runs every scenario in a process of its own.
+        GTEST_SKIP() << "the route starts from a fresh game: run it in a process of its own";
+    }
+    // The software renderer pays per pixel: the route is played in a small
+    // window, the won screen checked at the shipped size.
+    ScenarioGame::useWindowSize(400, 300);
+    ScenarioGame::launch();
+    ASSERT_EQ(game.stateManager.state, GameState::StartText);
+    CameraWatch camera;
+    camera.start();
+    ScenarioGame::tap(' ');
+    ASSERT_EQ(game.stateManager.state, GameState::Running);
+
+    // The lantern by the shed: taken, it keeps the shed shut; hung back, the
+    // shed opens.
+    auto* lantern = shipped<CollectableEntity>("Handlaterne");
+    auto* shedDoor = shipped<DoorEntity>("Schuppentuer");
+    ASSERT_TRUE(lantern && shedDoor);
+    ASSERT_TRUE(Steering::rollAlong({at(404, -398), at(406, -394.5f)}, 0.5f, 10.0)) << ballAt();
+    useNearest(lantern);
+    EXPECT_EQ(game.prince.hasKey("Handlaterne"), 1);
+    EXPECT_EQ(lantern->getModel(), engine.modelManager.getModel("laternenpfahl_leer.qtz"));
+    ASSERT_TRUE(Steering::rollTo(at(408.2f, -396), 0.4f, 6.0)) << ballAt();
+    useNearest(shedDoor);
+    EXPECT_EQ(game.messenger.imageName, "messages/keine_laterne.png");
+    EXPECT_FALSE(shedDoor->turning) << "a held lantern keeps the shed shut";
+    ASSERT_TRUE(Steering::rollTo(at(406, -394.5f), 0.5f, 6.0)) << ballAt();
+    useNearest(lantern);
+    EXPECT_EQ(game.prince.hasKey("Handlaterne"), 0);
+    ASSERT_TRUE(Steering::rollTo(at(408.2f, -396), 0.4f, 6.0)) << ballAt();
+    useNearest(shedDoor);
+    ASSERT_TRUE(turnsOpen(*shedDoor)) << "the shed opens";
+
+    // In the shed, the key of the walled garden.
+    auto* gardenKey = shipped<CollectableEntity>("Torschluessel");
+    ASSERT_TRUE(gardenKey);
+    ASSERT_TRUE(Steering::rollTo(at(412.2f, -394.8f), 0.4f, 6.0)) << ballAt();
+    useNearest(gardenKey);
+    EXPECT_EQ(game.prince.hasKey("Torschluessel"), 1);
+    EXPECT_EQ(game.messenger.imageName, "messages/schluessel.png");
+
+    // The garden's gate opens with it; the flowers inside are picked.
+    auto* gardenGate = shipped<DoorEntity>("Gartentor");
+    auto* flowers = shipped<CollectableEntity>("Blumen");
+    ASSERT_TRUE(gardenGate && flowers);
+    ASSERT_TRUE(Steering::rollAlong({at(406.5f, -396), at(398, -387.3f)}, 0.4f, 20.0)) << ballAt();
+    useNearest(gardenGate);
+    ASSERT_TRUE(turnsOpen(*gardenGate)) << "the garden's gate opens";
+    ASSERT_TRUE(Steering::rollAlong({at(398.2f, -384), at(399.2f, -380)}, 0.5f, 8.0)) << ballAt();
+    useNearest(flowers);
+    EXPECT_EQ(game.prince.hasKey("Blumen"), 1);
+    EXPECT_EQ(game.messenger.imageName, "messages/blumen.png");
+    EXPECT_LT(flowers->getPosition().length(), 1e-3f) << "taken away";
+
+    // The fan by the yard's lever blows the ball away from it.
+    auto* outerLever = shipped<SwitchEntity>("Torhebel");
+    auto* innerLever = shipped<SwitchEntity>("Hofhebel");
+    auto* yardGate = shipped<DoorEntity>("Hoftor");
+    ASSERT_TRUE(outerLever && innerLever && yardGate);
+    const float reach = engine.settingManager.getFloat("InteractableDistance");
+    const Vector3 lever = outerLever->getPosition();
+    ASSERT_TRUE(Steering::rollAlong({at(398, -388), at(406, -387)}, 1.0f, 12.0)) << ballAt();
+    float nearest = groundDistance(ScenarioGame::ballPosition(), lever);
+    for (int frame = 0; frame < 4 * ScenarioGame::kFramesPerSecond; ++frame) {
+        Steering::pushTowards(at(418.3f, -376.3f), 4.0f);
+        nearest = std::min(nearest, groundDistance(ScenarioGame::ballPosition(), lever));
+    }
+    Steering::releaseAll();
+    EXPECT_GT(nearest, reach + 0.5f) << "blown back";
+
+    // A goal: the box in the goal watches the ball pushed into it, and the
+    // fan stops.
+    BaseEntity* football = game.entityManager.getEntity("Lederball");
+    ASSERT_TRUE(football);
+    ASSERT_TRUE(Steering::rollAlong({at(414, -390), at(426, -395)}, 0.8f, 20.0)) << ballAt();
+    ASSERT_TRUE(Steering::pushObjectTo(
+        *football, at(426, -383.5f), [] { return game.prince.hasKey("Torschuss") == 1; }, 20.0))
+        << "football at " << football->getPosition().x << ", " << football->getPosition().z;
+    EXPECT_EQ(game.messenger.imageName, "messages/tor.png");
+
+    // The lever now: it works the one inside the yard, which opens the gate.
+    ASSERT_TRUE(Steering::rollAlong({at(416, -386), at(418.3f, -376.3f)}, 0.4f, 10.0)) << ballAt();
+    useNearest(outerLever);
+    EXPECT_EQ(outerLever->on, 1);
+    EXPECT_EQ(innerLever->on, 1) << "the chain";
+    ASSERT_TRUE(turnsOpen(*yardGate)) << "the yard's gate opens";
+
+    // The yard's teleporter puts the ball on the pontoon in the river.
+    auto* yardTeleporter = game.entityManager.getEntity("Faehrtor");
+    ASSERT_TRUE(yardTeleporter);
+    ASSERT_TRUE(Steering::rollAlong({at(420.5f, -374.5f), at(425, -374.5f)}, 0.5f, 8.0)) << ballAt();
+    useNearest(yardTeleporter);
+    ScenarioGame::frames(1);
+    const Vector3 pontoon = game.entityManager.getEntity("Ponton")->getPosition();
+    EXPECT_LT(groundDistance(ScenarioGame::ballPosition(), pontoon), 0.5f) << "on the pontoon";
+    ScenarioGame::play(0.5);
+
+    // The save point here; a ball that falls into the river comes back on
+    // the quay, and the save point brings it back to the pontoon.
+    ScenarioGame::tap('1');
+    ASSERT_TRUE(game.prince.hasSavePoint);
+    const Vector3 saved = ScenarioGame::ballPosition();
+    ASSERT_TRUE(playUntil(
+        [] {
+            Steering::pushTowards(at(410, -570), 3.0f);
+            return ScenarioGame::ballPosition().z > -557.0f;
+        },
+        4.0))
+        << "fell in, and out again";
+    Steering::releaseAll();
+    const Vector3 quay = ScenarioGame::ballPosition();
+    EXPECT_GT(quay.y, 11.0f) << "back up on the quay";
+    EXPECT_GT(quay.z, -557.0f);
+    ScenarioGame::tap('2');
+    EXPECT_LT((ScenarioGame::ballPosition() - saved).length(), 0.05f) << "back on the pontoon";
+
+    // The ferry: on board while it stands at the pontoon, over the water,
+    // off at the south jetty into the box that gives the passenger's key.
+    auto* ferry = shipped<MovingEntity>("Faehre");
+    ASSERT_TRUE(ferry);
+    const auto standingAt = [ferry](int waypoint) { return ferry->phase == 1 && ferry->fromIndex == waypoint; };
+    ASSERT_TRUE(playUntil([&] { return standingAt(0) && ferry->timer < ferry->standTime - 2.5f; },
+                          2.0 * (ferry->glideTime + ferry->standTime)));
+    ASSERT_TRUE(Steering::rollTo(ferry->getPosition(), 0.8f, 3.0)) << ballAt();
+    EXPECT_TRUE(standingAt(0)) << "on board before it leaves";
+    bool aboard = true;
+    float lowest = ScenarioGame::ballPosition().y;
+    ASSERT_TRUE(playUntil(
+        [&] {
+            aboard = aboard && groundDistance(ScenarioGame::ballPosition(), ferry->getPosition()) < 1.6f;
+            lowest = std::min(lowest, ScenarioGame::ballPosition().y);
+            return standingAt(1);
+        },
+        ferry->glideTime + 1.0));
+    EXPECT_TRUE(aboard) << "carried in the ferry's floor";
+    EXPECT_GT(lowest, game.water.waterHeight + 0.5f) << "above the water all the way";
+    auto* southTeleporter = game.entityManager.getEntity("Gartenweg");
+    ASSERT_TRUE(southTeleporter);
+    ASSERT_TRUE(Steering::rollTo(at(418.75f, -594), 0.3f, 4.0)) << ballAt();
+    EXPECT_EQ(game.prince.hasKey("Faehrgast"), 1);
+    EXPECT_EQ(game.messenger.imageName, "messages/faehrgast.png");
+    useNearest(southTeleporter);
+    ScenarioGame::frames(1);
+    EXPECT_GT(ScenarioGame::ballPosition().y, 11.0f) << "up on the bank";
+
+    // The rose garden's gate opens for the flowers; the princess wins it.
+    auto* roseGate = shipped<DoorEntity>("Rosentor");
+    ASSERT_TRUE(roseGate);
+    ASSERT_TRUE(Steering::rollTo(at(420.3f, -604.2f), 0.3f, 5.0)) << ballAt();
+    useNearest(roseGate);
+    ASSERT_TRUE(turnsOpen(*roseGate)) << "the rose garden's gate opens";
+    const Vector3 princess = game.princess.getPosition();
+    ASSERT_TRUE(Steering::rollAlong({at(419.6f, -605), at(419.6f, -609.5f), at(princess.x - 0.6f, princess.z + 1.0f)},
+                                    0.5f, 8.0)) << ballAt();
+    ASSERT_TRUE(ScenarioGame::resizeWindow(1024, 768));
+    useNearest(&game.princess);
+    EXPECT_EQ(game.stateManager.state, GameState::Won);
+    EXPECT_EQ(game.messenger.imageName, "messages/prinzessin.png");
+    ScenarioGame::frames(1);
+    EXPECT_GT(wonTitleShare(ScenarioGame::shownFrame()), 0.2f) << "the won screen";
+
+    // Nothing glued the view to the ball for long, except where walls and
+    // roofs pull it in by design.
+    const CameraWatch::Stretch glued = camera.longestCloseStretch({});
+    EXPECT_LE(glued.seconds, 3.0) << "eye close to the ball from " << glued.ballAtStart.x << ", "
+                                  << glued.ballAtStart.z << " (" << glued.nearestCharacter << ")";
+}
