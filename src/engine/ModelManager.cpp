@@ -2,8 +2,9 @@
 
 #include <GL/glew.h>  // buffer objects
 
-#include <set>     // the geometries of an FBX model
-#include <vector>  // the arrays to upload, the fields of a texture path
+#include <functional>  // slices handed to GL
+#include <set>         // the geometries of an FBX model
+#include <vector>      // the arrays to upload, the fields of a texture path
 
 #include "engine/BinaryModelFile.h"  // the binary model format
 #include "engine/Engine.h"           // logger, settings, textures and the render queue
@@ -18,13 +19,27 @@ namespace {
 
 const char kModelFolder[] = "data/models/";
 
-// A new buffer object named into name, bound to target and filled.
+// A new buffer object named into name, bound to target, of count values
+// that fill hands over slice by slice: GL's copy is the only whole one.
 template <typename T>
-void upload(GLenum target, GLuint& name, const std::vector<T>& values) {
+void upload(GLenum target, GLuint& name, size_t count,
+            const std::function<void(const SharedGeometry::SliceWriter<T>&)>& fill) {
     glGenBuffers(1, &name);
     glBindBuffer(target, name);
-    glBufferData(target, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(target, static_cast<GLsizeiptr>(count * sizeof(T)), nullptr, GL_STATIC_DRAW);
+    fill([target](size_t first, const T* values, size_t sliceCount) {
+        glBufferSubData(target, static_cast<GLintptr>(first * sizeof(T)),
+                        static_cast<GLsizeiptr>(sliceCount * sizeof(T)), values);
+    });
+}
+
+// One shared vertex array of perVertex values per vertex.
+void uploadVertices(GLuint& name, const SharedGeometry::ModelMap& models,
+                    std::vector<float> GeometryBuffer::*array, size_t perVertex) {
+    upload<float>(GL_ARRAY_BUFFER, name, SharedGeometry::vertexValueCount(models, perVertex),
+                  [&](const SharedGeometry::SliceWriter<float>& write) {
+                      SharedGeometry::writeVertices(models, array, perVertex, write);
+                  });
 }
 
 // The text after the last "/" of a texture path; a path written with
@@ -126,16 +141,14 @@ void ModelManager::buildVbo() {
     engine.logger.logMessage("... create data arrays");
     SharedGeometry::layOut(models);
     engine.logger.logMessage("... bind buffers");
-    // One array at a time: the gathered copy goes as soon as GL holds it.
-    upload(GL_ARRAY_BUFFER, vertexBuffer,
-           SharedGeometry::gatherVertices(models, &GeometryBuffer::vertices, 3));
-    upload(GL_ARRAY_BUFFER, normalBuffer,
-           SharedGeometry::gatherVertices(models, &GeometryBuffer::normals, 3));
-    upload(GL_ARRAY_BUFFER, tangentBuffer,
-           SharedGeometry::gatherVertices(models, &GeometryBuffer::tangents, 3));
-    upload(GL_ARRAY_BUFFER, texCoordBuffer,
-           SharedGeometry::gatherVertices(models, &GeometryBuffer::texCoords, 2));
-    upload(GL_ELEMENT_ARRAY_BUFFER, indexBuffer, SharedGeometry::gatherIndices(models));
+    uploadVertices(vertexBuffer, models, &GeometryBuffer::vertices, 3);
+    uploadVertices(normalBuffer, models, &GeometryBuffer::normals, 3);
+    uploadVertices(tangentBuffer, models, &GeometryBuffer::tangents, 3);
+    uploadVertices(texCoordBuffer, models, &GeometryBuffer::texCoords, 2);
+    upload<unsigned int>(GL_ELEMENT_ARRAY_BUFFER, indexBuffer, SharedGeometry::indexCount(models),
+                         [this](const SharedGeometry::SliceWriter<unsigned int>& write) {
+                             SharedGeometry::writeIndices(models, write);
+                         });
     // Client-array drawing needs both targets free.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -1,6 +1,6 @@
 #include "engine/SharedGeometry.h"
 
-#include <algorithm>  // std::copy_n, std::min
+#include <algorithm>  // std::min
 
 void SharedGeometry::layOut(ModelMap& models) {
     size_t base = 0;
@@ -16,47 +16,62 @@ void SharedGeometry::layOut(ModelMap& models) {
     }
 }
 
-std::vector<float> SharedGeometry::gatherVertices(const ModelMap& models,
-                                                  std::vector<float> GeometryBuffer::*array,
-                                                  size_t perVertex) {
+size_t SharedGeometry::vertexValueCount(const ModelMap& models, size_t perVertex) {
     size_t total = 0;
     for (const auto& entry : models) {
         for (const GeometryBuffer& part : entry.second->buffers) {
             total += perVertex * static_cast<size_t>(part.vertexCount);
         }
     }
-    std::vector<float> gathered(total, 0.0f);
-    size_t next = 0;
-    for (const auto& entry : models) {
-        for (const GeometryBuffer& part : entry.second->buffers) {
-            const std::vector<float>& values = part.*array;
-            const size_t count = perVertex * static_cast<size_t>(part.vertexCount);
-            std::copy_n(values.begin(), std::min(count, values.size()), gathered.begin() + next);
-            next += count;
-        }
-    }
-    return gathered;
+    return total;
 }
 
-std::vector<unsigned int> SharedGeometry::gatherIndices(const ModelMap& models) {
+size_t SharedGeometry::indexCount(const ModelMap& models) {
     size_t total = 0;
     for (const auto& entry : models) {
         for (const GeometryBuffer& part : entry.second->buffers) {
             total += 3 * static_cast<size_t>(part.triangleCount);
         }
     }
-    std::vector<unsigned int> gathered(total, 0);
+    return total;
+}
+
+void SharedGeometry::writeVertices(const ModelMap& models, std::vector<float> GeometryBuffer::*array,
+                                   size_t perVertex, const SliceWriter<float>& write) {
+    size_t next = 0;
+    for (const auto& entry : models) {
+        for (const GeometryBuffer& part : entry.second->buffers) {
+            const std::vector<float>& values = part.*array;
+            const size_t count = perVertex * static_cast<size_t>(part.vertexCount);
+            const size_t present = std::min(count, values.size());
+            if (present > 0) {
+                write(next, values.data(), present);
+            }
+            if (present < count) {
+                const std::vector<float> zeros(count - present, 0.0f);
+                write(next + present, zeros.data(), zeros.size());
+            }
+            next += count;
+        }
+    }
+}
+
+void SharedGeometry::writeIndices(const ModelMap& models, const SliceWriter<unsigned int>& write) {
     size_t next = 0;
     size_t base = 0;
+    std::vector<unsigned int> rebased;
     for (const auto& entry : models) {
         for (const GeometryBuffer& part : entry.second->buffers) {
             const size_t count = 3 * static_cast<size_t>(part.triangleCount);
+            rebased.assign(count, 0);
             for (size_t k = 0; k < count && k < part.indices.size(); ++k) {
-                gathered[next + k] = part.indices[k] + static_cast<unsigned int>(base);
+                rebased[k] = part.indices[k] + static_cast<unsigned int>(base);
+            }
+            if (count > 0) {
+                write(next, rebased.data(), count);
             }
             next += count;
             base += static_cast<size_t>(part.vertexCount);
         }
     }
-    return gathered;
 }

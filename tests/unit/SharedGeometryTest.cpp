@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <map>     // models by name
-#include <memory>  // owned models
-#include <string>  // names
-#include <vector>  // expected arrays
+#include <functional>  // where the slices go
+#include <map>         // models by name
+#include <memory>      // owned models
+#include <string>      // names
+#include <vector>      // expected arrays
 
 #include "engine/SharedGeometry.h"  // the layout of the shared buffers
 
@@ -37,7 +38,7 @@ Model& add(ModelMap& models, const std::string& name, std::vector<GeometryBuffer
     return *model;
 }
 
-// Every shared array at once, laid out as the uploader gathers them.
+// Every shared array at once, laid out as the uploader hands them to GL.
 struct Gathered {
     std::vector<float> positions;
     std::vector<float> normals;
@@ -46,13 +47,38 @@ struct Gathered {
     std::vector<unsigned int> indices;
 };
 
+// The array of count values that fill writes, each position exactly once.
+template <typename T>
+std::vector<T> written(size_t count, const std::function<void(const SharedGeometry::SliceWriter<T>&)>& fill) {
+    std::vector<T> values(count, 0);
+    std::vector<int> writes(count, 0);
+    fill([&](size_t first, const T* slice, size_t sliceCount) {
+        for (size_t k = 0; k < sliceCount; ++k) {
+            values.at(first + k) = slice[k];
+            ++writes.at(first + k);
+        }
+    });
+    for (size_t k = 0; k < count; ++k) {
+        EXPECT_EQ(writes[k], 1) << "position " << k;
+    }
+    return values;
+}
+
+std::vector<float> vertexArray(const ModelMap& models, std::vector<float> GeometryBuffer::*array, size_t perVertex) {
+    return written<float>(SharedGeometry::vertexValueCount(models, perVertex),
+                          [&](const SharedGeometry::SliceWriter<float>& write) {
+                              SharedGeometry::writeVertices(models, array, perVertex, write);
+                          });
+}
+
 Gathered gather(ModelMap& models) {
     SharedGeometry::layOut(models);
-    return {SharedGeometry::gatherVertices(models, &GeometryBuffer::vertices, 3),
-            SharedGeometry::gatherVertices(models, &GeometryBuffer::normals, 3),
-            SharedGeometry::gatherVertices(models, &GeometryBuffer::tangents, 3),
-            SharedGeometry::gatherVertices(models, &GeometryBuffer::texCoords, 2),
-            SharedGeometry::gatherIndices(models)};
+    return {vertexArray(models, &GeometryBuffer::vertices, 3), vertexArray(models, &GeometryBuffer::normals, 3),
+            vertexArray(models, &GeometryBuffer::tangents, 3), vertexArray(models, &GeometryBuffer::texCoords, 2),
+            written<unsigned int>(SharedGeometry::indexCount(models),
+                                  [&](const SharedGeometry::SliceWriter<unsigned int>& write) {
+                                      SharedGeometry::writeIndices(models, write);
+                                  })};
 }
 
 void expectRange(const GeometryBuffer& buffer, int firstVertex, int lastVertex, int firstIndex) {
@@ -112,4 +138,21 @@ TEST(SharedGeometryTest, TerrainTilesTakeTheirPlaceByName) {
     EXPECT_EQ(house.buffers[0].firstVertex, 0);
     EXPECT_EQ(tile.buffers[0].firstVertex, 3);
     EXPECT_EQ(zebra.buffers[0].firstVertex, 7);
+}
+
+TEST(SharedGeometryTest, ValuesAPartLacksAreZeroAndTheNextPartKeepsItsPlace) {
+    ModelMap models;
+    GeometryBuffer bare = part(3, 1, 7);
+    bare.tangents.clear();
+    bare.texCoords.resize(2);  // the first vertex's only
+    bare.indices.resize(2);
+    Model& a = add(models, "a", {bare});
+    Model& b = add(models, "b", {part(3, 1, 20)});
+    const Gathered geometry = gather(models);
+    expectRange(b.buffers[0], 3, 5, 3);
+    EXPECT_EQ(geometry.tangents, (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(geometry.texCoords, (std::vector<float>{7, -7, 0, 0, 0, 0, 20, -20, 21, -21, 22, -22}));
+    EXPECT_EQ(geometry.indices, (std::vector<unsigned int>{0, 1, 0, 3, 4, 5}));
+    EXPECT_FLOAT_EQ(geometry.positions[9], 20);
+    EXPECT_EQ(a.buffers[0].tangents.size(), 0u);
 }
