@@ -20,9 +20,6 @@ static void BM_BuildTerrainTiles257(benchmark::State& state) {
     const Image image{0, 1, size, size, 0, pixels.data()};
     for (auto _ : state) {
         auto tiles = TerrainBuilder::buildTiles(image, 1024.0f, 60.0f);
-        for (auto& tile : tiles) {
-            tile->computeTangents();
-        }
         benchmark::DoNotOptimize(tiles.data());
     }
 }

@@ -122,7 +122,6 @@ std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
         const std::string name = TerrainBuilder::tileName(n % TerrainBuilder::kTilesPerSide,
                                                           n / TerrainBuilder::kTilesPerSide);
         Model* tile = tiles[n].get();
-        tile->computeTangents();
         tile->underwater = true;
         tile->ground = true;
         tile->specialTextures = false;

@@ -1,11 +1,17 @@
 #include "engine/TerrainBuilder.h"
 
-#include <cstdio>  // snprintf
+#include <algorithm>   // std::clamp
+#include <atomic>      // the next tile to build
+#include <cstdio>      // snprintf
+#include <functional>  // the work per tile
+#include <thread>      // tiles built side by side
 
 #include "engine/MathUtility.h"  // triangle normals
 #include "engine/Vector3.h"      // grid points
 
 namespace {
+
+const unsigned int kMostThreads = 8;
 
 // The height image read as a grid of points, one per pixel, row-major from
 // the bottom row of the picture. Points and normals are worked out where a
@@ -102,6 +108,26 @@ GeometryBuffer cutTile(const HeightGrid& grid, int firstRow, int firstColumn, in
     return part;
 }
 
+// Runs work for every tile number on a few threads: tiles share nothing
+// but the image they read, and a large ground is seconds of arithmetic.
+void forEachTile(const std::function<void(int)>& work) {
+    const unsigned int threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    std::atomic<int> next{0};
+    const auto worker = [&] {
+        for (int n = next++; n < TerrainBuilder::kTileCount; n = next++) {
+            work(n);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned int k = 1; k < threads; ++k) {
+        helpers.emplace_back(worker);
+    }
+    worker();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
 }  // namespace
 
 std::string TerrainBuilder::tileName(int tx, int tz) {
@@ -116,14 +142,15 @@ std::vector<std::unique_ptr<Model>> TerrainBuilder::buildTiles(const Image& imag
     const HeightGrid grid(image, terrainWidth, maxHeight);
     const int cellsX = (image.width + 15) / 16 - 1;
     const int cellsZ = (image.height + 15) / 16 - 1;
-    std::vector<std::unique_ptr<Model>> tiles;
-    for (int tz = 0; tz < kTilesPerSide; ++tz) {
-        for (int tx = 0; tx < kTilesPerSide; ++tx) {
-            auto tile = std::make_unique<Model>();
-            tile->buffers.push_back(cutTile(grid, tz * cellsZ, tx * cellsX, cellsZ, cellsX));
-            tiles.push_back(std::move(tile));
-        }
-    }
+    std::vector<std::unique_ptr<Model>> tiles(kTileCount);
+    forEachTile([&](int n) {
+        const int tx = n % kTilesPerSide;
+        const int tz = n / kTilesPerSide;
+        auto tile = std::make_unique<Model>();
+        tile->buffers.push_back(cutTile(grid, tz * cellsZ, tx * cellsX, cellsZ, cellsX));
+        tile->computeTangents();
+        tiles[n] = std::move(tile);
+    });
     return tiles;
 }
 

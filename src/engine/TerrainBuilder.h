@@ -26,9 +26,10 @@ public:
     // The 256 tiles of an image at least kMinimumImageSize pixels in both
     // directions, tile (tx, tz) at position 16 tz + tx. Each is a model of
     // one part with world positions, smooth normals, a texture repeat per
-    // grid cell and two upward-facing triangles per cell; tangents, flags
-    // and shader are the caller's. Pixels are read through their first
-    // byte; terrainWidth is the extent along x, maxHeight the height of 255.
+    // grid cell, two upward-facing triangles per cell and its tangents;
+    // flags and shader are the caller's. Pixels are read through their
+    // first byte; terrainWidth is the extent along x, maxHeight the height
+    // of 255. The tiles are built on several threads.
     static std::vector<std::unique_ptr<Model>> buildTiles(const Image& image, float terrainWidth,
                                                           float maxHeight);
     // 256 models without parts: a terrain that has no ground.
