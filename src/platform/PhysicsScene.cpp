@@ -9,14 +9,15 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>                   // the world of ray casts
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>              // narrow phase
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>    // contact algorithms
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>               // rays against triangles
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>  // contact solver
 #include <BulletDynamics/Dynamics/btRigidBody.h>                                  // actor bodies
 
-#include "platform/PhysicsConversion.h"  // vectors to Bullet
-#include "platform/PhysicsDefaults.h"    // fixed step, sub-step limit
-#include "platform/PhysicsStepThread.h"  // where steps are simulated
-#include "platform/PhysicsTriangleMesh.h"  // mesh trees built for rays
-#include "platform/PhysicsWorld.h"       // the stepped world
+#include "platform/PhysicsConversion.h"    // vectors to Bullet
+#include "platform/PhysicsDefaults.h"      // fixed step, sub-step limit
+#include "platform/PhysicsStepThread.h"    // where steps are simulated
+#include "platform/PhysicsTriangleMesh.h"  // meshes without a tree
+#include "platform/PhysicsWorld.h"         // the stepped world
 
 namespace platform {
 namespace {
@@ -45,21 +46,62 @@ std::unique_ptr<btBroadphaseInterface> makeQueryBroadphase(btOverlappingPairCach
     return queryBroadphase;
 }
 
-// Bullet walks a mesh's tree for a ray without asking the shape for its
-// triangles: a mesh that the ray may reach gets its tree first.
-class ClosestHitOnBuiltTrees : public btCollisionWorld::ClosestRayResultCallback {
+// A ray's hits on the triangles of one mesh, handed to the ray's result as
+// Bullet hands those it finds through the mesh's tree.
+class MeshRayHits : public btTriangleRaycastCallback {
 public:
-    ClosestHitOnBuiltTrees(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    MeshRayHits(const btVector3& fromLocal, const btVector3& toLocal, const btCollisionObject& meshObject,
+                btCollisionWorld::RayResultCallback& rayResult)
+        : btTriangleRaycastCallback(fromLocal, toLocal, rayResult.m_flags), object(meshObject), result(rayResult) {
+        m_hitFraction = result.m_closestHitFraction;
+    }
+
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId, int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = partId;
+        shapeInfo.m_triangleIndex = triangleIndex;
+        const btVector3 hitNormalWorld = object.getWorldTransform().getBasis() * hitNormalLocal;
+        btCollisionWorld::LocalRayResult hit(&object, &shapeInfo, hitNormalWorld, hitFraction);
+        return result.addSingleResult(hit, true);
+    }
+
+private:
+    const btCollisionObject& object;
+    btCollisionWorld::RayResultCallback& result;
+};
+
+// The closest hit of a ray. Bullet walks a mesh's tree for a ray; a mesh
+// that has none yet (most ground tiles) is tested triangle by triangle
+// instead, which finds the same closest hit without building the tree.
+class ClosestHit : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    ClosestHit(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!ClosestRayResultCallback::needsCollision(proxy)) {
             return false;
         }
         const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (const PhysicsTriangleMesh* mesh = PhysicsTriangleMesh::ofShape(object->getCollisionShape())) {
-            mesh->buildTree();
+        const PhysicsTriangleMesh* mesh = PhysicsTriangleMesh::ofShape(object->getCollisionShape());
+        if (mesh == nullptr || mesh->hasTree()) {
+            return true;
         }
-        return true;
+        // The result is this object's own, which the ray fills as it goes.
+        const_cast<ClosestHit*>(this)->testTriangles(*object, *mesh);
+        return false;
+    }
+
+private:
+    void testTriangles(const btCollisionObject& object, const PhysicsTriangleMesh& mesh) {
+        const btTransform toMesh = object.getWorldTransform().inverse();
+        const btVector3 fromLocal = toMesh * m_rayFromWorld;
+        const btVector3 toLocal = toMesh * m_rayToWorld;
+        btVector3 boxMin = fromLocal;
+        btVector3 boxMax = fromLocal;
+        boxMin.setMin(toLocal);
+        boxMax.setMax(toLocal);
+        MeshRayHits hits(fromLocal, toLocal, object, *this);
+        mesh.processTrianglesWithoutTree(hits, boxMin, boxMax);
     }
 };
 
@@ -177,7 +219,7 @@ bool PhysicsScene::raycastClosestShape(const PhysicsVector& origin, const Physic
     }
     const btVector3 from = toBullet(origin);
     const btVector3 to = from + direction * maxDistance;
-    ClosestHitOnBuiltTrees result(from, to);
+    ClosestHit result(from, to);
     if (stepPending) {
         catchUpProbes();
         queryWorld->rayTest(from, to, result);

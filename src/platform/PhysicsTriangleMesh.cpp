@@ -110,6 +110,11 @@ bool PhysicsTriangleMesh::hasTree() const {
     return shape->hasTree();
 }
 
+void PhysicsTriangleMesh::processTrianglesWithoutTree(btTriangleCallback& callback, const btVector3& boxMin,
+                                                      const btVector3& boxMax) const {
+    shape->btTriangleMeshShape::processAllTriangles(&callback, boxMin, boxMax);
+}
+
 void PhysicsTriangleMesh::findSharedEdges() {
     if (edges != nullptr) {
         return;

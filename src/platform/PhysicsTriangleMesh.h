@@ -9,7 +9,9 @@
 #include "platform/PhysicsTrianglePool.h"   // triangle lists shared between meshes
 
 class btCollisionShape;
+class btTriangleCallback;
 class btTriangleIndexVertexArray;
+class btVector3;
 struct btTriangleInfoMap;
 
 // A static collision mesh of triangles, shared by every actor made from it.
@@ -45,10 +47,14 @@ public:
 
     // The mesh made of shape, or null when shape was not made by this class.
     static PhysicsTriangleMesh* ofShape(const btCollisionShape* shape);
-    // Builds the tree the first time; any thread may call it, and a query
-    // that Bullet routes past processAllTriangles (ray casts) must.
+    // Builds the tree the first time; any thread may call it.
     void buildTree() const;
     bool hasTree() const;
+    // Hands callback every triangle whose bounds overlap the box (in the
+    // mesh's own frame), one by one without the tree: for a single ray that
+    // costs a fraction of building it.
+    void processTrianglesWithoutTree(btTriangleCallback& callback, const btVector3& boxMin,
+                                     const btVector3& boxMax) const;
     // Finds the shared edges the first time; the shape then carries them.
     void findSharedEdges();
 

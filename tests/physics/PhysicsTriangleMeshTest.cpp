@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <cmath>   // hills
-#include <vector>  // mesh arrays
+#include <algorithm>  // the turn of a pose
+#include <cmath>    // hills
+#include <utility>  // the two worlds
+#include <vector>   // mesh arrays
 
 #include "PhysicsTestWorld.h"     // SDK set-up as the game's
 #include "platform/PhysicsSdk.h"  // the physics layer
@@ -52,7 +54,7 @@ float hitHeight(PhysicsScene& scene, float x, float z) {
 
 }  // namespace
 
-TEST(PhysicsTriangleMeshTest, TreeIsBuiltAtTheFirstContactOrRayOnly) {
+TEST(PhysicsTriangleMeshTest, TreeIsBuiltAtTheFirstContactOnly) {
     PhysicsTestWorld world;
     const Grid touched(0), rayed(-50), untouched(50);
     PhysicsTriangleMesh* touchedMesh = world.cookTriangleMesh(touched.points, touched.triangles);
@@ -69,9 +71,57 @@ TEST(PhysicsTriangleMeshTest, TreeIsBuiltAtTheFirstContactOrRayOnly) {
     EXPECT_GT(ball->getGlobalPose().translation.y, -0.3f + 0.5f - 0.01f);
     EXPECT_FALSE(rayedMesh->hasTree());
 
+    // A ray tests the triangles of a mesh without a tree one by one.
     EXPECT_NEAR(hitHeight(*world.scene, -50 + 4, 3), Grid::height(4, 3), 1e-4f);
-    EXPECT_TRUE(rayedMesh->hasTree());
+    EXPECT_FALSE(rayedMesh->hasTree());
     EXPECT_FALSE(untouchedMesh->hasTree());
+}
+
+TEST(PhysicsTriangleMeshTest, RaysHitAMeshWithoutATreeWhereTheyHitOneWithIt) {
+    // The same turned and moved hills twice, one with its tree built: every
+    // ray, steep or flat, from above or below, ends at the same point.
+    PhysicsPose pose = translation(3, -1, 2);
+    const float turn[3][3] = {{0.8f, 0, -0.6f}, {0, 1, 0}, {0.6f, 0, 0.8f}};
+    std::copy(&turn[0][0], &turn[0][0] + 9, &pose.rotation[0][0]);
+    const Grid grid(0);
+    PhysicsTestWorld withTree, withoutTree;
+    PhysicsTriangleMesh* built = withTree.cookTriangleMesh(grid.points, grid.triangles);
+    built->buildTree();
+    PhysicsTriangleMesh* unbuilt = withoutTree.cookTriangleMesh(grid.points, grid.triangles);
+    for (auto [world, mesh] : {std::pair{&withTree, built}, std::pair{&withoutTree, unbuilt}}) {
+        PhysicsActorDesc desc;
+        desc.globalPose = pose;
+        desc.shape.type = PhysicsShapeType::TriangleMesh;
+        desc.shape.triangleMesh = mesh;
+        ASSERT_NE(world->scene->createActor(desc), nullptr);
+    }
+    struct Ray {
+        PhysicsVector origin;
+        PhysicsVector direction;
+        float maxDistance;
+    };
+    // The grid's points (2, 2), (10, 3), (5, 5) and (6, 6) lie at (3.4, 4.8),
+    // (9.2, 10.4), (4, 9) and (4.2, 10.4) in x and z; the ray onto (5, 5)
+    // meets six triangles at their shared corner.
+    const float s = 1.0f / std::sqrt(3.0f);
+    const Ray rays[] = {{{3.4f, 20, 4.8f}, {0, -1, 0}, 100},  {{9.2f, -5, 10.4f}, {0, 1, 0}, 100},
+                        {{4, 20, 9}, {0, -1, 0}, 100},        {{-5.8f, 9, 0.4f}, {s, -s, s}, 100},
+                        {{9.5f, 10, 6}, {-0.6f, -0.8f, 0}, 100}, {{3.4f, 20, 4.8f}, {0, -1, 0}, 10},
+                        {{30, 20, 30}, {0, -1, 0}, 100}};
+    int hits = 0;
+    for (const Ray& ray : rays) {
+        PhysicsRaycastHit a, b;
+        const bool hitA = withTree.scene->raycastClosestShape(ray.origin, ray.direction, ray.maxDistance, a);
+        const bool hitB = withoutTree.scene->raycastClosestShape(ray.origin, ray.direction, ray.maxDistance, b);
+        ASSERT_EQ(hitA, hitB) << ray.origin.x << ", " << ray.origin.y << ", " << ray.origin.z;
+        EXPECT_EQ(a.worldImpact.x, b.worldImpact.x);
+        EXPECT_EQ(a.worldImpact.y, b.worldImpact.y);
+        EXPECT_EQ(a.worldImpact.z, b.worldImpact.z);
+        EXPECT_EQ(a.distance, b.distance);
+        hits += hitA ? 1 : 0;
+    }
+    EXPECT_EQ(hits, 5);
+    EXPECT_FALSE(unbuilt->hasTree());
 }
 
 TEST(PhysicsTriangleMeshTest, BallRollsTheSameOverATreeBuiltLateAsOverOneBuiltFirst) {
