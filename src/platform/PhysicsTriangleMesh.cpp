@@ -15,8 +15,8 @@ namespace platform {
 
 // Bullet's mesh shape whose tree waits for the first query. Contacts and
 // the shared-edge search reach the triangles through processAllTriangles,
-// which builds it; the step thread and the owner's ray casts may both be
-// first, so the build runs once under std::call_once.
+// which builds it; that happens on the step thread while the owner's thread
+// may ask for the tree too, so the build runs once under std::call_once.
 class LazyTreeMeshShape : public btBvhTriangleMeshShape {
 public:
     explicit LazyTreeMeshShape(btStridingMeshInterface* arrays)
@@ -49,8 +49,8 @@ namespace {
 void setBounds(btTriangleIndexVertexArray& arrays, const std::vector<float>& points,
                const std::vector<int>& triangles) {
     const float* first = &points[3 * static_cast<size_t>(triangles.front())];
-    btVector3 lowest(first[0], first[1], first[2]);
-    btVector3 highest = lowest;
+    float lowest[3] = {first[0], first[1], first[2]};
+    float highest[3] = {first[0], first[1], first[2]};
     for (int index : triangles) {
         const float* p = &points[3 * static_cast<size_t>(index)];
         for (int axis = 0; axis < 3; ++axis) {
@@ -58,7 +58,7 @@ void setBounds(btTriangleIndexVertexArray& arrays, const std::vector<float>& poi
             highest[axis] = std::max(highest[axis], p[axis]);
         }
     }
-    arrays.setPremadeAabb(lowest, highest);
+    arrays.setPremadeAabb(btVector3(lowest[0], lowest[1], lowest[2]), btVector3(highest[0], highest[1], highest[2]));
 }
 
 }  // namespace

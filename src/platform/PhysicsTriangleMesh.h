@@ -16,9 +16,10 @@ struct btTriangleInfoMap;
 
 // A static collision mesh of triangles, shared by every actor made from it.
 // Its tree of bounding boxes, which queries walk to find the triangles near
-// a shape or a ray, is built at the mesh's first query: most meshes of a
-// world (the ground's tiles) are never touched in a run, and the tree costs
-// more time and memory than the mesh. The mesh also knows which of its
+// a shape or a ray, is built at the mesh's first contact (a ray before then
+// tests the triangles one by one): most meshes of a world (the ground's
+// tiles) are never touched in a run, and the tree costs more time and
+// memory than the mesh. The mesh also knows which of its
 // edges are shared by two triangles, so that a ball rolling across them is
 // not knocked by the edge (see PhysicsWorld); those are found at its first
 // contact. Made by PhysicsSdk::createTriangleMesh; lives as long as its SDK.
