@@ -2,8 +2,8 @@
 # Start-up time and peak memory of the real game on large height images:
 # for each size, a copy of this checkout's data/ whose height image is the
 # world's ground at that size, timed from process start to
-# "G A M E   R U N N I N G", with the CPU time of its main thread and the
-# peak resident memory (VmHWM) then.
+# "G A M E   R U N N I N G", with the CPU time of its main thread and of
+# all its threads, and the peak resident memory (VmHWM) then.
 #
 #   bench/terrain-startup.sh [SIZE...]      (default: 1025 2049 4097)
 #
@@ -50,9 +50,12 @@ for size in "${sizes[@]}"; do
         if [[ "$line" == *"G A M E   R U N N I N G"* ]]; then
             running=${EPOCHREALTIME/./}
             peak=$(awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$GAME_PID/status")
-            # User and system time of the main thread, in clock ticks: the
-            # start-up's own work, which a busy machine does not stretch.
+            # User and system time of the main thread and of the whole
+            # process (the ground is built on several threads), in clock
+            # ticks: the start-up's own work, which a busy machine does not
+            # stretch.
             ticks=$(awk '{ print $14 + $15 }' "/proc/$GAME_PID/task/$GAME_PID/stat")
+            allTicks=$(awk '{ print $14 + $15 }' "/proc/$GAME_PID/stat")
             break
         fi
     done
@@ -64,5 +67,6 @@ for size in "${sizes[@]}"; do
         exit 1
     fi
     echo "$size x $size: start-up $(((running - start) / 1000)) ms" \
-        "(main thread CPU $((ticks * 1000 / $(getconf CLK_TCK))) ms), peak memory $peak MB"
+        "(main thread CPU $((ticks * 1000 / $(getconf CLK_TCK))) ms," \
+        "all threads $((allTicks * 1000 / $(getconf CLK_TCK))) ms), peak memory $peak MB"
 done
