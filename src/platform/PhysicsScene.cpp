@@ -72,7 +72,8 @@ private:
 
 // The closest hit of a ray. Bullet walks a mesh's tree for a ray; a mesh
 // that has none yet (most ground tiles) is tested triangle by triangle
-// instead, which finds the same closest hit without building the tree.
+// instead, which finds the same closest hit without building the tree,
+// until rays meet it often enough that the tree is worth building.
 class ClosestHit : public btCollisionWorld::ClosestRayResultCallback {
 public:
     ClosestHit(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
@@ -84,6 +85,10 @@ public:
         const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const PhysicsTriangleMesh* mesh = PhysicsTriangleMesh::ofShape(object->getCollisionShape());
         if (mesh == nullptr || mesh->hasTree()) {
+            return true;
+        }
+        if (mesh->rayWantsTree()) {
+            mesh->buildTree();
             return true;
         }
         // The result is this object's own, which the ray fills as it goes.

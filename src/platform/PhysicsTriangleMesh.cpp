@@ -44,6 +44,10 @@ private:
 
 namespace {
 
+// One ray over a tile's triangles costs a few hundredths of building its
+// tree: after this many the tree is built.
+const int kRaysWithoutTree = 4;
+
 // The bounds of the points that triangles use: what Bullet would find by
 // walking every triangle, found here without its callback per triangle.
 void setBounds(btTriangleIndexVertexArray& arrays, const std::vector<float>& points,
@@ -108,6 +112,10 @@ void PhysicsTriangleMesh::buildTree() const {
 
 bool PhysicsTriangleMesh::hasTree() const {
     return shape->hasTree();
+}
+
+bool PhysicsTriangleMesh::rayWantsTree() const {
+    return ++raysWithoutTree > kRaysWithoutTree;
 }
 
 void PhysicsTriangleMesh::processTrianglesWithoutTree(btTriangleCallback& callback, const btVector3& boxMin,

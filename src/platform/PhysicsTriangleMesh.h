@@ -1,6 +1,7 @@
 #ifndef PLATFORM_PHYSICSTRIANGLEMESH_H
 #define PLATFORM_PHYSICSTRIANGLEMESH_H
 
+#include <atomic>   // rays counted on any thread
 #include <cstdint>  // indices
 #include <memory>   // owned Bullet objects, shared triangle lists
 #include <vector>   // the mesh arrays
@@ -19,7 +20,7 @@ struct btTriangleInfoMap;
 // a shape or a ray, is built at the mesh's first contact (a ray before then
 // tests the triangles one by one): most meshes of a world (the ground's
 // tiles) are never touched in a run, and the tree costs more time and
-// memory than the mesh. The mesh also knows which of its
+// memory than the mesh. A mesh that rays keep meeting gets its tree too. The mesh also knows which of its
 // edges are shared by two triangles, so that a ball rolling across them is
 // not knocked by the edge (see PhysicsWorld); those are found at its first
 // contact. Made by PhysicsSdk::createTriangleMesh; lives as long as its SDK.
@@ -51,6 +52,11 @@ public:
     // Builds the tree the first time; any thread may call it.
     void buildTree() const;
     bool hasTree() const;
+    // Counts a ray that met the mesh before it had a tree; true once so
+    // many have that the tree pays for itself (a camera's ray each frame),
+    // false for the odd ray (a height probe), which tests the triangles
+    // one by one instead.
+    bool rayWantsTree() const;
     // Hands callback every triangle whose bounds overlap the box (in the
     // mesh's own frame), one by one without the tree: for a single ray that
     // costs a fraction of building it.
@@ -67,6 +73,7 @@ private:
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
     std::unique_ptr<LazyTreeMeshShape> shape;
     std::unique_ptr<btTriangleInfoMap> edges;
+    mutable std::atomic<int> raysWithoutTree{0};
 };
 
 }  // namespace platform

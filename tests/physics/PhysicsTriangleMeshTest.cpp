@@ -54,7 +54,7 @@ float hitHeight(PhysicsScene& scene, float x, float z) {
 
 }  // namespace
 
-TEST(PhysicsTriangleMeshTest, TreeIsBuiltAtTheFirstContactOnly) {
+TEST(PhysicsTriangleMeshTest, TreeIsBuiltAtTheFirstContactOrWhenRaysKeepMeetingTheMesh) {
     PhysicsTestWorld world;
     const Grid touched(0), rayed(-50), untouched(50);
     PhysicsTriangleMesh* touchedMesh = world.cookTriangleMesh(touched.points, touched.triangles);
@@ -71,9 +71,14 @@ TEST(PhysicsTriangleMeshTest, TreeIsBuiltAtTheFirstContactOnly) {
     EXPECT_GT(ball->getGlobalPose().translation.y, -0.3f + 0.5f - 0.01f);
     EXPECT_FALSE(rayedMesh->hasTree());
 
-    // A ray tests the triangles of a mesh without a tree one by one.
+    // The odd ray tests the triangles of a mesh without a tree one by one;
+    // a mesh that rays keep meeting gets its tree.
     EXPECT_NEAR(hitHeight(*world.scene, -50 + 4, 3), Grid::height(4, 3), 1e-4f);
     EXPECT_FALSE(rayedMesh->hasTree());
+    for (int ray = 0; ray < 10; ++ray) {
+        EXPECT_NEAR(hitHeight(*world.scene, -50 + 4, 3), Grid::height(4, 3), 1e-4f);
+    }
+    EXPECT_TRUE(rayedMesh->hasTree());
     EXPECT_FALSE(untouchedMesh->hasTree());
 }
 
@@ -102,11 +107,12 @@ TEST(PhysicsTriangleMeshTest, RaysHitAMeshWithoutATreeWhereTheyHitOneWithIt) {
     };
     // The grid's points (2, 2), (10, 3), (5, 5) and (6, 6) lie at (3.4, 4.8),
     // (9.2, 10.4), (4, 9) and (4.2, 10.4) in x and z; the ray onto (5, 5)
-    // meets six triangles at their shared corner.
+    // meets six triangles at their shared corner. The first four rays meet
+    // the mesh before it has a tree.
     const float s = 1.0f / std::sqrt(3.0f);
-    const Ray rays[] = {{{3.4f, 20, 4.8f}, {0, -1, 0}, 100},  {{9.2f, -5, 10.4f}, {0, 1, 0}, 100},
-                        {{4, 20, 9}, {0, -1, 0}, 100},        {{-5.8f, 9, 0.4f}, {s, -s, s}, 100},
-                        {{9.5f, 10, 6}, {-0.6f, -0.8f, 0}, 100}, {{3.4f, 20, 4.8f}, {0, -1, 0}, 10},
+    const Ray rays[] = {{{4, 20, 9}, {0, -1, 0}, 100},        {{9.2f, -5, 10.4f}, {0, 1, 0}, 100},
+                        {{-5.8f, 9, 0.4f}, {s, -s, s}, 100},  {{9.5f, 10, 6}, {-0.6f, -0.8f, 0}, 100},
+                        {{3.4f, 20, 4.8f}, {0, -1, 0}, 100},  {{3.4f, 20, 4.8f}, {0, -1, 0}, 10},
                         {{30, 20, 30}, {0, -1, 0}, 100}};
     int hits = 0;
     for (const Ray& ray : rays) {
@@ -119,9 +125,11 @@ TEST(PhysicsTriangleMeshTest, RaysHitAMeshWithoutATreeWhereTheyHitOneWithIt) {
         EXPECT_EQ(a.worldImpact.z, b.worldImpact.z);
         EXPECT_EQ(a.distance, b.distance);
         hits += hitA ? 1 : 0;
+        if (hits == 1) {
+            EXPECT_FALSE(unbuilt->hasTree());
+        }
     }
     EXPECT_EQ(hits, 5);
-    EXPECT_FALSE(unbuilt->hasTree());
 }
 
 TEST(PhysicsTriangleMeshTest, BallRollsTheSameOverATreeBuiltLateAsOverOneBuiltFirst) {
