@@ -62,8 +62,8 @@ public:
     // The pass keeps the caller's viewport: endShadowPass restores it.
     void beginShadowPass(int shadowMap);
     void setShadowViewport(int shadowMap);
-    // The light's orthographic projection, SM1Size to each side; also gives
-    // the culling frustum the far distance SM1FarPlane.
+    // The light's orthographic projection, SM1Size to each side; also makes
+    // the culling frustum the box it covers, out to SM1FarPlane.
     void setShadowProjection(int shadowMap);
     // Looks from SM1Distance along the sun at the ball, and points the
     // culling frustum the same way.
