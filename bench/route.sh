@@ -46,6 +46,13 @@ for entry in "$root"/data/*; do
 done
 cd "$folder"
 
+# The median and the largest of the numbers on standard input, in ms.
+median_and_worst() {
+    sort -g | awk 'NF { v[++n] = $1 } END {
+        if (n == 0) { printf "none"; exit }
+        printf "median %.1f ms, worst %.1f ms (%d values)", v[int((n + 1) / 2)], v[n], n }'
+}
+
 startups=()
 sampled=()
 spans=()
@@ -53,6 +60,7 @@ processor=()
 peak=0
 for start in "${stops[@]}"; do
     sed "s/^PrinceStartPos\t.*/PrinceStartPos\t$start/" "$root/data/settings.ini" > "$folder/data/settings.ini"
+    first=${#spans[@]}
     launched=${EPOCHREALTIME/./}
     coproc GAME { exec /usr/bin/time -v -o "$folder/time.txt" "$binary"; }
     running=""
@@ -107,14 +115,10 @@ for start in "${stops[@]}"; do
     fi
     rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$folder/time.txt")
     ((rss > peak)) && peak=$rss
-    echo "stop $start: start-up ${startups[-1]} ms, $((${#reports[@]} - 1)) reports, peak ${rss} kB"
+    echo "stop $start: start-up ${startups[-1]} ms, frame $(printf '%s\n' "${spans[@]:first}" |
+        awk '{ print $1 / 1000 }' | median_and_worst), peak $((rss / 1024)) MB"
 done
 
-median_and_worst() {
-    sort -g | awk 'NF { v[++n] = $1 } END {
-        if (n == 0) { printf "none"; exit }
-        printf "median %.1f ms, worst %.1f ms (%d values)", v[int((n + 1) / 2)], v[n], n }'
-}
 echo "start-up:             $(printf '%s\n' "${startups[@]}" | median_and_worst)"
 echo "frame (report):       $(printf '%s\n' "${sampled[@]}" | awk '{ print 1000 * $1 }' | median_and_worst)"
 echo "frame (100-frame mean): $(printf '%s\n' "${spans[@]}" | awk '{ print $1 / 1000 }' | median_and_worst)"
