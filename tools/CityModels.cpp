@@ -4,8 +4,7 @@
 #include <cmath>      // std::cos, std::sin, std::lround, std::sqrt
 
 #include "CityAtlas.h"               // the one texture and its tiles
-#include "engine/BinaryModelFile.h"  // the file format
-#include "engine/Model.h"            // the part to write
+#include "ModelRecipes.h"             // the table of model files
 
 namespace {
 
@@ -142,6 +141,8 @@ public:
         buffer.vertexCount += from.vertexCount;
         buffer.triangleCount += from.triangleCount;
     }
+
+    const GeometryBuffer& part() const { return buffer; }
 
     GeometryBuffer buffer;
 
@@ -525,20 +526,9 @@ const Recipe kRecipes[] = {
 }  // namespace
 
 std::vector<std::string> CityModels::files() {
-    std::vector<std::string> names;
-    for (const Recipe& recipe : kRecipes) {
-        names.emplace_back(recipe.file);
-    }
-    return names;
+    return ModelRecipes::files(kRecipes);
 }
 
 std::string CityModels::make(const std::string& file) {
-    for (const Recipe& recipe : kRecipes) {
-        if (file == recipe.file) {
-            Model model;
-            model.buffers.push_back(recipe.make().buffer);
-            return BinaryModelFile::encode(model);
-        }
-    }
-    return {};
+    return ModelRecipes::make(kRecipes, file);
 }

@@ -2,14 +2,7 @@
 
 namespace {
 
-struct MessageText {
-    const char* file;
-    const char* heading;
-    const char* first;
-    const char* second;
-};
-
-const MessageText kMessages[] = {
+const std::vector<ScreenGenerator::MessageText> kMessages = {
     {"messages/leer.png", "Empty", "There is nothing left to take here.", ""},
     {"messages/keine_laterne.png", "No open flames!", "There is hay in the shed.",
      "Hang the lantern back on its post first."},
@@ -20,18 +13,10 @@ const MessageText kMessages[] = {
 }  // namespace
 
 std::vector<std::string> ItemMessages::files() {
-    std::vector<std::string> names;
-    for (const MessageText& text : kMessages) {
-        names.emplace_back(text.file);
-    }
-    return names;
+    return ScreenGenerator::filesOf(kMessages);
 }
 
 std::vector<Bitmap> ItemMessages::make(const ScreenGenerator& screens,
                                        std::vector<std::string>* drawnTexts) {
-    std::vector<Bitmap> pictures;
-    for (const MessageText& text : kMessages) {
-        pictures.push_back(screens.makeMessage(text.heading, text.first, text.second, drawnTexts));
-    }
-    return pictures;
+    return screens.makeMessages(kMessages, drawnTexts);
 }

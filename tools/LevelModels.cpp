@@ -1,8 +1,7 @@
 #include "LevelModels.h"
 
 #include "MeshBuilder.h"             // the shapes
-#include "engine/BinaryModelFile.h"  // the file format
-#include "engine/Model.h"            // parts to write
+#include "ModelRecipes.h"           // the table of model files
 
 namespace {
 
@@ -83,23 +82,9 @@ const ModelRecipe kModels[] = {
 }  // namespace
 
 std::vector<std::string> LevelModels::files() {
-    std::vector<std::string> names;
-    for (const ModelRecipe& recipe : kModels) {
-        names.emplace_back(recipe.file);
-    }
-    return names;
+    return ModelRecipes::files(kModels);
 }
 
 std::string LevelModels::make(const std::string& file) {
-    for (const ModelRecipe& recipe : kModels) {
-        if (file != recipe.file) {
-            continue;
-        }
-        Model model;
-        for (const MeshBuilder& part : recipe.make()) {
-            model.buffers.push_back(part.part());
-        }
-        return BinaryModelFile::encode(model);
-    }
-    return {};
+    return ModelRecipes::make(kModels, file);
 }

@@ -2,14 +2,7 @@
 
 namespace {
 
-struct MessageText {
-    const char* file;
-    const char* heading;
-    const char* first;
-    const char* second;
-};
-
-const MessageText kMessages[] = {
+const std::vector<ScreenGenerator::MessageText> kMessages = {
     {"messages/hebel_klemmt.png", "Stuck", "The lever will not move.", ""},
     {"messages/teleporter_aus.png", "Teleporter", "It only takes those who crossed the river.",
      "The ferry leaves from the north bank."},
@@ -21,18 +14,10 @@ const MessageText kMessages[] = {
 }  // namespace
 
 std::vector<std::string> MechanismMessages::files() {
-    std::vector<std::string> names;
-    for (const MessageText& text : kMessages) {
-        names.emplace_back(text.file);
-    }
-    return names;
+    return ScreenGenerator::filesOf(kMessages);
 }
 
 std::vector<Bitmap> MechanismMessages::make(const ScreenGenerator& screens,
                                             std::vector<std::string>* drawnTexts) {
-    std::vector<Bitmap> pictures;
-    for (const MessageText& text : kMessages) {
-        pictures.push_back(screens.makeMessage(text.heading, text.first, text.second, drawnTexts));
-    }
-    return pictures;
+    return screens.makeMessages(kMessages, drawnTexts);
 }

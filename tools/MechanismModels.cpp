@@ -1,9 +1,8 @@
 #include "MechanismModels.h"
 
 #include "MeshBuilder.h"             // the shapes
-#include "engine/BinaryModelFile.h"  // the file format
+#include "ModelRecipes.h"           // the table of model files
 #include "engine/Matrix.h"           // turned shapes
-#include "engine/Model.h"            // parts to write
 
 namespace {
 
@@ -180,20 +179,9 @@ const ModelRecipe kModels[] = {
 }  // namespace
 
 std::vector<std::string> MechanismModels::files() {
-    std::vector<std::string> names;
-    for (const ModelRecipe& recipe : kModels) {
-        names.emplace_back(recipe.file);
-    }
-    return names;
+    return ModelRecipes::files(kModels);
 }
 
 std::string MechanismModels::make(const std::string& file) {
-    for (const ModelRecipe& recipe : kModels) {
-        if (file == recipe.file) {
-            Model model;
-            model.buffers = recipe.make();
-            return BinaryModelFile::encode(model);
-        }
-    }
-    return {};
+    return ModelRecipes::make(kModels, file);
 }

@@ -250,14 +250,7 @@ Bitmap message(const Fonts& fonts, const std::string& heading, const std::string
     return layout.picture;
 }
 
-struct MessageText {
-    const char* file;
-    const char* heading;
-    const char* first;
-    const char* second;
-};
-
-const MessageText kMessages[] = {
+const std::vector<ScreenGenerator::MessageText> kMessages = {
     {"messages/speicherpunkt.png", "Save point", "Key 1 sets the save point here,",
      "key 2 brings you back to it."},
     {"messages/prinzessin.png", "Princess", "At last you are here!", "Thank you for finding me."},
@@ -290,8 +283,12 @@ std::vector<std::string> ScreenGenerator::screenFiles() {
 }
 
 std::vector<std::string> ScreenGenerator::messageFiles() {
+    return filesOf(kMessages);
+}
+
+std::vector<std::string> ScreenGenerator::filesOf(const std::vector<MessageText>& texts) {
     std::vector<std::string> files;
-    for (const MessageText& text : kMessages) {
+    for (const MessageText& text : texts) {
         files.emplace_back(text.file);
     }
     return files;
@@ -305,16 +302,15 @@ std::vector<Bitmap> ScreenGenerator::makeScreens(std::vector<std::string>* drawn
 }
 
 std::vector<Bitmap> ScreenGenerator::makeMessages(std::vector<std::string>* drawnTexts) const {
+    return makeMessages(kMessages, drawnTexts);
+}
+
+std::vector<Bitmap> ScreenGenerator::makeMessages(const std::vector<MessageText>& texts,
+                                                  std::vector<std::string>* drawnTexts) const {
     const Fonts fonts{regularFont, boldFont, drawnTexts};
     std::vector<Bitmap> pictures;
-    for (const MessageText& text : kMessages) {
+    for (const MessageText& text : texts) {
         pictures.push_back(message(fonts, text.heading, text.first, text.second));
     }
     return pictures;
-}
-
-Bitmap ScreenGenerator::makeMessage(const std::string& heading, const std::string& first,
-                                    const std::string& second,
-                                    std::vector<std::string>* drawnTexts) const {
-    return message(Fonts{regularFont, boldFont, drawnTexts}, heading, first, second);
 }

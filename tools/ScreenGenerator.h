@@ -29,11 +29,20 @@ public:
     // into them is appended to drawnTexts when it is given.
     std::vector<Bitmap> makeScreens(std::vector<std::string>* drawnTexts = nullptr) const;
     std::vector<Bitmap> makeMessages(std::vector<std::string>* drawnTexts = nullptr) const;
-    // One message image in the layout of makeMessages: a heading and up to
-    // two lines (empty lines are left blank).
-    Bitmap makeMessage(const std::string& heading, const std::string& first,
-                       const std::string& second,
-                       std::vector<std::string>* drawnTexts = nullptr) const;
+
+    // The text of one message image: a heading and up to two lines (empty
+    // lines are left blank), and the file the picture is stored in.
+    struct MessageText {
+        const char* file;
+        const char* heading;
+        const char* first;
+        const char* second;
+    };
+    // The file names of the given message texts, in their order.
+    static std::vector<std::string> filesOf(const std::vector<MessageText>& texts);
+    // The message images of the given texts in the layout of makeMessages.
+    std::vector<Bitmap> makeMessages(const std::vector<MessageText>& texts,
+                                     std::vector<std::string>* drawnTexts = nullptr) const;
 
 private:
     std::string regularFont;
