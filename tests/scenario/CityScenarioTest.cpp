@@ -6,6 +6,7 @@
 
 #include <cmath>  // std::fabs
 
+#include "CameraWatch.h"    // views glued to the ball
 #include "ScenarioGame.h"   // the driven game
 #include "engine/Engine.h"  // ray casts
 #include "game/Game.h"      // the camera
@@ -75,6 +76,24 @@ TEST_F(CityScenarioTest, TheCityWallStopsTheBall) {
     const Vector3 end = rollWith('s', 2.0);
     EXPECT_GT(end.z, wallInside - 2.0f) << "reached the wall";
     EXPECT_LT(end.z, wallInside - kBallRadius + 0.1f) << "did not pass it";
+}
+
+// What the level's route is checked with: the wall right behind the ball
+// pulls the eye in for as long as the ball rests there, which the camera
+// watch reports, unless the place is one where walls do so by design.
+TEST_F(CityScenarioTest, TheCameraWatchSeesAWallGlueTheViewToTheBall) {
+    const float x = 96 * kCell;
+    const float z = -82.7f * kCell;
+    placeBall(x, z);
+    CameraWatch watch;
+    watch.start();
+    rollWith('s', 2.0);
+    ScenarioGame::play(3.5);
+    const CameraWatch::Stretch glued = watch.longestCloseStretch({});
+    EXPECT_GT(glued.seconds, 3.0);
+    EXPECT_NEAR(glued.ballAtStart.x, x, 1.0f) << "at the wall";
+    const CameraWatch::Area byTheWall{x - 5.0f, z - 5.0f, x + 5.0f, z + 5.0f};
+    EXPECT_EQ(watch.longestCloseStretch({byTheWall}).seconds, 0.0);
 }
 
 TEST_F(CityScenarioTest, TheBallLeavesThroughTheNorthGate) {
