@@ -7,7 +7,7 @@ PACKAGES=(
     # toolchain
     g++ clang cmake pkg-config make
     # windowing, OpenGL and images
-    freeglut3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dri libdevil-dev
+    freeglut3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dri libdevil-dev libx11-dev
     # physics
     libbullet-dev
     # sound

@@ -2,8 +2,9 @@
 
 #include <GL/freeglut.h>  // the callback registration
 
-#include "engine/Engine.h"  // the input state and the renderer
-#include "game/Game.h"      // the frame, the game state and the camera
+#include "engine/Engine.h"       // the input state and the renderer
+#include "game/Game.h"           // the frame, the game state and the camera
+#include "platform/KeyRepeat.h"  // repeats without releases
 
 void displayCallback() {
     game.update();
@@ -61,4 +62,10 @@ void registerGlutCallbacks() {
     // Key actions fire on release, so a repeated release would repeat them;
     // held keys stay flagged without the repeats.
     glutIgnoreKeyRepeat(1);
+    // X sends a held key's repeats as pairs of releases and presses, and
+    // freeglut tells them from a real release by asking whether the key is
+    // still down when it reads the release: a busy frame that reads it after
+    // the key was let go takes the repeat for the release. Repeated presses
+    // alone only flag the key again.
+    platform::repeatHeldKeysAsPressesOnly();
 }
