@@ -76,7 +76,10 @@ void expectTheBallInTheMiddle(const Screenshot& shot) {
     const float middle = notGroundShare(shot, width / 2 - patch / 2, height / 2 - patch / 2, patch);
     const float nearGround = notGroundShare(shot, width / 2 - patch / 2, height - 2 * patch, patch);
     const float farGround = notGroundShare(shot, patch, height / 2 - patch / 2, patch);
-    EXPECT_GT(middle, 0.2f) << "the ball in the middle";
+    // The ball's pale stripe in its own shade reads as paving, so a ball
+    // that has turned it to the camera covers less of the patch; ground
+    // alone stays under 0.02.
+    EXPECT_GT(middle, 0.1f) << "the ball in the middle";
     EXPECT_LT(nearGround, 0.02f) << "ground in front of the camera";
     EXPECT_LT(farGround, 0.02f) << "ground towards the horizon";
     EXPECT_GT(shot.distinctColours(), 1000u) << "a textured, shaded scene, not a flat fill";
