@@ -17,8 +17,15 @@ struct FbxSceneMesh {
     // Per polygon corner, the texture coordinate it uses; shaped like
     // polygons when texCoords is given.
     std::vector<std::vector<int>> texCoordIndices;
-    // x, y, z of the normal of every control point; empty for none.
+    // x, y, z of every normal; empty for none.
     std::vector<double> normals;
+    // What the normals belong to: "ByVertice" (one per control point),
+    // "ByPolygonVertex" (one per polygon corner, in polygon order),
+    // "ByPolygon" or "AllSame".
+    std::string normalMapping = "ByVertice";
+    // Per entry of the mapping, the normal it uses ("IndexToDirect"); empty
+    // when the normals stand in the mapping's order ("Direct").
+    std::vector<int> normalIndices;
     // The texture's file name as it is to stand in the file; empty for none.
     std::string textureFileName;
     // The node's translation. The game's loader applies none, but other

@@ -90,8 +90,15 @@ std::vector<FbxRecord> geometryRecords(const FbxSceneMesh& mesh, bool version7) 
     };
     std::vector<std::string> layerTypes;
     if (!mesh.normals.empty()) {
-        records.push_back(layerElement("LayerElementNormal", "ByVertice", "Direct",
-                                       {realArray("Normals", mesh.normals)}));
+        std::vector<FbxRecord> content = {realArray("Normals", mesh.normals)};
+        if (!mesh.normalIndices.empty()) {
+            content.push_back(indexArray(
+                "NormalsIndex",
+                std::vector<int64_t>(mesh.normalIndices.begin(), mesh.normalIndices.end())));
+        }
+        records.push_back(layerElement("LayerElementNormal", mesh.normalMapping,
+                                       mesh.normalIndices.empty() ? "Direct" : "IndexToDirect",
+                                       std::move(content)));
         layerTypes.push_back("LayerElementNormal");
     }
     if (!mesh.texCoords.empty()) {

@@ -9,8 +9,9 @@
 // Lays out a scene of textured meshes as an FBX record tree, in the FBX 6
 // layout (version 6100: geometry inside the models, objects connected by
 // name) or the FBX 7 one (7000 and later: geometry, material and texture
-// objects connected by number). Normals are written per control point,
-// texture coordinates per polygon corner through an index array, in layer 0.
+// objects connected by number). Normals are written in the mesh's own
+// mapping, texture coordinates per polygon corner through an index array, in
+// layer 0.
 class FbxSceneWriter {
 public:
     void addMesh(FbxSceneMesh mesh);

@@ -1,0 +1,71 @@
+// Writes a large FBX file for timing the FBX readers (bench/fbx.sh): a
+// height field of side x side control points in quads, with normals per
+// polygon corner and texture coordinates through an index array, as Blender
+// writes meshes.
+//   fbx_bench_file binary|ascii SIDE FILE
+#include <cmath>    // the height field
+#include <cstdio>   // the usage line
+#include <cstdlib>  // atoi
+#include <cstring>  // strcmp
+#include <fstream>  // the file
+#include <random>   // noise, so arrays compress like real data
+
+#include "fbx/FbxRecordWriter.h"  // the encodings
+#include "fbx/FbxSceneWriter.h"   // the scene
+
+namespace {
+
+FbxSceneMesh heightField(int side) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> noise(-0.01, 0.01);
+    FbxSceneMesh mesh;
+    mesh.name = "terrain";
+    std::vector<double> pointNormals;
+    for (int z = 0; z < side; ++z) {
+        for (int x = 0; x < side; ++x) {
+            const double y = std::sin(x * 0.05) * std::cos(z * 0.07) * 10.0 + noise(random);
+            mesh.controlPoints.insert(mesh.controlPoints.end(), {x * 1.0, y, z * 1.0});
+            pointNormals.insert(pointNormals.end(), {noise(random), 1.0, noise(random)});
+            mesh.texCoords.insert(mesh.texCoords.end(),
+                                  {x / double(side) + noise(random), z / double(side)});
+        }
+    }
+    for (int z = 0; z + 1 < side; ++z) {
+        for (int x = 0; x + 1 < side; ++x) {
+            const int c = z * side + x;
+            mesh.polygons.push_back({c, c + 1, c + side + 1, c + side});
+        }
+    }
+    // Smooth shading: every corner carries its control point's normal.
+    mesh.normalMapping = "ByPolygonVertex";
+    for (const std::vector<int>& polygon : mesh.polygons) {
+        for (int c : polygon) {
+            mesh.normals.insert(mesh.normals.end(), pointNormals.begin() + 3 * c,
+                                pointNormals.begin() + 3 * c + 3);
+        }
+    }
+    mesh.texCoordIndices = mesh.polygons;
+    mesh.textureFileName = "textures/ground.png";
+    return mesh;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool binary = argc == 4 && std::strcmp(argv[1], "binary") == 0;
+    const bool ascii = argc == 4 && std::strcmp(argv[1], "ascii") == 0;
+    const int side = argc == 4 ? std::atoi(argv[2]) : 0;
+    if ((!binary && !ascii) || side < 2) {
+        std::fprintf(stderr, "usage: fbx_bench_file binary|ascii SIDE FILE (SIDE at least 2)\n");
+        return 2;
+    }
+    FbxSceneWriter writer;
+    writer.addMesh(heightField(side));
+    // Binary as FBX 7.5 with compressed arrays, ASCII as FBX 7.4: what
+    // current tools write.
+    const platform::FbxDocument document = writer.toDocument(binary ? 7500 : 7400);
+    std::ofstream file(argv[3], std::ios::binary);
+    file << (binary ? FbxRecordWriter::toBinary(document, true)
+                    : FbxRecordWriter::toAscii(document));
+    return file ? 0 : 1;
+}
