@@ -214,6 +214,17 @@ void ScenarioGame::play(double seconds) {
     frames(static_cast<int>(std::lround(seconds * kFramesPerSecond)));
 }
 
+void ScenarioGame::playWithoutDrawing(double seconds) {
+    const long count = std::lround(seconds * kFramesPerSecond);
+    for (long i = 0; i < count; ++i) {
+        clockCounts += platform::queryPerformanceFrequency() / kFramesPerSecond;
+        game.update();
+        for (const auto& [number, observer] : frameObservers()) {
+            observer();
+        }
+    }
+}
+
 void ScenarioGame::press(unsigned char key) {
     keyboardCallback(key, 0, 0);
 }

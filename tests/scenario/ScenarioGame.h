@@ -39,6 +39,9 @@ public:
     static void frames(int count);
     // As many frames as the seconds of game time take.
     static void play(double seconds);
+    // The same stretch of game time, updated frame by frame on the same
+    // clock but never drawn: for long waits with no pixels to look at.
+    static void playWithoutDrawing(double seconds);
     static void press(unsigned char key);
     static void release(unsigned char key);
     // A key pressed and released, as a player taps it.
