@@ -16,6 +16,8 @@ PACKAGES=(
     zlib1g-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev
+    # the soak run's backtraces
+    gdb
     # libFuzzer for the FBX reader's fuzz test
     libclang-rt-dev
     # headless display and input for the tests and for machines without a screen
