@@ -1,6 +1,7 @@
 #include "engine/IoUtility.h"
 
-#include <IL/il.h>  // DevIL image decoding
+#include <IL/il.h>      // DevIL image decoding
+#include <sys/stat.h>  // stat: a folder in a file's place
 
 #include <cstdio>   // FILE, fopen, fread
 
@@ -109,10 +110,15 @@ bool IoUtility::staysInsideFolder(const std::string& name) {
 }
 
 std::vector<std::string> IoUtility::readLines(std::string path) {
-    FILE* file = std::fopen(platform::nativePath(path).c_str(), "rb");
+    const std::string nativePath = platform::nativePath(path);
+    // A folder opens for reading and reads as an empty file.
+    struct stat status {};
+    const bool folder = stat(nativePath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    FILE* file = folder ? nullptr : std::fopen(nativePath.c_str(), "rb");
     if (file == nullptr) {
         if (path != kSettingsPath) {
-            engine.logger.logMessage("Could not open file: %s", path.c_str());
+            engine.logger.logMessage("Could not open file: %s%s", path.c_str(),
+                                     folder ? " (it is a folder)" : "");
         }
         return {};
     }

@@ -33,7 +33,7 @@ public:
     // The file cut at every line feed (a carriage return before it belongs to
     // the line end). The piece after the last line feed is the last entry,
     // so "a\n" gives {"a", ""} and an empty file {""}. A file that cannot be
-    // opened gives an empty list and one log line.
+    // opened, or a folder in its place, gives an empty list and one log line.
     std::vector<std::string> readLines(std::string path);
 
     // Appends text and a line end, creating the file. False when the file

@@ -12,18 +12,22 @@ namespace {
 
 const char kSettingsPath[] = "data/settings.ini";
 
-// Why the settings file cannot be read: the data folder is missing, or the
-// file itself cannot be opened.
+// Why the settings file cannot be read: the data folder is missing, a
+// folder stands in the file's place, or the file cannot be opened.
 std::string unreadableReason() {
     struct stat folder {};
     if (stat("data", &folder) != 0 || !S_ISDIR(folder.st_mode)) {
         return "there is no data/ folder here";
     }
-    std::FILE* file = std::fopen(kSettingsPath, "rb");
-    if (file == nullptr) {
+    struct stat file {};
+    if (stat(kSettingsPath, &file) == 0 && S_ISDIR(file.st_mode)) {
+        return "it is a folder";
+    }
+    std::FILE* opened = std::fopen(kSettingsPath, "rb");
+    if (opened == nullptr) {
         return std::strerror(errno);
     }
-    std::fclose(file);
+    std::fclose(opened);
     return "it is not a readable file";
 }
 

@@ -147,21 +147,25 @@ TEST(StartupTest, WithoutSettingsTheConsoleSaysWhatIsMissingAndTheGameEnds) {
     const struct {
         const char* kind;
         const char* settings;    // null: no settings file
+        const char* writtenTo;   // where the settings go
         const char* startedIn;   // below the temporary folder
         const char* fault;
     } cases[] = {
-        {"started inside data/", "title\tx\n", "/data", "cannot read data/settings.ini: there is "
-                                                        "no data/ folder here"},
-        {"no settings file", nullptr, "", "cannot read data/settings.ini: No such file or "
-                                          "directory"},
-        {"an empty file", "", "", "data/settings.ini defines no setting"},
-        {"only comments", "# console_logging\t1\n\n", "", "data/settings.ini defines no setting"},
+        {"started inside data/", "title\tx\n", "data/settings.ini", "/data",
+         "cannot read data/settings.ini: there is no data/ folder here"},
+        {"no settings file", nullptr, "", "", "cannot read data/settings.ini: No such file or "
+                                              "directory"},
+        {"an empty file", "", "data/settings.ini", "", "data/settings.ini defines no setting"},
+        {"only comments", "# console_logging\t1\n\n", "data/settings.ini", "",
+         "data/settings.ini defines no setting"},
+        {"a folder in its place", "title\tx\n", "data/settings.ini/settings.ini", "",
+         "cannot read data/settings.ini: it is a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         TempDataDir dir;
         if (c.settings != nullptr) {
-            dir.writeFile("data/settings.ini", c.settings);
+            dir.writeFile(c.writtenTo, c.settings);
         }
         const std::string folder = dir.path() + c.startedIn;
         ChildProcess game(gameCommand(), folder);

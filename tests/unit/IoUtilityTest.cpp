@@ -48,6 +48,18 @@ TEST(IoUtilityTest, ReadLinesOfAMissingFileIsEmptyAndLogged) {
     EXPECT_EQ(output.find("settings.ini"), std::string::npos);
 }
 
+// A folder opens for reading on Linux and used to read as an empty file.
+TEST(IoUtilityTest, AFolderInAFilesPlaceIsEmptyAndSaidToBeAFolder) {
+    TempDataDir dir;
+    ScopedWorkingDir inDir(dir.path());
+    dir.writeFile("data/map.ini/inside.txt", "STREET\tStrasse\n");
+    LogCapture log;
+    IoUtility io;
+    EXPECT_TRUE(io.readLines("data/map.ini").empty());
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"Could not open file: data/map.ini (it is a folder)"});
+}
+
 TEST(IoUtilityTest, BackslashFoldersOpenAsWritten) {
     TempDataDir dir;
     dir.writeFile("data/states/pause.txt", "paused");
