@@ -1,6 +1,7 @@
 #include "engine/ModelGroupItem.h"
 
 #include <algorithm>  // std::min, std::swap
+#include <cmath>      // HUGE_VAL
 #include <numeric>    // std::iota
 
 #include "engine/Engine.h"           // the logger
@@ -45,13 +46,22 @@ std::vector<int> chooseIndices(int count, int candidates) {
     return indices;
 }
 
-// The count of a count key. A negative count is kept, so that the draws
-// stay as the file asks, but a drawing below 1 places nothing: say so.
+// The count of a count key. A count with text after its whole number
+// reads as that number, with one log line; a negative count is kept, so
+// that the draws stay as the file asks, but a drawing below 1 places
+// nothing: say so.
 int readCount(const std::string& key, const std::string& value) {
-    const int count = StringUtility::leadingInt(value.c_str());
+    const std::string where = SourceLine::describe("Model group");
+    // No range: a count too large for an int is clamped.
+    const StringUtility::NumberField field = StringUtility::readWholeNumberField(value, HUGE_VAL);
+    if (!field.fault.empty()) {
+        engine.logger.logMessage("... %s: %s \"%s\" %s", where.c_str(), key.c_str(),
+                                 value.c_str(), field.fault.c_str());
+    }
+    const int count = static_cast<int>(field.value);
     if (count < 0) {
         engine.logger.logMessage("... %s: %s %d is negative; a drawing below 1 places nothing",
-                                 SourceLine::describe("Model group").c_str(), key.c_str(), count);
+                                 where.c_str(), key.c_str(), count);
     }
     return count;
 }

@@ -1,9 +1,10 @@
 #include "engine/SettingManager.h"
 
 #include <cerrno>      // why the file cannot be read
-#include <cmath>       // std::isfinite
+#include <cfloat>      // DBL_MAX
+#include <cmath>       // HUGE_VAL
 #include <cstring>     // strerror
-#include <sys/stat.h>  // stat: is there a data folder
+#include <sys/stat.h>  // stat: folders in the place of data/ and of the file
 
 #include "engine/Engine.h"         // the logger and the file reader
 #include "engine/StringUtility.h"  // the tab tokenizer and number reading
@@ -48,7 +49,8 @@ std::string SettingManager::init() {
 
 int SettingManager::loadLines(const std::vector<std::string>& lines) {
     int defined = 0;
-    for (const std::string& line : lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         if (!line.empty() && line[0] == '#') {
             continue;
         }
@@ -56,6 +58,8 @@ int SettingManager::loadLines(const std::vector<std::string>& lines) {
         StringUtility::split(line, fields, "\t");
         if (fields.size() >= 2) {
             settings[fields[0]] = fields[1];
+            lineNumbers[fields[0]] = static_cast<int>(i + 1);
+            reportedKeys.erase(fields[0]);
             ++defined;
         }
     }
@@ -64,6 +68,8 @@ int SettingManager::loadLines(const std::vector<std::string>& lines) {
 
 void SettingManager::set(const std::string& key, const std::string& value) {
     settings[key] = value;
+    lineNumbers.erase(key);
+    reportedKeys.erase(key);
 }
 
 const char* SettingManager::getString(const std::string& key) {
@@ -72,33 +78,56 @@ const char* SettingManager::getString(const std::string& key) {
 
 int SettingManager::getInt(const std::string& key) {
     const char* text = getString(key);
-    if (text[0] != '\0' && !StringUtility::beginsWithNumber(text)) {
-        reportUnreadable(key, text, "is not a number");
+    if (text[0] == '\0') {
+        return 0;
     }
-    return StringUtility::leadingInt(text);
+    // No range: a whole number too large for an int is clamped.
+    const StringUtility::NumberField field = StringUtility::readWholeNumberField(text, HUGE_VAL);
+    if (!field.fault.empty()) {
+        reportOnce(key, {std::string("\"") + text + "\" " + field.fault});
+    }
+    return static_cast<int>(field.value);
 }
 
 double SettingManager::getFloat(const std::string& key) {
     const char* text = getString(key);
-    if (text[0] != '\0' && !StringUtility::beginsWithNumber(text)) {
-        reportUnreadable(key, text, "is not a number");
-    }
-    const double value = StringUtility::leadingDouble(text);
-    if (!std::isfinite(value)) {
-        reportUnreadable(key, text, "is beyond the range of numbers");
+    if (text[0] == '\0') {
         return 0.0;
     }
-    return value;
+    const StringUtility::NumberField field = StringUtility::readNumberField(text, DBL_MAX);
+    if (!field.fault.empty()) {
+        reportOnce(key, {std::string("\"") + text + "\" " + field.fault});
+    }
+    return field.value;
 }
 
 bool SettingManager::getBool(const std::string& key) {
     return getInt(key) != 0;
 }
 
-void SettingManager::reportUnreadable(const std::string& key, const char* text, const char* why) {
+Matrix SettingManager::getTransform(const std::string& key) {
+    const StringUtility::TransformReading reading = StringUtility::readTransform(getString(key));
+    if (!reading.faults.empty()) {
+        reportOnce(key, reading.faults);
+    }
+    return reading.matrix;
+}
+
+std::string SettingManager::whereDefined(const std::string& key) const {
+    const auto found = lineNumbers.find(key);
+    if (found == lineNumbers.end()) {
+        return kSettingsPath;
+    }
+    return std::string(kSettingsPath) + ", line " + std::to_string(found->second);
+}
+
+void SettingManager::reportOnce(const std::string& key, const std::vector<std::string>& faults) {
     // Marked first: the logger reads settings of its own while it writes.
     if (!reportedKeys.insert(key).second) {
         return;
     }
-    engine.logger.logMessage("... Setting %s: \"%s\" %s; it reads as 0", key.c_str(), text, why);
+    const std::string where = whereDefined(key);
+    for (const std::string& fault : faults) {
+        engine.logger.logMessage("... %s: %s %s", where.c_str(), key.c_str(), fault.c_str());
+    }
 }

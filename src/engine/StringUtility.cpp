@@ -2,7 +2,8 @@
 
 #include <cfloat>    // FLT_MAX
 #include <climits>   // INT_MIN, INT_MAX
-#include <cmath>     // std::isfinite, std::fabs
+#include <cmath>     // std::fabs
+#include <cstdio>    // std::snprintf
 #include <cstdlib>   // strtol, strtod_l
 #include <locale.h>  // newlocale: numbers always read with the C locale
 
@@ -58,24 +59,48 @@ size_t decimalNumberLength(const char* text) {
     return k;
 }
 
-// The value of one transform item as a float. A value that is no number or
-// lies beyond the range of floats would make the placement vanish or fly
-// off: it reads as 0, with one log line naming the data file line.
-float transformValue(const std::string& text, const std::string& key, const std::string& value) {
-    const double number = StringUtility::leadingDouble(value.c_str());
-    const char* fault = nullptr;
-    if (!StringUtility::beginsWithNumber(value.c_str())) {
-        fault = "is not a number";
-    } else if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
-        fault = "is beyond the range of numbers";
+// No world is this large: a placement value beyond it (a scale of 1e25)
+// draws nothing or everything, so it is named in the log.
+const double kLargestPlacementValue = 100000.0;
+
+// The text of a field after the number that ends at length, without the
+// blanks that close it; empty when nothing else follows.
+std::string textAfter(const std::string& text, size_t length) {
+    size_t end = text.size();
+    while (end > length && isBlank(text[end - 1])) {
+        --end;
     }
-    if (fault == nullptr) {
-        return static_cast<float>(number);
+    return text.substr(length, end - length);
+}
+
+std::string formatNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string readsAs(const std::string& problem, double value) {
+    return problem + "; it reads as " + formatNumber(value);
+}
+
+std::string trailingFault(const std::string& rest, const char* what, double value) {
+    return readsAs("has \"" + rest + "\" after its " + what, value);
+}
+
+// Whether text begins with a decimal number no larger than limit; if not,
+// field says why it reads as 0.
+bool beginsWithNumberWithin(const std::string& text, double limit,
+                            StringUtility::NumberField& field) {
+    if (decimalNumberLength(text.c_str()) == 0) {
+        field.fault = readsAs("is not a number", 0.0);
+        return false;
     }
-    const std::string where = SourceLine::describe("Transform text");
-    engine.logger.logMessage("... %s: %s=%s in \"%s\" %s; it reads as 0", where.c_str(),
-                             key.c_str(), value.c_str(), text.c_str(), fault);
-    return 0.0f;
+    if (!(std::fabs(StringUtility::leadingDouble(text.c_str())) <= limit)) {
+        field.fault = readsAs("is beyond the range of numbers", 0.0);
+        return false;
+    }
+    field.hasNumber = true;
+    return true;
 }
 
 bool isTransformKey(const std::string& key) {
@@ -96,7 +121,43 @@ void StringUtility::split(const std::string& text, std::vector<std::string>& tok
     }
 }
 
-Matrix StringUtility::parseTransform(std::string text) {
+StringUtility::NumberField StringUtility::readNumberField(const std::string& text, double limit) {
+    NumberField field;
+    if (!beginsWithNumberWithin(text, limit, field)) {
+        return field;
+    }
+    field.value = leadingDouble(text.c_str());
+    const std::string rest = textAfter(text, decimalNumberLength(text.c_str()));
+    if (!rest.empty()) {
+        field.fault = trailingFault(rest, "number", field.value);
+    }
+    return field;
+}
+
+StringUtility::NumberField StringUtility::readWholeNumberField(const std::string& text,
+                                                               double limit) {
+    NumberField field;
+    if (!beginsWithNumberWithin(text, limit, field)) {
+        return field;
+    }
+    char* end = nullptr;
+    std::strtol(text.c_str(), &end, 10);
+    const size_t length = static_cast<size_t>(end - text.c_str());
+    if (length == 0) {
+        field.hasNumber = false;
+        field.fault = readsAs("is not a whole number", 0.0);
+        return field;
+    }
+    field.value = leadingInt(text.c_str());
+    const std::string rest = textAfter(text, length);
+    if (!rest.empty()) {
+        field.fault = trailingFault(rest, "whole number", field.value);
+    }
+    return field;
+}
+
+StringUtility::TransformReading StringUtility::readTransform(const std::string& text) {
+    TransformReading reading;
     Matrix translation;
     Matrix rotation;
     Matrix scale;
@@ -105,14 +166,22 @@ Matrix StringUtility::parseTransform(std::string text) {
     for (const std::string& item : items) {
         std::vector<std::string> fields;
         split(item, fields, "=");
-        if (fields.size() < 2) {
+        if (fields.size() < 2 || !isTransformKey(fields[0])) {
+            reading.everyItemRead = false;
             continue;
         }
         const std::string& key = fields[0];
-        if (!isTransformKey(key)) {
-            continue;
+        const NumberField field = readNumberField(fields[1], FLT_MAX);
+        const float value = static_cast<float>(field.value);
+        const std::string written = key + "=" + fields[1] + " in \"" + text + "\" ";
+        if (!field.fault.empty()) {
+            reading.faults.push_back(written + field.fault);
+            reading.everyItemRead = reading.everyItemRead && field.hasNumber;
+        } else if (std::fabs(field.value) > kLargestPlacementValue) {
+            reading.faults.push_back(written + "lies beyond " +
+                                     formatNumber(kLargestPlacementValue) +
+                                     ", larger than any world; it is taken as written");
         }
-        const float value = transformValue(text, key, fields[1]);
         const Vector3 t = translation.getTranslation();
         if (key == "tx") {
             translation.setTranslation(value, t.y, t.z);
@@ -130,7 +199,19 @@ Matrix StringUtility::parseTransform(std::string text) {
             scale.setScale(value, value, value);
         }
     }
-    return translation.multiply(rotation).multiply(scale);
+    reading.matrix = translation.multiply(rotation).multiply(scale);
+    return reading;
+}
+
+Matrix StringUtility::parseTransform(std::string text) {
+    const TransformReading reading = readTransform(text);
+    if (!reading.faults.empty()) {
+        const std::string where = SourceLine::describe("Transform text");
+        for (const std::string& fault : reading.faults) {
+            engine.logger.logMessage("... %s: %s", where.c_str(), fault.c_str());
+        }
+    }
+    return reading.matrix;
 }
 
 bool StringUtility::isModelGroupName(std::string name) {

@@ -16,14 +16,45 @@ public:
     static void split(const std::string& text, std::vector<std::string>& tokens,
                       const std::string& delimiters);
 
+    // How a number field of a data file reads: value is what the readers
+    // take, fault says for the log what in the field is not that number
+    // ("has \"O0\" after its number; it reads as 4"), empty for a field that
+    // is its number alone (blanks around it allowed).
+    struct NumberField {
+        double value = 0.0;
+        std::string fault;
+        bool hasNumber = false;  // the field begins with the number it reads
+    };
+    // A decimal number (leadingDouble). A field that is no number, or whose
+    // number is larger than limit, reads as 0.
+    static NumberField readNumberField(const std::string& text, double limit);
+    // A whole number (leadingInt). A field that does not begin with a
+    // decimal number, or whose decimal number is larger than limit, reads as
+    // 0; a decimal part ("1.5") is text after the whole number.
+    static NumberField readWholeNumberField(const std::string& text, double limit);
+
+    // The reading of a transform text: the matrix, and for the log one text
+    // per item whose value is not its number alone or lies beyond any world
+    // ("tx=4O0 in \"tx=4O0,tz=2\" has \"O0\" after its number; it reads as
+    // 4"). everyItemRead is false when an item counts as 0 or not at all: no
+    // value, an unknown key, a value that is no number or beyond the range
+    // of floats.
+    struct TransformReading {
+        Matrix matrix;
+        std::vector<std::string> faults;
+        bool everyItemRead = true;
+    };
+    static TransformReading readTransform(const std::string& text);
+
     // The placement of a transform text: comma-separated key=value items with
     // the keys tx, ty, tz, rx, ry, rz (degrees) and sc, giving
     // translation x rotation x scale. Each translation key sets its own
     // component; each rotation key replaces the whole rotation. Unknown keys
     // and items without a value are ignored; the empty text is the identity.
     // A value that is no number, or lies beyond the range of floats ("nan",
-    // "inf", "1e39"), reads as 0 with one log line naming the data file line
-    // that a SourceLine names.
+    // "inf", "1e39"), reads as 0; one with text after its number reads as
+    // that number. Each such item, and each beyond any world, gets one log
+    // line naming the data file line that a SourceLine names.
     static Matrix parseTransform(std::string text);
 
     // True for a name longer than two characters that ends in "mgf".

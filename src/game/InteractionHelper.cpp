@@ -10,8 +10,7 @@ void InteractionHelper::init() {
     SettingManager& settings = engine.settingManager;
     nearest = nullptr;
     indicatorModel = engine.modelManager.getModel(settings.getString("InteractableModel"));
-    indicatorTransform =
-        StringUtility::parseTransform(settings.getString("InteractableModelTransform"));
+    indicatorTransform = settings.getTransform("InteractableModelTransform");
     interactableDistance = static_cast<float>(settings.getFloat("InteractableDistance"));
     time = 0.0f;
 }

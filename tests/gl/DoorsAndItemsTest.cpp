@@ -359,6 +359,37 @@ TEST_F(DoorsAndItemsTest, UnreadableNumbersReadAsZero) {
     EXPECT_EQ(takeShownImage(), "empty.png");
 }
 
+// A letter inside a number reads as the number before it, as always, now
+// with one line naming the line, the column and the text.
+TEST_F(DoorsAndItemsTest, NumbersWithTextAfterThemReadAsTheirNumberWithOneLine) {
+    std::vector<std::string> lines;
+    DoorEntity* door = nullptr;
+    CollectableEntity* item = nullptr;
+    {
+        LogCapture log;
+        door = add<DoorEntity>(
+            "[DOOR]", "Typo\tleaf.qtz\ttx=8,ty=2,tz=-8\tY\t1O\t0\t90\tNO_KEY\tNO_KEY\tno.png");
+        item = add<CollectableEntity>(
+            "[COLLECTABLE]",
+            "Typo\tbox.qtz\tother.qtz\tNONE\ttx=8,ty=2,tz=-4\tgold\tTAKE\t2.5\tgot.png\tempty.png");
+        lines = log.lines();
+    }
+    EXPECT_EQ(door->duration, 1.0f);
+    EXPECT_EQ(item->uses, 2);
+    std::vector<std::string> reports;
+    for (const std::string& line : lines) {
+        if (line.find("after its") != std::string::npos) {
+            reports.push_back(line);
+        }
+    }
+    EXPECT_EQ(reports, (std::vector<std::string>{
+                           "... data/entities.ini, line 2: the seconds of a turn \"1O\" has \"O\" "
+                           "after its number; it reads as 1",
+                           "... data/entities.ini, line 2: the uses \"2.5\" has \".5\" after its "
+                           "whole number; it reads as 2",
+                       }));
+}
+
 // The door's mesh moves with it: a ray through the doorway meets the closed
 // door and passes the open one.
 TEST_F(DoorsAndItemsTest, TheDoorsActorTurnsWithIt) {

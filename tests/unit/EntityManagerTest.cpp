@@ -142,6 +142,30 @@ TEST_F(EntityManagerTest, UnknownSectionsAndUnreadablePlacementsGetOneLineEach) 
     EXPECT_EQ(positionOf("Far").y, 0.0f);
 }
 
+// "tx=4O0" moved a bench in silence: it still reads as 4, now with a line
+// naming the file, the line and the text; so does a scale beyond any world.
+TEST_F(EntityManagerTest, PlacementsWithTextInTheirNumbersAreNamedAndKeepTheirValue) {
+    LogCapture log;
+    readEntities("[BASE]\n"
+                 "Bench\tbox.qtz\tNONE\ttx=4O0,tz=-3\tsc=1\t-\n"
+                 "Giant\tbox.qtz\tNONE\ttx=5,tz=-6\tsc=1e25\t-\n");
+    EXPECT_EQ(positionOf("Bench").x, 4.0f);
+    EXPECT_EQ(positionOf("Bench").z, -3.0f);
+    std::vector<std::string> named;
+    for (const std::string& line : log.lines()) {
+        if (line.rfind("... data/entities.ini", 0) == 0) {
+            named.push_back(line);
+        }
+    }
+    EXPECT_EQ(named,
+              (std::vector<std::string>{
+                  "... data/entities.ini, line 2: tx=4O0 in \"tx=4O0,tz=-3\" has \"O0\" after its "
+                  "number; it reads as 4",
+                  "... data/entities.ini, line 3: sc=1e25 in \"sc=1e25\" lies beyond 100000, "
+                  "larger than any world; it is taken as written",
+              }));
+}
+
 TEST_F(EntityManagerTest, ModelGroupLinesPlaceStaticsOrOneCharacter) {
     world.dir.writeFile("data/modelGroups/trees.mgf",
                         "[ITEM]\nMinPos\t3\nMaxPos\t3\nPosition\ttx=1\nPosition\ttx=2\n"

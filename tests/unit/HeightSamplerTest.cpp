@@ -63,8 +63,14 @@ TEST_F(HeightSamplerTest, LogsWhereARayStraightDownFirstMeetsAShape) {
                   "... Height Sample: Haus\ttx=130.000000,ty=10.000000,tz=-340.000000",
                   "... Height Sample: Draussen\ttx=0.000000,ty=0.000000,tz=0.000000",
                   // Only a "#" in the first place makes a comment; numbers end
-                  // at a comma, and a word reads as 0.
+                  // at a comma, and a word reads as 0, each said once.
+                  "... data/height_sampler.ini, line 7: x \"110,5\" has \",5\" after its "
+                  "number; it reads as 110",
+                  "... data/height_sampler.ini, line 7: the distance \"340,9\" has \",9\" after "
+                  "its number; it reads as 340",
                   "... Height Sample:  #Komma\ttx=110.000000,ty=4.000000,tz=-340.000000",
+                  "... data/height_sampler.ini, line 8: x \"zwoelf\" is not a number; it reads "
+                  "as 0",
                   "... Height Sample: Text\ttx=0.000000,ty=0.000000,tz=0.000000",
               }));
 }

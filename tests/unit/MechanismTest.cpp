@@ -177,28 +177,65 @@ TEST_F(MechanismTest, MovingLinesThatCannotAdvanceAreRefusedWithOneLineEach) {
         movingLine("LOOP", 2, -3, 0, {"tx=0", "tx=1"}),
         "Mover\tbox.qtz\tNONE\ttx=0\tLOOP\t2\t1\t1e999\ttx=0\ttx=1",
         movingLine("ZIG_ZAG", 2, 1, 0, {"tx=0"}),
+        // A negative stand ends every stand before it begins: the platform
+        // snapped back to its first waypoint at the end of each glide.
         movingLine("LOOP", 2, -1, 0, {"tx=0", "tx=1"}),
+        movingLine("LOOP", 2, 0, 0, {"tx=0", "tx=1"}),
     });
     EXPECT_EQ(game.entityManager.updateList, std::vector<std::string>{"Mover"});
-    EXPECT_EQ(log.count("... data/entities.ini, line 2: [MOVING_ENTITY] needs a glide time above "
-                        "0; skipped"),
-              1);
-    EXPECT_EQ(log.count("... data/entities.ini, line 3: [MOVING_ENTITY] needs a glide time above "
-                        "0; skipped"),
-              1);
-    EXPECT_EQ(log.count("... data/entities.ini, line 4: [MOVING_ENTITY] needs a glide time above "
-                        "0; skipped"),
-              1);
-    EXPECT_EQ(log.count("... data/entities.ini, line 5: [MOVING_ENTITY] needs glide and stand "
-                        "times that add up to more than 0; skipped"),
-              1);
-    EXPECT_EQ(log.count("... data/entities.ini, line 6: [MOVING_ENTITY] needs finite glide, stand "
-                        "and start times; skipped"),
-              1);
-    EXPECT_EQ(log.count("... data/entities.ini, line 7: [MOVING_ENTITY] needs 10 columns, the "
-                        "line has 9; skipped"),
-              1);
-    EXPECT_EQ(log.count("... data/entities.ini"), 6);
+    const struct {
+        int line;
+        const char* fault;
+    } refused[] = {
+        {2, "needs a glide time above 0"},
+        {3, "needs a glide time above 0"},
+        {4, "needs a glide time above 0"},
+        {5, "needs a stand time of 0 or more"},
+        {6, "needs finite glide, stand and start times"},
+        {7, "needs 10 columns, the line has 9"},
+        {8, "needs a stand time of 0 or more"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(log.count("... data/entities.ini, line " + std::to_string(r.line) +
+                            ": [MOVING_ENTITY] " + r.fault + "; skipped"),
+                  1)
+            << r.line;
+    }
+    EXPECT_EQ(log.count("... data/entities.ini"), 7);
+}
+
+// Number columns with text after their number read as that number, each
+// with one line naming the file, the line, the column and the text.
+TEST_F(MechanismTest, NumberColumnsWithTextAfterTheirNumberAreNamed) {
+    LogCapture log;
+    game.entityManager.readEntities({
+        "[MOVING_ENTITY]",
+        "Mover\tbox.qtz\tNONE\ttx=0\tLOOP\t2s\t1\t0\ttx=0\ttx=1",
+        "[PUSH_TRIGGER]",
+        "Fan\tbox.qtz\ttx=1\tNO_KEY\tNO_KEY\t50N\ttx=1\t3,5",
+    });
+    auto* mover = dynamic_cast<MovingEntity*>(game.entityManager.getEntity("Mover"));
+    auto* fan = dynamic_cast<PushTriggerEntity*>(game.entityManager.getEntity("Fan"));
+    ASSERT_NE(mover, nullptr);
+    ASSERT_NE(fan, nullptr);
+    EXPECT_EQ(mover->glideTime, 2.0f);
+    EXPECT_EQ(fan->strength, 50.0f);
+    EXPECT_EQ(fan->radius, 3.0f);
+    std::vector<std::string> named;
+    for (const std::string& line : log.lines()) {
+        if (line.rfind("... data/entities.ini", 0) == 0) {
+            named.push_back(line);
+        }
+    }
+    EXPECT_EQ(named,
+              (std::vector<std::string>{
+                  "... data/entities.ini, line 2: the glide seconds \"2s\" has \"s\" after its "
+                  "number; it reads as 2",
+                  "... data/entities.ini, line 4: the strength \"50N\" has \"N\" after its "
+                  "number; it reads as 50",
+                  "... data/entities.ini, line 4: the radius \"3,5\" has \",5\" after its number; "
+                  "it reads as 3",
+              }));
 }
 
 // A glide far shorter than the clock's step must not keep a frame busy.

@@ -179,6 +179,9 @@ TEST_F(ModelGroupTest, FilesOutsideTheLimitsNeverReadPastTheirLists) {
         {"negative.mgf", "[ITEM]\nMinPos\t-2\nMaxPos\t0\n" + positions(2) + "Model\tm\n", 0,
          "... data/modelGroups/negative.mgf, line 2: MinPos -2 is negative; a drawing below 1 "
          "places nothing"},
+        {"counttext.mgf", "[ITEM]\nMinPos\t2x\nMaxPos\t2\n" + positions(2) + "Model\tm\n", 2,
+         "... data/modelGroups/counttext.mgf, line 2: MinPos \"2x\" has \"x\" after its whole "
+         "number; it reads as 2"},
         {"nanpos.mgf", "[ITEM]\nPosition\ttx=nan\nModel\tm\n", 1,
          "... data/modelGroups/nanpos.mgf, line 2: tx=nan in \"tx=nan\" is not a number; it "
          "reads as 0"},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <clocale>  // setlocale: numbers must not follow the user's locale
+#include <string>   // values
+#include <vector>   // log lines
 
 #include "LogCapture.h"             // lines about unreadable values
 #include "TempDataDir.h"            // a data folder for init
@@ -90,40 +92,98 @@ TEST(SettingManagerTest, InitReadsTheDataFolder) {
     EXPECT_EQ(settings.getInt("window_width"), 640);
 }
 
-TEST(SettingManagerTest, NumbersThatAreNoNumbersReadZeroWithOneLinePerKey) {
+// Every number that is not its number alone is named once per key, with
+// the file's line and the text; the value read stays the leading number.
+TEST(SettingManagerTest, NumbersThatAreNotTheirNumberAloneGetOneLinePerKey) {
     struct Case {
         const char* value;
         double asFloat;
         const char* why;  // null: a number, no line
     };
     const Case cases[] = {
-        {"abc", 0.0, "is not a number"},
-        {"true", 0.0, "is not a number"},
-        {"nan", 0.0, "is not a number"},
-        {"inf", 0.0, "is not a number"},
-        {"1e999", 0.0, "is beyond the range of numbers"},
-        {"0x10", 0.0, nullptr},  // a decimal 0 followed by text
-        {"12px", 12.0, nullptr},
+        {"abc", 0.0, "is not a number; it reads as 0"},
+        {"true", 0.0, "is not a number; it reads as 0"},
+        {"nan", 0.0, "is not a number; it reads as 0"},
+        {"inf", 0.0, "is not a number; it reads as 0"},
+        {"1e999", 0.0, "is beyond the range of numbers; it reads as 0"},
+        {"3O", 3.0, "has \"O\" after its number; it reads as 3"},
+        {"0x10", 0.0, "has \"x10\" after its number; it reads as 0"},
+        {"12px", 12.0, "has \"px\" after its number; it reads as 12"},
+        {"4 0", 4.0, "has \" 0\" after its number; it reads as 4"},
+        {"45.5 ", 45.5, nullptr},  // blanks after the number are no text
         {" -4.5", -4.5, nullptr},
         {".5", 0.5, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         SettingManager settings;
-        settings.loadLines({std::string("view_angle\t") + c.value});
+        settings.loadLines({"# the view", "", std::string("view_angle\t") + c.value});
         LogCapture log;
         EXPECT_EQ(settings.getFloat("view_angle"), c.asFloat);
         settings.getFloat("view_angle");
-        settings.getInt("view_angle");
-        settings.getBool("view_angle");
         settings.getFloat("undefined_key");
         if (c.why == nullptr) {
             EXPECT_TRUE(log.lines().empty());
             continue;
         }
         ASSERT_EQ(log.lines().size(), 1u) << "once per key";
-        EXPECT_EQ(log.lines()[0],
-                  std::string("... Setting view_angle: \"") + c.value + "\" " + c.why +
-                      "; it reads as 0");
+        EXPECT_EQ(log.lines()[0], std::string("... data/settings.ini, line 3: view_angle \"") +
+                                      c.value + "\" " + c.why);
     }
+}
+
+TEST(SettingManagerTest, WholeNumbersReadTheirLeadingDigits) {
+    const struct {
+        const char* value;
+        int asInt;
+        const char* why;  // null: a whole number, no line
+    } cases[] = {
+        {"1024", 1024, nullptr},
+        {"+7 ", 7, nullptr},
+        {"1.5", 1, "has \".5\" after its whole number; it reads as 1"},
+        {"1e5", 1, "has \"e5\" after its whole number; it reads as 1"},
+        {".5", 0, "is not a whole number; it reads as 0"},
+        {"yes", 0, "is not a number; it reads as 0"},
+        {"99999999999", 2147483647, nullptr},  // clamped, as before
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        SettingManager settings;
+        settings.loadLines({std::string("fullscreen\t") + c.value});
+        LogCapture log;
+        EXPECT_EQ(settings.getInt("fullscreen"), c.asInt);
+        EXPECT_EQ(settings.getBool("fullscreen"), c.asInt != 0);
+        const std::vector<std::string> expected =
+            c.why == nullptr ? std::vector<std::string>{}
+                             : std::vector<std::string>{std::string("... data/settings.ini, line "
+                                                                    "1: fullscreen \"") +
+                                                        c.value + "\" " + c.why};
+        EXPECT_EQ(log.lines(), expected);
+    }
+}
+
+// A placement setting is read at every fall of the ball: its faults are
+// named once, and again only when the value changes.
+TEST(SettingManagerTest, TransformSettingsNameTheirFaultsOncePerValue) {
+    SettingManager settings;
+    settings.loadLines({"title\tx", "PrinceStartPos\ttx=4O0,ty=12,sc=1e25"});
+    LogCapture log;
+    for (int fall = 0; fall < 70; ++fall) {
+        const Matrix start = settings.getTransform("PrinceStartPos");
+        ASSERT_EQ(start.getTranslation().x, 4.0f);
+        ASSERT_EQ(start.getTranslation().y, 12.0f);
+    }
+    settings.set("PrinceStartPos", "tx=5x");
+    settings.getTransform("PrinceStartPos");
+    settings.getTransform("PrinceStartPos");
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "... data/settings.ini, line 2: PrinceStartPos tx=4O0 in "
+                  "\"tx=4O0,ty=12,sc=1e25\" has \"O0\" after its number; it reads as 4",
+                  "... data/settings.ini, line 2: PrinceStartPos sc=1e25 in "
+                  "\"tx=4O0,ty=12,sc=1e25\" lies beyond 100000, larger than any world; it is "
+                  "taken as written",
+                  "... data/settings.ini: PrinceStartPos tx=5x in \"tx=5x\" has \"x\" after its "
+                  "number; it reads as 5",
+              }));
 }

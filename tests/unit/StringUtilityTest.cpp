@@ -144,6 +144,53 @@ TEST(TransformTextTest, ValuesThatAreNoFiniteFloatsReadZeroWithOneLine) {
         << "outside a reader the text stands alone";
 }
 
+// A letter inside a number moved a bench: the value stays the leading
+// number, as stored data may rely on it, and the log names the item.
+TEST(TransformTextTest, ItemsNotTheirNumberAloneOrBeyondAnyWorldKeepTheirValueWithOneLine) {
+    const struct {
+        const char* text;
+        const char* sameAs;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"tx=4O0,tz=2", "tx=4,tz=2", {"tx=4O0 in \"tx=4O0,tz=2\" has \"O0\" after its number; "
+                                      "it reads as 4"}},
+        {"ty=2m", "ty=2", {"ty=2m in \"ty=2m\" has \"m\" after its number; it reads as 2"}},
+        {"sc=1e25", "sc=1e25", {"sc=1e25 in \"sc=1e25\" lies beyond 100000, larger than any "
+                                "world; it is taken as written"}},
+        {"tz=-2e5,rx=1,5", "tz=-200000,rx=1",
+         {"tz=-2e5 in \"tz=-2e5,rx=1,5\" lies beyond 100000, larger than any world; it is taken "
+          "as written"}},
+        {"tx=100000,ty=1.5 ,sc=2", "tx=100000,ty=1.5,sc=2", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Matrix meant = StringUtility::readTransform(c.sameAs).matrix;
+        LogCapture log;
+        Matrix parsed;
+        {
+            const SourceLine where("data/entities.ini", 7);
+            parsed = StringUtility::parseTransform(c.text);
+        }
+        expectSameMatrix(parsed, meant);
+        std::vector<std::string> expected;
+        for (const std::string& fault : c.faults) {
+            expected.push_back("... data/entities.ini, line 7: " + fault);
+        }
+        EXPECT_EQ(log.lines(), expected);
+    }
+}
+
+TEST(TransformTextTest, EveryItemReadOnlyWhenNoneCountsAsZeroOrNotAtAll) {
+    const std::pair<const char*, bool> cases[] = {
+        {"tx=400,ty=12,tz=-400", true}, {"tx=4O0,ty=12", true},  // read, if not as meant
+        {"", true},                     {"tx=abc,ty=12", false}, {"ty=1e39", false},
+        {"x=400,ty=12", false},         {"tx,ty=12", false},
+    };
+    for (const auto& [text, read] : cases) {
+        EXPECT_EQ(StringUtility::readTransform(text).everyItemRead, read) << text;
+    }
+}
+
 TEST(StringUtilityTest, NumbersAreDecimalOnly) {
     struct Case {
         const char* text;

@@ -1,7 +1,6 @@
 #include "game/entities/BaseEntity.h"
 
 #include <cfloat>  // FLT_MAX
-#include <cmath>   // std::isfinite, std::fabs
 #include <vector>  // the columns of a line
 
 #include "engine/Engine.h"      // models, textures, sounds, physics, frustum, queue
@@ -11,6 +10,17 @@
 namespace {
 
 const float kHullDensity = 2.0f;
+
+// Logs what is wrong with a number column, naming the data line.
+void reportColumn(const std::string& text, const char* what,
+                  const StringUtility::NumberField& field) {
+    if (field.fault.empty()) {
+        return;
+    }
+    const std::string where = SourceLine::describe("Entity line");
+    engine.logger.logMessage("... %s: %s \"%s\" %s", where.c_str(), what, text.c_str(),
+                             field.fault.c_str());
+}
 
 }  // namespace
 
@@ -178,18 +188,13 @@ void BaseEntity::setSoundMode(std::string mode) {
 }
 
 double BaseEntity::numberColumn(const std::string& text, const char* what) {
-    const double number = StringUtility::leadingDouble(text.c_str());
-    const char* fault = nullptr;
-    if (!StringUtility::beginsWithNumber(text.c_str())) {
-        fault = "is not a number";
-    } else if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
-        fault = "is beyond the range of numbers";
-    }
-    if (fault == nullptr) {
-        return number;
-    }
-    const std::string where = SourceLine::describe("Entity line");
-    engine.logger.logMessage("... %s: %s \"%s\" %s; it reads as 0", where.c_str(), what,
-                             text.c_str(), fault);
-    return 0.0;
+    const StringUtility::NumberField field = StringUtility::readNumberField(text, FLT_MAX);
+    reportColumn(text, what, field);
+    return field.value;
+}
+
+int BaseEntity::wholeNumberColumn(const std::string& text, const char* what) {
+    const StringUtility::NumberField field = StringUtility::readWholeNumberField(text, FLT_MAX);
+    reportColumn(text, what, field);
+    return static_cast<int>(field.value);
 }

@@ -85,9 +85,12 @@ public:
 
 protected:
     // A number column of a data line, read from its leading part. Text
-    // without a number, or a number beyond the range of floats, reads as 0
-    // with one log line naming the column by what it holds and the line.
+    // without a number, or a number beyond the range of floats, reads as 0;
+    // either, and a number with text after it, gets one log line naming the
+    // column by what it holds and the line.
     static double numberColumn(const std::string& text, const char* what);
+    // The same for a whole-number column, read as leadingInt reads it.
+    static int wholeNumberColumn(const std::string& text, const char* what);
 
     std::string name;
     bool interactable = false;

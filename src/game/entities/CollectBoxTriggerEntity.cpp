@@ -24,7 +24,7 @@ CollectBoxTriggerEntity::CollectBoxTriggerEntity(std::string line) {
     watched = columns[4];
     key = columns[7];
     action = columns[8];
-    uses = StringUtility::leadingInt(columns[9].c_str());
+    uses = wholeNumberColumn(columns[9], "the uses");
     setInteractable(false);
     setMessageImage(columns[10]);
     given = 0;

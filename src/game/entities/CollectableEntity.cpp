@@ -19,9 +19,7 @@ CollectableEntity::CollectableEntity(std::string line) {
     key = columns[5];
     action = columns[6];
     // Whole uses, as many as an int holds; a count that is no number is 0.
-    uses = numberColumn(columns[7], "the uses") == 0.0
-               ? 0
-               : StringUtility::leadingInt(columns[7].c_str());
+    uses = wholeNumberColumn(columns[7], "the uses");
     setInteractable(true);
     collectImage = columns[8];
     engine.textureManager.getTexture(collectImage);

@@ -10,6 +10,8 @@ namespace {
 
 const char kZigZag[] = "ZIG_ZAG";
 
+// A time column as the entity takes it, without a log line: the line is
+// judged before the entity reads and reports its columns.
 float readTime(const std::string& column) {
     return static_cast<float>(StringUtility::leadingDouble(column.c_str()));
 }
@@ -28,9 +30,9 @@ MovingEntity::MovingEntity(std::string line) {
     if (actor != nullptr) {
         actor->makeKinematic();
     }
-    glideTime = readTime(columns[5]);
-    standTime = readTime(columns[6]);
-    timer = readTime(columns[7]);
+    glideTime = static_cast<float>(numberColumn(columns[5], "the glide seconds"));
+    standTime = static_cast<float>(numberColumn(columns[6], "the stand seconds"));
+    timer = static_cast<float>(numberColumn(columns[7], "the start second"));
     for (size_t i = kFirstWaypointColumn; i < columns.size(); ++i) {
         waypoints.push_back(StringUtility::parseTransform(columns[i]));
     }
@@ -52,8 +54,10 @@ std::string MovingEntity::lineFault(const std::vector<std::string>& columns) {
     if (glide <= 0.0f) {
         return "needs a glide time above 0";
     }
-    if (glide + stand <= 0.0f) {
-        return "needs glide and stand times that add up to more than 0";
+    // A negative stand would end each stand before it began and snap the
+    // entity back to its first waypoint.
+    if (stand < 0.0f) {
+        return "needs a stand time of 0 or more";
     }
     return "";
 }

@@ -34,8 +34,8 @@ public:
 
     // Empty when the columns of a line with at least kLineColumns columns
     // make a moving entity whose clock can advance; otherwise why they do
-    // not (a glide time of 0 or less, glide and stand times that add up to 0
-    // or less, or a time that is not a finite number).
+    // not (a glide time of 0 or less, a negative stand time, or a time that
+    // is not a finite number).
     static std::string lineFault(const std::vector<std::string>& columns);
 
     // Advances the clock by the frame time, then, while the player is within

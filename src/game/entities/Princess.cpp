@@ -17,7 +17,7 @@ void Princess::init() {
     SettingManager& settings = engine.settingManager;
     setModel(settings.getString("PrincessSphere"));
     setBodyModel(settings.getString("PrincessDeko"));
-    const Matrix start = StringUtility::parseTransform(settings.getString("PrincessStartPos"));
+    const Matrix start = settings.getTransform("PrincessStartPos");
     setWorldMatrix(start);
     // From here on her placement is the sphere's pose, which nothing moves.
     PhysicActor* sphere = engine.physicEngine.createSphereActor(kDensity, kRadius, start);

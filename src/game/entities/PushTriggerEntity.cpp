@@ -22,10 +22,10 @@ PushTriggerEntity::PushTriggerEntity(std::string line) {
     createPhysics(columns[1], kActorKind);
     blockingKey = columns[3];
     key = columns[4];
-    strength = static_cast<float>(StringUtility::leadingDouble(columns[5].c_str()));
+    strength = static_cast<float>(numberColumn(columns[5], "the strength"));
     direction = StringUtility::parseTransform(columns[6]).getTranslation();
     direction.normalize();
-    radius = static_cast<float>(StringUtility::leadingDouble(columns[7].c_str()));
+    radius = static_cast<float>(numberColumn(columns[7], "the radius"));
 }
 
 void PushTriggerEntity::update() {

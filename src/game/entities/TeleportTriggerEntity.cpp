@@ -25,7 +25,7 @@ TeleportTriggerEntity::TeleportTriggerEntity(std::string line) {
     key = columns[4];
     targetMatrix = StringUtility::parseTransform(columns[5]);
     mode = columns[6];
-    radius = static_cast<float>(StringUtility::leadingDouble(columns[7].c_str()));
+    radius = static_cast<float>(numberColumn(columns[7], "the radius"));
 }
 
 void TeleportTriggerEntity::update() {
