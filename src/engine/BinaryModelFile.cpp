@@ -1,6 +1,7 @@
 #include "engine/BinaryModelFile.h"
 
 #include <algorithm>  // std::min, std::max
+#include <cmath>      // std::isfinite
 #include <cstdint>    // fixed-size integers of the format
 #include <cstdio>     // FILE, fwrite
 #include <cstring>    // std::memcpy
@@ -81,6 +82,16 @@ unsigned int largestIndex(const std::vector<unsigned int>& indices) {
     return largest;
 }
 
+// Whether every value is a finite number: a NaN or infinite vertex draws
+// nothing or everything, and spoils the model's bounds and its physics.
+bool allFinite(const std::vector<float>& values) {
+    bool finite = true;
+    for (const float value : values) {
+        finite = finite && std::isfinite(value);
+    }
+    return finite;
+}
+
 std::string endsInside(int partNumber) {
     return describe("the file ends inside part %d", partNumber);
 }
@@ -107,6 +118,9 @@ std::string readPart(ByteReader& in, int partNumber, GeometryBuffer& part) {
         !in.readArray(part.texCoords, 2 * static_cast<int64_t>(vertexCount)) ||
         !in.readArray(part.indices, 3 * static_cast<int64_t>(triangleCount))) {
         return endsInside(partNumber);
+    }
+    if (!allFinite(part.vertices) || !allFinite(part.normals) || !allFinite(part.texCoords)) {
+        return describe("part %d has a value that is not a finite number", partNumber);
     }
     if (!part.indices.empty() &&
         largestIndex(part.indices) >= static_cast<unsigned int>(vertexCount)) {

@@ -20,7 +20,8 @@ public:
     // path may name folders with a backslash. Returns an empty text when the
     // file was read whole, otherwise what is wrong with it: a file that
     // cannot be opened or ends early, a negative count, a count larger than
-    // the rest of the file, an index at or beyond its part's vertex count.
+    // the rest of the file, a value that is not a finite number (NaN), an
+    // index at or beyond its part's vertex count.
     // The parts read before the fault stay; the faulty part and every part
     // after it are dropped, so no part ever breaks the model's invariants.
     static std::string read(const std::string& path, Model& model);

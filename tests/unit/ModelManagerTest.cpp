@@ -206,6 +206,13 @@ TEST_F(ModelManagerTest, BrokenFilesKeepThePartsBeforeTheFault) {
         {"index_at_vertex_count",
          [&](std::string& b) { setInt(b, second + 8 + 32 * 4 + 4, 4); }, 1},
         {"index_far_beyond", [&](std::string& b) { setInt(b, 14 + 8 + 32 * 3, -1); }, 0},
+        // A NaN vertex drew nothing or everything, in silence.
+        {"nan_position", [&](std::string& b) { setInt(b, second + 8 + 4, 0x7fc00000); }, 1},
+        {"infinite_normal",
+         [&](std::string& b) { setInt(b, second + 8 + 12 * 4, static_cast<int32_t>(0xff800000u)); },
+         1},
+        {"nan_texture_coordinate",
+         [&](std::string& b) { setInt(b, second + 8 + 24 * 4 + 4, 0x7fc00001); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
