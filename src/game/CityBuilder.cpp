@@ -83,7 +83,7 @@ int CityBuilder::build(const Image* city, const Image* heights, const Levels& gr
     }
     if (city->width != heights->width || city->height != heights->height) {
         logger.logMessage("... %s is %d x %d pixels, %s %d x %d: only the cells inside both are "
-                          "built",
+                          "built, each on its pixel of the ground",
                           cityFile.c_str(), city->width, city->height, heightFile.c_str(),
                           heights->width, heights->height);
     }
@@ -92,8 +92,10 @@ int CityBuilder::build(const Image* city, const Image* heights, const Levels& gr
     width = std::min(city->width, heights->width);
     height = std::min(city->height, heights->height);
     levels = groundLevels;
-    // Cells keep the places the whole map gives them.
-    cellSize = city->width > 1 ? levels.mapWidth / static_cast<float>(city->width - 1) : 0.0f;
+    // Cells stand on the ground's grid, where their heights are: a map of
+    // another size is not stretched over the ground.
+    cellSize =
+        heights->width > 1 ? levels.mapWidth / static_cast<float>(heights->width - 1) : 0.0f;
     pixelColors.clear();
     connectorCache.clear();
     for (int row = 0; row < height; ++row) {
@@ -102,12 +104,45 @@ int CityBuilder::build(const Image* city, const Image* heights, const Levels& gr
             pixelColors.push_back(&legend.getColor(rgba[0], rgba[1], rgba[2]));
         }
     }
+    reportColorsOutsideTheLegend(cityFile);
     for (int row = 1; row < height - 1; ++row) {
         for (int column = 1; column < width - 1; ++column) {
             buildCell(row, column);
         }
     }
     return pieces;
+}
+
+void CityBuilder::reportColorsOutsideTheLegend(const std::string& cityFile) const {
+    // Without any colour the legend has said that no city is built.
+    if (legend.colors.empty()) {
+        return;
+    }
+    // Counts per colour key, in the order the cells are built.
+    std::vector<std::pair<std::string, int>> missing;
+    std::map<std::string, size_t> index;
+    for (int row = 1; row < height - 1; ++row) {
+        for (int column = 1; column < width - 1; ++column) {
+            if (alphaAt(row, column) == 0 ||
+                &colorAt(row, column) != &MapManager::fallbackColor()) {
+                continue;
+            }
+            const uint8_t* rgba = pixel(row, column);
+            const std::string key = MapManager::colorKey(rgba[0], rgba[1], rgba[2]);
+            const auto found = index.find(key);
+            if (found == index.end()) {
+                index[key] = missing.size();
+                missing.emplace_back(key, 1);
+            } else {
+                ++missing[found->second].second;
+            }
+        }
+    }
+    for (const auto& [key, cells] : missing) {
+        engine.logger.logMessage("... %s: %d cells of the colour %s, which the legend does not "
+                                 "give, are not built",
+                                 cityFile.c_str(), cells, key.c_str());
+    }
 }
 
 void CityBuilder::buildCell(int row, int column) {

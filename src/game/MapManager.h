@@ -33,7 +33,10 @@ public:
     // it is name, name, model, diagonal model, physics. Other sections,
     // rows before the first section, comment ("#") and empty lines are
     // skipped; a later row replaces an earlier one of the same key; a row
-    // with fewer than five columns is logged and skipped.
+    // with fewer than five columns is logged and skipped. A colour that no
+    // pixel can have (not "r,g,b" as colorKey writes it), a colour given
+    // twice, and a legend without a colour a pixel can have (an empty or
+    // missing file) are logged, one line each.
     void readLines(const std::string& fileName, const std::vector<std::string>& lines);
 
     // The entry of the colour, or a shared fallback (name "-", kind and
@@ -47,10 +50,19 @@ public:
     // Drops both tables and their records.
     void clear();
 
+    // The one entry of every colour the legend does not give.
+    static const Color& fallbackColor();
+
     // "r,g,b" as the legend file writes a colour.
     static std::string colorKey(int red, int green, int blue);
     // The two names, the byte-wise smaller first, without a separator.
     static std::string pairKey(const std::string& first, const std::string& second);
+
+private:
+    // Stores a "[COLORS]" row; colorLines holds the line of each key's row.
+    void readColorRow(const std::string& fileName, int lineNumber,
+                      const std::vector<std::string>& columns,
+                      std::map<std::string, int>& colorLines);
 };
 
 #endif

@@ -57,10 +57,11 @@ const std::map<char, Rgba> kPalette = {
     {'W', {50, 50, 50, 255}},    {'w', {50, 50, 50, 0}},    {'~', {0, 0, 200, 255}},
     {'o', {0, 0, 100, 255}},     {'G', {0, 200, 0, 255}},   {'M', {200, 0, 200, 255}},
     {'P', {200, 200, 0, 255}},   {'Q', {0, 100, 100, 255}}, {'.', {0, 0, 0, 0}},
+    {'X', {9, 9, 9, 255}},       {'x', {9, 9, 9, 0}},       {'Y', {7, 8, 9, 255}},
 };
 
-// With a map of W columns 2 (W - 1) units wide, cells are 2 units apart;
-// height bytes are world heights.
+// With a ground of W columns 2 (W - 1) units wide, cells are 2 units
+// apart; height bytes are world heights. X and Y are not in the legend.
 const float kCell = 2.0f;
 const float kWhite = 255.0f;
 const float kWater = 6.0f;
@@ -146,7 +147,8 @@ protected:
                                               const std::string& physics) {
             pieces.push_back({model, world, physics});
         });
-        const int width = city != nullptr ? city->width : 1;
+        // The map's extent is the ground's, as heightmap_width gives it.
+        const int width = ground != nullptr ? ground->width : 1;
         const int placed = builder.build(city, ground, {kCell * (width - 1), kWhite, kWater},
                                          "city.png", "ground.png");
         EXPECT_EQ(placed, static_cast<int>(pieces.size()));
@@ -318,11 +320,22 @@ TEST_F(CityBuilderTest, ImagesThatDoNotFitBuildNothingOrOnlyWhatLiesInBoth) {
     const Image rgbGround = imageOver(rgb, 4, 4, 3);
     legend.readLines("map.ini", {"[COLORS]", "PLAIN\tWeiss\t255,255,255\tweiss.qtz\tNONE"});
 
+    std::vector<uint8_t> large(7 * 7 * 4, 255);  // seven white rows of seven
+    std::vector<uint8_t> square(4 * 4, kDefaultHeight);
+    const Image largeCity = imageOver(large, 7, 7, 4);
+    const Image smallGround = imageOver(square, 4, 4, 1);
+
     LogCapture log;
-    // Only the columns the height image has: one interior column, cell
-    // size still from the city's width.
+    // Only the columns the height image has: one interior column, on the
+    // ground's grid.
     EXPECT_EQ(describeAll(buildImages(&wide, &narrow)),
               (std::vector<std::string>{"weiss.qtz 2,10,-2 r0 NONE", "weiss.qtz 2,10,-4 r0 NONE"}));
+    // A map larger than the ground is not stretched over it: its cells
+    // inside the ground stand on the ground's pixels, two units apart, and
+    // do not overlap (they stood one unit apart).
+    EXPECT_EQ(describeAll(buildImages(&largeCity, &smallGround)),
+              (std::vector<std::string>{"weiss.qtz 2,10,-2 r0 NONE", "weiss.qtz 4,10,-2 r0 NONE",
+                                        "weiss.qtz 2,10,-4 r0 NONE", "weiss.qtz 4,10,-4 r0 NONE"}));
     EXPECT_TRUE(buildImages(&greyAsCity, &narrow).empty());
     EXPECT_TRUE(buildImages(&wide, &rgbGround).empty());
     EXPECT_TRUE(buildImages(nullptr, &narrow).empty());
@@ -330,7 +343,9 @@ TEST_F(CityBuilderTest, ImagesThatDoNotFitBuildNothingOrOnlyWhatLiesInBoth) {
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{
                   "... city.png is 4 x 4 pixels, ground.png 3 x 4: only the cells inside both "
-                  "are built",
+                  "are built, each on its pixel of the ground",
+                  "... city.png is 7 x 7 pixels, ground.png 4 x 4: only the cells inside both "
+                  "are built, each on its pixel of the ground",
                   "... city.png has 1 bytes per pixel and ground.png 1, not 4 (RGBA) and 1 "
                   "(grey): no city is built",
                   "... city.png has 4 bytes per pixel and ground.png 3, not 4 (RGBA) and 1 "
@@ -338,6 +353,27 @@ TEST_F(CityBuilderTest, ImagesThatDoNotFitBuildNothingOrOnlyWhatLiesInBoth) {
                   "... city.png cannot be read: no city is built",
                   "... ground.png cannot be read: no city is built",
               }));
+}
+
+// Opaque cells of a colour the legend does not give are lost: one line per
+// colour says how many; border and transparent cells are never built.
+TEST_F(CityBuilderTest, CellsOfColoursOutsideTheLegendAreCountedPerColour) {
+    LogCapture log;
+    EXPECT_EQ(describeAll(build({"XXXXX", "XSXYX", "XXxYX", "XXXXX"})),
+              (std::vector<std::string>{"strasse.qtz 2,10,-4 r0 NONE"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "... city.png: 2 cells of the colour 9,9,9, which the legend does not give, "
+                  "are not built",
+                  "... city.png: 2 cells of the colour 7,8,9, which the legend does not give, "
+                  "are not built",
+              }));
+
+    // A legend without colours has said that no city is built.
+    legend.clear();
+    LogCapture quiet;
+    EXPECT_TRUE(build({"XXX", "XSX", "XXX"}).empty());
+    EXPECT_TRUE(quiet.lines().empty());
 }
 
 // The city of the game's files: every piece a static entity without an

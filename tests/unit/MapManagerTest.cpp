@@ -91,9 +91,57 @@ TEST(MapManagerTest, ColorsAreFoundByTheirExactKeyOnly) {
     }
     EXPECT_EQ(legend.colors.count("0, 255, 0"), 1u);
     EXPECT_EQ(legend.colors.size(), 7u);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{
-                               "... map.ini, line 13: a [COLORS] row needs 5 columns, the line "
-                               "has 3; skipped"});
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "... map.ini, line 6: the colour \"0, 255, 0\" of HOUSE Blanks is not red,green,"
+                  "blue in whole numbers 0 to 255 without blanks: no pixel has it, so nothing is "
+                  "built for it",
+                  "... map.ini, line 8: the colour 10,20,30 was given on line 7 already; that row "
+                  "(WALL Mauer) is replaced",
+                  "... map.ini, line 13: a [COLORS] row needs 5 columns, the line has 3; skipped",
+              }));
+}
+
+// "22O,80,50" made every terraced house vanish in silence: each colour that
+// no pixel can have, each colour given twice and a legend without colours
+// get one line saying what is lost. The rows stay as written.
+TEST(MapManagerTest, ColoursThatNoPixelHasOrThatRepeatAreNamed) {
+    const struct {
+        const char* colors;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"HOUSE\tReihenhaus\t22O,80,50\treihe.qtz\tMESH\n",
+         {"... map.ini, line 2: the colour \"22O,80,50\" of HOUSE Reihenhaus is not red,green,"
+          "blue in whole numbers 0 to 255 without blanks: no pixel has it, so nothing is built "
+          "for it",
+          "... map.ini gives no colour that a pixel of the city map can have: no city is built"}},
+        {"STREET\tA\t256,0,0\ta.qtz\tNONE\nSTREET\tB\t1,2\tb.qtz\tNONE\n"
+         "STREET\tC\t01,2,3\tc.qtz\tNONE\nSTREET\tD\t1,2,3,4\td.qtz\tNONE\n"
+         "STREET\tE\t1,2,3\te.qtz\tNONE\n",
+         {"... map.ini, line 2: the colour \"256,0,0\" of STREET A is not red,green,blue in whole "
+          "numbers 0 to 255 without blanks: no pixel has it, so nothing is built for it",
+          "... map.ini, line 3: the colour \"1,2\" of STREET B is not red,green,blue in whole "
+          "numbers 0 to 255 without blanks: no pixel has it, so nothing is built for it",
+          "... map.ini, line 4: the colour \"01,2,3\" of STREET C is not red,green,blue in whole "
+          "numbers 0 to 255 without blanks: no pixel has it, so nothing is built for it",
+          "... map.ini, line 5: the colour \"1,2,3,4\" of STREET D is not red,green,blue in whole "
+          "numbers 0 to 255 without blanks: no pixel has it, so nothing is built for it"}},
+        {"WATER\tSee\t0,0,255\tsee.qtz\tNONE\nHOUSE\tHaus\t0,0,255\thaus.qtz\tMESH\n",
+         {"... map.ini, line 3: the colour 0,0,255 was given on line 2 already; that row (WATER "
+          "See) is replaced"}},
+        {"", {"... map.ini gives no colour that a pixel of the city map can have: no city is "
+              "built"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colors);
+        MapManager legend;
+        LogCapture log;
+        legend.readLines("map.ini", IoUtility::splitLines(std::string("[COLORS]\n") + c.colors));
+        EXPECT_EQ(log.lines(), c.lines);
+    }
+    MapManager legend;
+    legend.readLines("map.ini", IoUtility::splitLines("[COLORS]\nSTREET\tA\t256,0,0\ta.qtz\tNONE\n"));
+    EXPECT_EQ(legend.colors.count("256,0,0"), 1u) << "kept as written";
 }
 
 TEST(MapManagerTest, ConnectorsJoinTwoNamesInEitherOrder) {
@@ -152,6 +200,8 @@ TEST(MapManagerTest, LoadsTheFileAndClearDropsEverything) {
     LogCapture log;
     legend.load("data/missing.ini");
     EXPECT_TRUE(legend.colors.empty());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Initiating Map Manager",
-                                                     "Could not open file: data/missing.ini"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "Initiating Map Manager", "Could not open file: data/missing.ini",
+                               "... data/missing.ini gives no colour that a pixel of the city map "
+                               "can have: no city is built"}));
 }
