@@ -28,6 +28,10 @@ const float kPolygonOffsetUnits = 20.0f;
 const double kShadowNear = 0.1;
 // Below this length the light's up vector has no direction of its own.
 const float kDegenerateUp = 1.0e-6f;
+// The largest shadow map a player would ask for: its depth texture holds
+// 64 MB, and one of 16384 texels a side took gigabytes and minutes to
+// start under a software renderer.
+const int kLargestShadowMap = 4096;
 
 float setting(const char* key) {
     return static_cast<float>(engine.settingManager.getFloat(key));
@@ -42,11 +46,14 @@ bool isShadowMap(int shadowMap) {
 void Lighting::init() {
     engine.logger.logMessage("Initiating Lighting");
     dayLength = setting("DayLength");
+    dawnLength = setting("DawnLength");
     if (dayLength <= 0.0f) {
-        engine.logger.logMessage("... DayLength is not above 0: the light stands still overhead");
+        engine.logger.logMessage("... DayLength is not above 0: the light stands still overhead, "
+                                 "in the full light of day");
+        // A day without length has no dawn to blend from.
+        dawnLength = 0.0f;
     }
     resetClock();
-    dawnLength = setting("DawnLength");
     engine.shaderManager.setDayClock(&dayTime, &dayPhase);
 
     glEnable(GL_LIGHT0);
@@ -59,9 +66,36 @@ void Lighting::init() {
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
 
-    shadowMapWidth = static_cast<int>(setting("SM1Resolution"));
-    shadowMapHeight = static_cast<int>(setting("SM1Resolution"));
+    shadowMapWidth = shadowMapSide(engine.settingManager.getFloat("SM1Resolution"),
+                                   largestShadowMap());
+    shadowMapHeight = shadowMapWidth;
     createShadowMap();
+}
+
+int Lighting::largestShadowMap() {
+    GLint texture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    return std::min({kLargestShadowMap, static_cast<int>(texture), static_cast<int>(viewport[0]),
+                     static_cast<int>(viewport[1])});
+}
+
+int Lighting::shadowMapSide(double resolution, int largest) {
+    const char* text = engine.settingManager.getString("SM1Resolution");
+    if (resolution < 1.0) {
+        engine.logger.logMessage("... SM1Resolution %s is below 1 texel: the world is drawn "
+                                 "without shadows",
+                                 text);
+        return 0;
+    }
+    if (resolution >= largest + 1.0) {
+        engine.logger.logMessage("... SM1Resolution %s is above %d texels, the largest shadow "
+                                 "map here: the map is %d x %d",
+                                 text, largest, largest, largest);
+        return largest;
+    }
+    return static_cast<int>(resolution);
 }
 
 void Lighting::createShadowMap() {
@@ -98,7 +132,10 @@ void Lighting::createShadowMap() {
     // shadow pass lands in the shadow map.
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     if (!shadowMapUsable) {
-        engine.logger.logMessage("... Framebuffer error: Shadow Map 1");
+        // A map without texels was said already.
+        if (shadowMapWidth > 0) {
+            engine.logger.logMessage("... Framebuffer error: Shadow Map 1");
+        }
         clearShadowTexture();
     }
 }

@@ -46,7 +46,8 @@ public:
     // colour as its material, and the shadow frame buffer with its depth
     // texture at SM1Resolution. An incomplete frame buffer is logged once
     // and the game goes on without shadows. Hands the clock to the shader
-    // manager for the "DayTime" and "DayPhase" parameters.
+    // manager for the "DayTime" and "DayPhase" parameters. Without a day
+    // length the clock stands at the start of the day, with no dawn.
     void init();
     // Advances the clock by the frame time and turns the sun with it.
     void update();
@@ -110,7 +111,15 @@ public:
     static bool shadowReachesView(const Frustum& view, const Vector3& sun, const Vector3& centre,
                                   float radius, float lowestGround, float longestShadow);
 
+    // The side of the shadow map for SM1Resolution (its whole part): at most
+    // largest, with one log line for a larger one; 0, no shadow map, with
+    // one log line for one below 1.
+    static int shadowMapSide(double resolution, int largest);
+
 private:
+    // The largest side the GL can give the shadow map and draw into, at
+    // most kLargestShadowMap.
+    static int largestShadowMap();
     // The frame buffer with its depth texture; logs an incomplete one.
     void createShadowMap();
     // A depth of 1 everywhere, so that every lookup reads lit.

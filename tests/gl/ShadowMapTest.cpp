@@ -6,8 +6,9 @@
 #include <GL/glew.h>  // frame buffers and state queries
 #include <GL/glu.h>   // gluProject
 
-#include <string>  // settings lines
-#include <vector>  // pixels
+#include <algorithm>  // std::min
+#include <string>     // settings lines
+#include <vector>     // pixels
 
 #include "GlTestContext.h"           // the shared window
 #include "LogCapture.h"              // the frame buffer's log line
@@ -257,19 +258,87 @@ TEST_F(ShadowMapTest, TheBoxShadowsTheGroundWhereTheSunCastsIt) {
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
 }
 
-TEST_F(ShadowMapTest, AnIncompleteFrameBufferIsLoggedOnceAndLeavesTheWorldLit) {
+TEST_F(ShadowMapTest, ASizeBelowOneTexelIsLoggedOnceAndLeavesTheWorldLit) {
+    for (const std::string resolution : {"0", "-5"}) {
+        SCOPED_TRACE(resolution);
+        LogCapture log;
+        startMorning(resolution);
+        drawFrame(true);
+        drawFrame(true);
+        EXPECT_EQ(log.count("... SM1Resolution " + resolution +
+                            " is below 1 texel: the world is drawn without shadows"),
+                  1);
+        EXPECT_EQ(log.count("... Framebuffer error"), 0) << "said once, not twice";
+        EXPECT_FALSE(game.lighting.shadowMapUsable);
+        const float lit = brightnessAt(litSpot());
+        EXPECT_NEAR(brightnessAt(shadowSpot()), lit, kHighlightSpread * lit);
+        GLint framebuffer = -1;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
+        EXPECT_EQ(framebuffer, 0);
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+}
+
+// From 2^25 the GL's texture upload aborted the game; a size the GL holds
+// but no player needs cost gigabytes and minutes to start.
+TEST_F(ShadowMapTest, ASizeAboveTheLargestMapIsLoggedOnceAndTakesTheLargest) {
+    GLint textureLimit = 0;
+    GLint viewportLimit[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureLimit);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewportLimit);
+    const int largest = std::min({4096, static_cast<int>(textureLimit),
+                                  static_cast<int>(viewportLimit[0]),
+                                  static_cast<int>(viewportLimit[1])});
+    const std::string side = std::to_string(largest);
     LogCapture log;
-    startMorning("0");
+    startMorning("33554432");
+    EXPECT_EQ(log.count("... SM1Resolution 33554432 is above " + side +
+                        " texels, the largest shadow map here: the map is " + side + " x " + side),
+              1);
+    EXPECT_TRUE(game.lighting.shadowMapUsable);
+    EXPECT_EQ(game.lighting.shadowMapWidth, largest);
+    EXPECT_EQ(game.lighting.shadowMapHeight, largest);
+    glBindTexture(GL_TEXTURE_2D, game.lighting.shadowTexture->id);
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    Texture::lastBoundId = 0;
+    EXPECT_EQ(width, largest);
     drawFrame(true);
-    drawFrame(true);
-    EXPECT_EQ(log.count("... Framebuffer error: Shadow Map 1"), 1);
-    EXPECT_FALSE(game.lighting.shadowMapUsable);
-    const float lit = brightnessAt(litSpot());
-    EXPECT_NEAR(brightnessAt(shadowSpot()), lit, kHighlightSpread * lit);
-    GLint framebuffer = -1;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
-    EXPECT_EQ(framebuffer, 0);
+    EXPECT_LT(brightnessAt(shadowSpot()), 0.6f * brightnessAt(litSpot())) << "it still shadows";
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+// With "DayLength" misspelled the log said the light stands overhead while
+// the dawn of a clock at 0 drew the scene dark under the night dome.
+TEST_F(ShadowMapTest, WithoutADayLengthTheSceneStandsInTheFullLightOfDayAsTheLogSays) {
+    engine.settingManager.loadLines({"DawnLength\t40", "SM1Resolution\t512", "SM1Size\t15",
+                                     "SM1Distance\t40", "SM1FarPlane\t100"});
+    engine.settingManager.set("DayLength", "");
+    LogCapture log;
+    {
+        ScopedWorkingDir inFolder(folder->path());
+        game.lighting.init();
+    }
+    game.lighting.update();
+    game.prince.setWorldMatrix(Matrix());
+    EXPECT_EQ(log.count("... DayLength is not above 0: the light stands still overhead, in the "
+                        "full light of day"),
+              1);
+    const Lighting& lighting = game.lighting;
+    EXPECT_NEAR(lighting.sunDirection[1], 1.0f, 1e-3f) << "overhead";
+    float ambient[4];
+    float diffuse[4];
+    lighting.lightColours(ambient, diffuse);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FLOAT_EQ(ambient[c], 0.3f);
+        EXPECT_FLOAT_EQ(diffuse[c], 0.7f);
+    }
+    EXPECT_EQ(Skybox::dayWeight(lighting.dayTime, lighting.dayLength, lighting.dayPhase,
+                                lighting.dawnLength),
+              1.0f)
+        << "the day dome";
+    drawFrame(false);
+    EXPECT_GT(brightnessAt(litSpot()), 100.0f) << "the ground in the light of noon";
 }
 
 // Only the shadow map's first level is rendered: the mip-mapping key must

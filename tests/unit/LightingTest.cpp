@@ -2,7 +2,10 @@
 
 #include <cmath>    // finite vectors
 #include <cstdint>  // counter values
+#include <string>   // log lines
+#include <vector>   // log lines
 
+#include "LogCapture.h"                   // the size's log line
 #include "engine/Engine.h"                // settings and the frame timer
 #include "game/Game.h"                    // the lighting and the sky
 #include "platform/PerformanceCounter.h"  // exact frame times
@@ -214,6 +217,34 @@ TEST(ShadowCasterTest, OnlyCastersWhoseShadowCanFallIntoTheViewAreKept) {
         EXPECT_EQ(Lighting::shadowReachesView(view, c.sun, c.centre, 1.0f, 0.0f, c.longestShadow),
                   c.kept)
             << c.what;
+    }
+}
+
+TEST(ShadowMapSizeTest, TheSettingsWholePartWithinOneTexelAndTheLargest) {
+    const struct {
+        const char* setting;
+        int side;
+        const char* line;  // null: none
+    } cases[] = {
+        {"1024", 1024, nullptr},
+        {"4096.9", 4096, nullptr},
+        {"1", 1, nullptr},
+        {"4097", 4096, "... SM1Resolution 4097 is above 4096 texels, the largest shadow map here: "
+                       "the map is 4096 x 4096"},
+        {"33554432", 4096, "... SM1Resolution 33554432 is above 4096 texels, the largest shadow "
+                           "map here: the map is 4096 x 4096"},
+        {"0.5", 0, "... SM1Resolution 0.5 is below 1 texel: the world is drawn without shadows"},
+        {"-5", 0, "... SM1Resolution -5 is below 1 texel: the world is drawn without shadows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        engine.settingManager.set("SM1Resolution", c.setting);
+        LogCapture log;
+        EXPECT_EQ(Lighting::shadowMapSide(engine.settingManager.getFloat("SM1Resolution"), 4096),
+                  c.side);
+        const std::vector<std::string> expected =
+            c.line == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.line};
+        EXPECT_EQ(log.lines(), expected);
     }
 }
 
