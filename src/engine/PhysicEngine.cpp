@@ -138,9 +138,13 @@ unsigned long PhysicEngine::getCollectedSteps() const {
 }
 
 Vector3 PhysicEngine::raycast(Vector3 origin, Vector3 direction) {
-    Vector3 result(0, 0, 0);
+    Vector3 point(0, 0, 0);
+    return raycastHit(origin, direction, point) ? point : Vector3(0, 0, 0);
+}
+
+bool PhysicEngine::raycastHit(Vector3 origin, Vector3 direction, Vector3& point) {
     if (scene == nullptr) {
-        return result;
+        return false;
     }
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
     if (length != 0.0f) {
@@ -148,11 +152,12 @@ Vector3 PhysicEngine::raycast(Vector3 origin, Vector3 direction) {
         direction = direction * reciprocal;
     }
     platform::PhysicsRaycastHit hit;
-    if (scene->raycastClosestShape(platform::PhysicsVector{origin.x, origin.y, origin.z},
-                                   platform::PhysicsVector{direction.x, direction.y, direction.z}, kRayLength, hit)) {
-        result = Vector3(hit.worldImpact.x, hit.worldImpact.y, hit.worldImpact.z);
+    if (!scene->raycastClosestShape(platform::PhysicsVector{origin.x, origin.y, origin.z},
+                                    platform::PhysicsVector{direction.x, direction.y, direction.z}, kRayLength, hit)) {
+        return false;
     }
-    return result;
+    point = Vector3(hit.worldImpact.x, hit.worldImpact.y, hit.worldImpact.z);
+    return true;
 }
 
 PhysicActor* PhysicEngine::createTriangleMeshActor(Model* model, Matrix pose, Matrix meshTransform) {

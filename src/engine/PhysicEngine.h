@@ -34,6 +34,8 @@ public:
     // along the normalised direction; (0, 0, 0) for no hit, a zero
     // direction or no scene.
     Vector3 raycast(Vector3 origin, Vector3 direction);
+    // Whether such a ray meets a shape; point is where it first does.
+    bool raycastHit(Vector3 origin, Vector3 direction, Vector3& point);
 
     // A static mesh of all the model's triangles, its vertices moved by
     // meshTransform, placed at pose. Null when the SDK, the scene or the

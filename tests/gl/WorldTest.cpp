@@ -386,3 +386,127 @@ TEST_F(WorldTest, EditorClicksPickTheGroundBelowTheCameraTarget) {
     EXPECT_TRUE(log.lines().empty());
     EXPECT_NEAR(game.prince.getPosition().x, 12.0f, 0.05f);
 }
+
+namespace {
+
+// The ball brought up on the test world from a start placement of the
+// test's choosing, in a physics scene of its own for each start.
+class PrinceStartTest : public ::testing::Test {
+protected:
+    void TearDown() override { stop(); }
+
+    void stop() {
+        game.terrain = Terrain();
+        game.prince = Prince();
+        delete engine.physicEngine.sdk;
+        engine.physicEngine.sdk = nullptr;
+        engine.physicEngine.scene = nullptr;
+        platform::setPerformanceCounterSource(nullptr);
+        world.reset();
+    }
+
+    // Brings the ball up from the start text; a null text leaves the
+    // setting undefined.
+    void start(const char* startText) {
+        world = std::make_unique<TestWorld>();
+        engine.settingManager.loadLines(
+            {"PrinceSphere\tbox.qtz", "PrinceDeko\tbox.qtz", "savePoint\tbox.qtz",
+             "PrinceMoveForce\t0", "window_width\t256", "window_height\t256", "view_angle\t45",
+             "farplane\t500"});
+        if (startText == nullptr) {
+            engine.settingManager.set("PrinceStartPos", "");
+        } else {
+            engine.settingManager.loadLines({std::string("PrinceStartPos\t") + startText});
+        }
+        platform::setPerformanceCounterSource([] { return counter; });
+        engine.timer.init();
+        engine.physicEngine.init();
+        game.camera.init();
+        game.terrain.init();
+        game.prince.init();
+        game.stateManager.state = GameState::Running;
+        game.stateManager.mode = GameMode::Game;
+    }
+
+    static void run(float seconds) {
+        for (int k = 0; k < static_cast<int>(seconds / kFrame); ++k) {
+            counter += static_cast<int64_t>(kFrame * platform::queryPerformanceFrequency());
+            game.update();
+        }
+    }
+
+    // Drops the ball below y = 0, where the next updates find it fallen.
+    static void fall() {
+        Matrix below;
+        below.setTranslation(40.0f, -3.0f, -40.0f);
+        game.prince.setWorldMatrix(below);
+        run(0.1f);
+    }
+
+    std::unique_ptr<TestWorld> world;
+    static int64_t counter;
+};
+
+int64_t PrinceStartTest::counter = 1000;
+
+}  // namespace
+
+// A start that cannot be read put the ball at the origin, below the ground,
+// reset in every frame and logged at every reset: one line now, and the
+// ball stands on the ground, after the start and after every fall.
+TEST_F(PrinceStartTest, AStartThatCannotServeIsNamedOnceAndGivesAPlaceOnTheGround) {
+    const float resting = kGround + kBallRadius;
+    const struct {
+        const char* text;  // null: no PrinceStartPos
+        float x, z;        // where the ball starts and returns
+        const char* line;  // null: nothing said
+    } cases[] = {
+        {"tx=20,ty=6,tz=-20", 20, -20, nullptr},
+        {"tx=abc,ty=6,tz=-30", 32, -32,
+         "... data/settings.ini, line 1: PrinceStartPos \"tx=abc,ty=6,tz=-30\" cannot be read as "
+         "a placement; the ball starts, and returns after a fall, on the ground at "
+         "tx=32,ty=2.5,tz=-32"},
+        {"x=20,y=6,z=-20", 32, -32,
+         "... data/settings.ini, line 1: PrinceStartPos \"x=20,y=6,z=-20\" cannot be read as a "
+         "placement; the ball starts, and returns after a fall, on the ground at "
+         "tx=32,ty=2.5,tz=-32"},
+        {nullptr, 32, -32,
+         "... data/settings.ini: PrinceStartPos \"\" cannot be read as a placement; the ball "
+         "starts, and returns after a fall, on the ground at tx=32,ty=2.5,tz=-32"},
+        {"tx=20,tz=-20", 20, -20,
+         "... data/settings.ini, line 1: PrinceStartPos \"tx=20,tz=-20\" lies below the ground; "
+         "the ball starts, and returns after a fall, on the ground at tx=20,ty=2.5,tz=-20"},
+        {"tx=100,ty=6,tz=-100", 32, -32,
+         "... data/settings.ini, line 1: PrinceStartPos \"tx=100,ty=6,tz=-100\" has no ground "
+         "below it; the ball starts, and returns after a fall, on the ground at "
+         "tx=32,ty=2.5,tz=-32"},
+        {"tx=2O,ty=6,tz=-20", 2, -20,
+         "... data/settings.ini, line 1: PrinceStartPos tx=2O in \"tx=2O,ty=6,tz=-20\" has \"O\" "
+         "after its number; it reads as 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text == nullptr ? "no start" : c.text);
+        LogCapture log;
+        start(c.text);
+        ASSERT_NE(game.prince.getActor(), nullptr);
+        run(2.0f);
+        for (int falls = 0; falls < 3; ++falls) {
+            const Vector3 ball = game.prince.getPosition();
+            EXPECT_NEAR(ball.x, c.x, 0.05f) << "after " << falls << " falls";
+            EXPECT_NEAR(ball.y, resting, 0.05f) << "after " << falls << " falls";
+            EXPECT_NEAR(ball.z, c.z, 0.05f) << "after " << falls << " falls";
+            fall();
+            run(2.0f);
+        }
+        std::vector<std::string> said;
+        for (const std::string& line : log.lines()) {
+            if (line.find("PrinceStartPos") != std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        const std::vector<std::string> expected =
+            c.line == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.line};
+        EXPECT_EQ(said, expected);
+        stop();
+    }
+}

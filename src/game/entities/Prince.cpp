@@ -1,5 +1,8 @@
 #include "game/entities/Prince.h"
 
+#include <cmath>   // std::round
+#include <cstdio>  // std::snprintf
+
 #include "engine/Engine.h"  // settings, keys, models, textures, physics, timer
 #include "game/Game.h"      // the camera and the state
 
@@ -7,9 +10,78 @@ namespace {
 
 const char kMarkerImage[] = "messages/speicherpunkt.png";
 const char kNoKey[] = "NO_KEY";
+const char kStartKey[] = "PrinceStartPos";
+// Rays that look for the ground start this high above it.
+const float kRayStartHeight = 5000.0f;
 
 Matrix startPlacement() {
-    return StringUtility::parseTransform(engine.settingManager.getString("PrinceStartPos"));
+    return engine.settingManager.getTransform(kStartKey);
+}
+
+// The height where a ray straight down at (x, z) first meets a shape;
+// false where it meets none.
+bool groundBelow(float x, float z, float& height) {
+    Vector3 hit(0, 0, 0);
+    if (!engine.physicEngine.raycastHit(Vector3(x, kRayStartHeight, z), Vector3(0, -1, 0), hit)) {
+        return false;
+    }
+    height = hit.y;
+    return true;
+}
+
+// Why the start cannot serve, with the place on the ground that takes its
+// part; empty when it serves, or when there is no ground to put the ball
+// on. A start that cannot be read, or lies below the ground or beside it,
+// would put the ball where every update finds it fallen and resets it.
+std::string startFault(const std::string& text, float& x, float& z) {
+    const StringUtility::TransformReading reading = StringUtility::readTransform(text);
+    const float middle = static_cast<float>(engine.settingManager.getFloat("heightmap_width")) / 2;
+    float ground = 0.0f;
+    if (text.empty() || !reading.everyItemRead) {
+        x = middle;
+        z = -middle;
+        return "cannot be read as a placement";
+    }
+    const Vector3 at = reading.matrix.getTranslation();
+    if (groundBelow(at.x, at.z, ground)) {
+        // Below the ground means the whole ball, even raised as a fall
+        // reset raises it, under the ground's surface.
+        if (at.y + CharacterEntity::kLift + Prince::kRadius >= ground) {
+            return "";
+        }
+        x = at.x;
+        z = at.z;
+        return "lies below the ground";
+    }
+    x = middle;
+    z = -middle;
+    return groundBelow(x, z, ground) ? "has no ground below it" : "";
+}
+
+// Gives PrinceStartPos, when it cannot serve, a place on the ground: the
+// middle of the map, or straight above a start below the ground. One log
+// line; every later read of the setting, at each fall, reads the new place.
+void settleStart() {
+    SettingManager& settings = engine.settingManager;
+    const std::string text = settings.getString(kStartKey);
+    float x = 0.0f;
+    float z = 0.0f;
+    const std::string fault = startFault(text, x, z);
+    if (fault.empty()) {
+        return;
+    }
+    float ground = 0.0f;
+    groundBelow(x, z, ground);
+    // Hundredths: the ray meets the ground's collision margin above it.
+    const double y = std::round((ground + Prince::kRadius) * 100.0) / 100.0;
+    char place[96];
+    std::snprintf(place, sizeof place, "tx=%g,ty=%g,tz=%g", static_cast<double>(x), y,
+                  static_cast<double>(z));
+    engine.logger.logMessage("... %s: %s \"%s\" %s; the ball starts, and returns after a fall, "
+                             "on the ground at %s",
+                             settings.whereDefined(kStartKey).c_str(), kStartKey, text.c_str(),
+                             fault.c_str(), place);
+    settings.set(kStartKey, place);
 }
 
 bool inPlay() {
@@ -29,6 +101,7 @@ void Prince::init() {
     SettingManager& settings = engine.settingManager;
     setModel(settings.getString("PrinceSphere"));
     setBodyModel(settings.getString("PrinceDeko"));
+    settleStart();
     const Matrix start = startPlacement();
     setWorldMatrix(start);
     setSavePoint();

@@ -26,7 +26,10 @@ public:
     Prince();
 
     // Ball and body models, the start placement, the save point there (not
-    // yet set by the player), the marker and the ball's actor.
+    // yet set by the player), the marker and the ball's actor. A start that
+    // cannot be read, or lies below the ground or beside it, is logged once
+    // and replaced by a place on the ground, so that falls do not reset the
+    // ball for ever.
     void init();
     // Falls reset to the start; the keys push and brake while the game is
     // played in game mode; the marker offers itself to the interaction
