@@ -2,8 +2,7 @@
 // window: real key events sent with xdotool, the screens read back as pixels.
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <chrono>      // the loading screen's deadline
-#include <cstdlib>     // abs, getenv, setenv
+#include <cstdlib>     // abs
 #include <functional>  // conditions on frames
 #include <memory>      // the game process
 #include <string>      // settings, key names and output
@@ -13,6 +12,7 @@
 #include "ChildProcess.h"  // the game and xdotool as child processes
 #include "PngWriter.h"     // their files
 #include "TempDataDir.h"   // the data folder
+#include "Waiting.h"       // frames and key repeats that must come
 #include "X11Screen.h"     // the window's pixels
 
 namespace {
@@ -51,6 +51,10 @@ bool near(const uint8_t* pixel, const Colour& colour) {
            std::abs(pixel[2] - colour.blue) <= 8;
 }
 
+bool showsAtCentre(const Screenshot& shot, const Colour& colour) {
+    return shot.width == kWidth && near(shot.pixel(kWidth / 2, kHeight / 2), colour);
+}
+
 class GameFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,14 +89,14 @@ protected:
         ASSERT_TRUE(screen.connected()) << "the tests need a display (run them under xvfb-run)";
         game = std::make_unique<ChildProcess>(std::vector<std::string>{ROLLCITY_BINARY},
                                               dir.path());
-        window = screen.waitForWindow(title, 30);
+        window = screen.waitForWindow(title);
         ASSERT_NE(window, 0u) << game->output();
     }
 
     // Starts the game and waits for the start text, past the loading screen.
     void startAndWaitForStartText() {
         start();
-        ASSERT_TRUE(game->waitForOutput("G A M E   R U N N I N G", 30)) << game->output();
+        ASSERT_TRUE(game->waitForOutput("G A M E   R U N N I N G")) << game->output();
         ASSERT_TRUE(waitForCentre(kStartText.colour)) << game->output();
     }
 
@@ -104,7 +108,7 @@ protected:
             {"/usr/bin/xdotool", command, "--window", std::to_string(window), argument},
             dir.path());
         int exitCode = -1;
-        ASSERT_TRUE(xdotool.waitForExit(10, exitCode));
+        ASSERT_TRUE(xdotool.waitForExit(exitCode));
         ASSERT_EQ(exitCode, 0) << xdotool.output();
     }
 
@@ -119,7 +123,7 @@ protected:
         command.insert(command.end(), arguments.begin(), arguments.end());
         ChildProcess xdotool(command, dir.path());
         int exitCode = -1;
-        ASSERT_TRUE(xdotool.waitForExit(10, exitCode));
+        ASSERT_TRUE(xdotool.waitForExit(exitCode));
         ASSERT_EQ(exitCode, 0) << xdotool.output();
     }
     // A press and release of the left mouse button.
@@ -127,15 +131,13 @@ protected:
 
     Screenshot capture() { return screen.capture(window); }
 
-    // Waits until a frame satisfies shown; false when time ran out.
+    // Waits until a frame satisfies shown; false when it hangs.
     bool waitForFrame(const std::function<bool(const Screenshot&)>& shown) {
-        return screen.waitForFrame(window, shown, 20);
+        return screen.waitForFrame(window, shown);
     }
 
     bool waitForCentre(const Colour& colour) {
-        return waitForFrame([&colour](const Screenshot& shot) {
-            return shot.width == kWidth && near(shot.pixel(kWidth / 2, kHeight / 2), colour);
-        });
+        return waitForFrame([&colour](const Screenshot& shot) { return showsAtCentre(shot, colour); });
     }
 
     // Waits until more than `least` pixels inside a rectangle given from the
@@ -170,21 +172,17 @@ protected:
 TEST_F(GameFrameTest, LoadingScreenComesFirstThenTheStartTextThenThePlay) {
     writeScreensLoadedLater(kLargeScreenSize);
     start();
-    bool loadingSeen = false;
-    bool startTextSeen = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!startTextSeen && std::chrono::steady_clock::now() < deadline) {
-        const Screenshot shot = capture();
-        if (shot.width == kWidth) {
-            const uint8_t* centre = shot.pixel(kWidth / 2, kHeight / 2);
-            loadingSeen = loadingSeen || near(centre, kLoading.colour);
-            startTextSeen = near(centre, kStartText.colour);
-        }
-    }
-    ASSERT_TRUE(game->waitForOutput("G A M E   R U N N I N G\n" + std::string(56, '-') + "\n", 10))
+    // The first frame is on the window before the world starts to load, which
+    // then takes seconds: held there, the game keeps showing it for as long
+    // as the test needs to look, however busy the machine.
+    ASSERT_TRUE(game->waitForOutput("Initiating Game - 2/2")) << game->output();
+    game->pause();
+    const bool loadingShown = waitForCentre(kLoading.colour);
+    game->resume();
+    EXPECT_TRUE(loadingShown) << game->output();
+    ASSERT_TRUE(waitForCentre(kStartText.colour)) << game->output();
+    ASSERT_TRUE(game->waitForOutput("G A M E   R U N N I N G\n" + std::string(56, '-') + "\n"))
         << game->output();
-    EXPECT_TRUE(loadingSeen) << game->output();
-    ASSERT_TRUE(startTextSeen) << game->output();
 
     const std::string out = game->output();
     const std::string phase1 = std::string(56, '=') + "\nInitiating Game - 1/2\n" +
@@ -225,7 +223,7 @@ TEST_F(GameFrameTest, QuitDialogOpensOnNoAndYesEndsTheGame) {
     EXPECT_TRUE(game->running());
     pressKey("Return");
     int exitCode = -1;
-    ASSERT_TRUE(game->waitForExit(10, exitCode)) << game->output();
+    ASSERT_TRUE(game->waitForExit(exitCode)) << game->output();
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -266,7 +264,7 @@ TEST_F(GameFrameTest, DebugLinesMessagesAndTheTimingReport) {
     EXPECT_TRUE(waitForBrightPixels(50, 0, 20, 200, 30)) << "F3 posts its message";
 
     const std::string report = "--------------------\nShadow Map:\t\t";
-    ASSERT_TRUE(game->waitForOutput(report, 10)) << game->output();
+    ASSERT_TRUE(game->waitForOutput(report)) << game->output();
     const std::string log = dir.readFile("data/logfile.txt");
     EXPECT_NE(log.find("Shadow Map:\t\t"), std::string::npos);
     for (const char* line :
@@ -275,91 +273,37 @@ TEST_F(GameFrameTest, DebugLinesMessagesAndTheTimingReport) {
     }
 }
 
-namespace {
+// Types on the keyboard itself, whose focus and auto-repeat belong to the
+// whole display: it runs on an X server of its own, which the test command
+// starts for it with xvfb-run -a (tests/CMakeLists.txt), and not beside the
+// other tests.
+using HeldKeyTest = GameFrameTest;
 
-// An X server of its own for a test that types on the keyboard itself, whose
-// focus and auto-repeat are then the test's alone: DISPLAY names it while it
-// runs.
-class OwnDisplay {
-public:
-    OwnDisplay() {
-        const char* outer = std::getenv("DISPLAY");
-        outerDisplay = outer != nullptr ? outer : "";
-        // The server picks a free display and writes its number to standard output.
-        server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp",
-                                     "-screen", "0", "640x480x24"},
-            "/");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (number.empty() && std::chrono::steady_clock::now() < deadline) {
-            server->waitForOutput("\n", 1);
-            number = displayNumber(server->output());
-        }
-        if (!number.empty()) {
-            setenv("DISPLAY", (":" + number).c_str(), 1);
-        }
-    }
-    ~OwnDisplay() {
-        setenv("DISPLAY", outerDisplay.c_str(), 1);
-        server->terminate(5);
-    }
-
-    bool started() const { return !number.empty(); }
-    std::string output() const { return server->output(); }
-
-private:
-    // The first line of the server's output that is a number alone.
-    static std::string displayNumber(const std::string& output) {
-        size_t start = 0;
-        for (size_t end = output.find('\n'); end != std::string::npos;
-             start = end + 1, end = output.find('\n', start)) {
-            const std::string line = output.substr(start, end - start);
-            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
-                return line;
-            }
-        }
-        return "";
-    }
-
-    std::unique_ptr<ChildProcess> server;
-    std::string outerDisplay;
-    std::string number;
-};
-
-class HeldKeyTest : public GameFrameTest {
-protected:
-    static void SetUpTestSuite() { display = std::make_unique<OwnDisplay>(); }
-    static void TearDownTestSuite() { display.reset(); }
-
-    static inline std::unique_ptr<OwnDisplay> display;
-};
-
-}  // namespace
-
-// The keyboard repeats a held key as pairs of releases and presses; the game
-// must see one press and one release however long the key is held.
+// The keyboard repeats a held key; the game must act once, when the key is
+// let go, however long it was held.
 TEST_F(HeldKeyTest, AHeldKeyActsOnceWhenItIsReleased) {
-    ASSERT_TRUE(display->started()) << display->output();
     startAndWaitForStartText();
     pressKey("x");
     ASSERT_TRUE(waitForCentre(kBlack));
+    screen.watchKeys(window);
     typeOnKeyboard({"windowfocus", "--sync", std::to_string(window)});
     typeOnKeyboard({"keydown", "p"});
-    // Longer than the repeat delay of X servers (660 ms by default).
+    // Held until the keyboard has repeated it a few times, as this test's own
+    // connection sees the repeats reach the window; the game sees them too.
     bool pauseWhileHeld = false;
-    const auto release = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < release) {
-        const Screenshot shot = capture();
-        pauseWhileHeld = pauseWhileHeld ||
-                         (shot.width == kWidth && near(shot.pixel(kWidth / 2, kHeight / 2), kPause.colour));
-    }
+    const bool repeated = waitUntil([&] {
+        pauseWhileHeld = pauseWhileHeld || showsAtCentre(capture(), kPause.colour);
+        return screen.keyPressesSeen("p") >= 4;
+    });
     typeOnKeyboard({"keyup", "p"});
+    ASSERT_TRUE(repeated) << "the keyboard repeats a held key";
     EXPECT_FALSE(pauseWhileHeld) << "a held key does not act";
     ASSERT_TRUE(waitForCentre(kPause.colour)) << "released, it pauses";
-    // Once: a repeated release would resume the play again.
-    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (std::chrono::steady_clock::now() < settled) {
-        const Screenshot shot = capture();
-        ASSERT_TRUE(near(shot.pixel(kWidth / 2, kHeight / 2), kPause.colour));
-    }
+    // Once: a repeat taken for a second release would have resumed the play
+    // before the game reads the next key, and Esc would then lead back to
+    // the play instead of the pause.
+    pressKey("Escape");
+    ASSERT_TRUE(waitForCentre(kQuitNo.colour));
+    pressKey("Escape");
+    EXPECT_TRUE(waitForCentre(kPause.colour)) << "the pause stays";
 }

@@ -10,6 +10,7 @@
 
 #include "ChildProcess.h"  // the game as a child process
 #include "TempDataDir.h"   // its data folder
+#include "Waiting.h"       // the log file's lines
 #include "X11Screen.h"     // its window
 
 namespace {
@@ -44,7 +45,7 @@ TEST(StartupTest, ConsoleLoggingShowsBannersAndOpensTheWindow) {
     dir.writeFile("data/logfile.txt", "an old run\n");
 
     ChildProcess game(gameCommand(), dir.path());
-    ASSERT_TRUE(game.waitForOutput(kCompleted, 30)) << game.output();
+    ASSERT_TRUE(game.waitForOutput(kCompleted)) << game.output();
     const std::string& out = game.output();
     EXPECT_NE(out.find(std::string(55, '=') + "\nInitiating Engine\n" + std::string(56, '-') + "\n"),
               std::string::npos)
@@ -55,7 +56,7 @@ TEST(StartupTest, ConsoleLoggingShowsBannersAndOpensTheWindow) {
 
     X11Screen screen;
     ASSERT_TRUE(screen.connected()) << "the tests need a display (run them under xvfb-run)";
-    const unsigned long window = screen.waitForWindow(title, 10);
+    const unsigned long window = screen.waitForWindow(title);
     ASSERT_NE(window, 0u);
     int width = 0;
     int height = 0;
@@ -72,7 +73,7 @@ TEST(StartupTest, ConsoleLoggingShowsBannersAndOpensTheWindow) {
                    return pixel[0] + pixel[1] + pixel[2] > 0;
                });
     };
-    EXPECT_TRUE(screen.waitForFrame(window, covered, 10)) << "a screen covers the window";
+    EXPECT_TRUE(screen.waitForFrame(window, covered)) << "a screen covers the window";
     EXPECT_TRUE(game.running());
     EXPECT_EQ(dir.readFile("data/logfile.txt"), "an old run\n");
 }
@@ -84,10 +85,10 @@ TEST(StartupTest, FileLoggingStartsWithTheRunHeader) {
 
     ChildProcess game(gameCommand(), dir.path());
     std::string log;
-    for (int attempt = 0; attempt < 300 && log.find(kCompleted) == std::string::npos; ++attempt) {
-        game.waitForOutput("never printed", 0.1);
+    ASSERT_TRUE(waitUntil([&] {
         log = dir.readFile("data/logfile.txt");
-    }
+        return log.find(kCompleted) != std::string::npos;
+    })) << log;
     EXPECT_EQ(game.output().find("Initiating"), std::string::npos) << "console logging is off";
     const std::string time = "\\d\\d:\\d\\d:\\d\\d";
     const std::regex header(time + ": #{56}\n" + time + ": New Game: \\d\\d/\\d\\d/\\d\\d, " + time +
@@ -104,13 +105,13 @@ TEST(StartupTest, FullscreenWithoutGameModeFallsBackToAWindow) {
     dir.writeFile("data/settings.ini", settingsFile(title, true, false, true));
 
     ChildProcess game(gameCommand(), dir.path());
-    ASSERT_TRUE(game.waitForOutput(kCompleted, 30)) << game.output();
+    ASSERT_TRUE(game.waitForOutput(kCompleted)) << game.output();
     EXPECT_NE(game.output().find("Game mode 320x240:32@60 not available, opening a 320x240 "
                                  "window instead"),
               std::string::npos)
         << game.output();
     X11Screen screen;
-    EXPECT_NE(screen.waitForWindow(title, 10), 0u);
+    EXPECT_NE(screen.waitForWindow(title), 0u);
     EXPECT_TRUE(game.running()) << game.output();
 }
 
@@ -119,7 +120,7 @@ TEST(StartupTest, MissingDisplayIsReportedPlainly) {
     dir.writeFile("data/settings.ini", settingsFile("no display", true, false, false));
     ChildProcess game({"/usr/bin/env", "-u", "DISPLAY", ROLLCITY_BINARY}, dir.path());
     int exitCode = -1;
-    ASSERT_TRUE(game.waitForExit(10, exitCode));
+    ASSERT_TRUE(game.waitForExit(exitCode));
     EXPECT_EQ(exitCode, 1);
     EXPECT_NE(game.output().find("DISPLAY is not set"), std::string::npos) << game.output();
 }
@@ -131,14 +132,14 @@ TEST(StartupTest, SoundStartsWithTheEngineOrTheGameRunsSilent) {
         dir.writeFile("data/settings.ini", settingsFile("sound " + dir.path(), true, false, false));
         ChildProcess game({"/usr/bin/env", std::string("ALSOFT_DRIVERS=") + driver, ROLLCITY_BINARY},
                           dir.path());
-        ASSERT_TRUE(game.waitForOutput(kCompleted, 30)) << game.output();
+        ASSERT_TRUE(game.waitForOutput(kCompleted)) << game.output();
         const std::string& out = game.output();
         const size_t soundManager = out.find("Initiating Sound Manager\n");
         EXPECT_LT(soundManager, out.find(std::string(56, '-') + "\n" + kCompleted)) << out;
         const std::string error = "error starting up sound engine\n";
         EXPECT_EQ(out.find(error) != std::string::npos, !opens) << out;
         EXPECT_EQ(out.find(error), out.rfind(error)) << "logged once";
-        game.waitForOutput("never printed", 0.5);
+        EXPECT_TRUE(game.waitForOutput("G A M E   R U N N I N G")) << "and plays on: " << out;
         EXPECT_TRUE(game.running()) << game.output();
     }
 }
@@ -170,7 +171,7 @@ TEST(StartupTest, WithoutSettingsTheConsoleSaysWhatIsMissingAndTheGameEnds) {
         const std::string folder = dir.path() + c.startedIn;
         ChildProcess game(gameCommand(), folder);
         int exitCode = -1;
-        ASSERT_TRUE(game.waitForExit(10, exitCode)) << "a black window that runs for ever";
+        ASSERT_TRUE(game.waitForExit(exitCode)) << "a black window that runs for ever";
         EXPECT_EQ(exitCode, 1);
         EXPECT_EQ(game.output(), std::string("Cannot start the game: ") + c.fault + " (in " +
                                      folder + "). The game reads data/ from the folder it is "
@@ -195,7 +196,7 @@ TEST(StartupTest, WindowSizesOutsideWhatXTakesFallBackToTheScreen) {
         settings += std::string("window_width\t") + width + "\nwindow_height\t" + height + "\n";
         dir.writeFile("data/settings.ini", settings);
         ChildProcess game(gameCommand(), dir.path());
-        ASSERT_TRUE(game.waitForOutput(kCompleted, 30)) << game.output();
+        ASSERT_TRUE(game.waitForOutput(kCompleted)) << game.output();
         const std::string line = std::string("Window size ") + width + " x " + height +
                                  " is outside 1 to 16384 pixels: using the screen size " +
                                  std::to_string(screenWidth) + " x " + std::to_string(screenHeight) +
@@ -203,7 +204,7 @@ TEST(StartupTest, WindowSizesOutsideWhatXTakesFallBackToTheScreen) {
         const std::string& out = game.output();
         EXPECT_NE(out.find(line), std::string::npos) << out;
         EXPECT_EQ(out.find(line), out.rfind(line)) << "said once";
-        const unsigned long window = screen.waitForWindow(title, 10);
+        const unsigned long window = screen.waitForWindow(title);
         ASSERT_NE(window, 0u);
         int windowWidth = 0;
         int windowHeight = 0;

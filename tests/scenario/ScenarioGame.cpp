@@ -4,15 +4,14 @@
 #include <GL/freeglut.h>  // glutInit, resizing the window, mouse button states
 
 #include <algorithm>   // std::min
-#include <chrono>      // the deadline of a resize
 #include <cmath>       // std::lround, std::atan2, std::remainder, std::sqrt
 #include <cstdlib>     // std::abs
 #include <filesystem>  // the data folder's entries
 #include <fstream>     // the settings with another window size
 #include <map>         // observers of every frame
-#include <thread>      // waiting for the display
 
 #include "TempDataDir.h"                  // the working folder and its log file
+#include "Waiting.h"                      // the display's answer to a resize
 #include "X11Screen.h"                    // the window as a player sees it
 #include "engine/Engine.h"                // the engine singleton
 #include "engine/GlutCallbacks.h"         // frames and keys as GLUT delivers them
@@ -248,18 +247,14 @@ void ScenarioGame::releaseSpecial(int glutKey) {
 
 bool ScenarioGame::resizeWindow(int width, int height) {
     glutReshapeWindow(width, height);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
+    const bool resized = waitUntil([width, height] {
         // Hands the resize to the display and its answer to the callbacks.
         glutMainLoopEvent();
         glFinish();
-        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height) {
-            glutMainLoopEvent();
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+        return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
+    }, 10);
+    glutMainLoopEvent();
+    return resized;
 }
 
 void ScenarioGame::placeBall(float x, float z) {

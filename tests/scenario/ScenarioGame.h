@@ -50,7 +50,7 @@ public:
     static void pressSpecial(int glutKey);
     static void releaseSpecial(int glutKey);
     // Resizes the game's window as a player dragging its edge would, and
-    // waits until GLUT has reported the new size; false when it did not.
+    // waits until GLUT has reported the new size; false when it never did.
     static bool resizeWindow(int width, int height);
     // A mouse button pressed and released in the middle of the window.
     static void click(int button);

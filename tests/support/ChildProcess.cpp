@@ -2,11 +2,13 @@
 
 #include <fcntl.h>     // O_NONBLOCK
 #include <poll.h>      // waiting for output
-#include <signal.h>    // SIGKILL
+#include <signal.h>    // SIGKILL, SIGSTOP, SIGCONT
 #include <sys/wait.h>  // waitpid
 #include <unistd.h>    // fork, exec, pipes
 
-#include <chrono>  // deadlines
+#include <chrono>  // the hang's bound
+
+#include "Waiting.h"  // how long a hang takes
 
 namespace {
 
@@ -68,10 +70,10 @@ bool ChildProcess::drain(int waitMilliseconds) {
     return received;
 }
 
-bool ChildProcess::waitForOutput(const std::string& text, double timeoutSeconds) {
+bool ChildProcess::waitForOutput(const std::string& text) {
     const Clock::time_point start = Clock::now();
     while (collected.find(text) == std::string::npos) {
-        if (secondsSince(start) > timeoutSeconds) {
+        if (secondsSince(start) > kHangSeconds) {
             return false;
         }
         if (!drain(50) && !running()) {
@@ -82,10 +84,10 @@ bool ChildProcess::waitForOutput(const std::string& text, double timeoutSeconds)
     return true;
 }
 
-bool ChildProcess::waitForExit(double timeoutSeconds, int& exitCode) {
+bool ChildProcess::waitForExit(int& exitCode) {
     const Clock::time_point start = Clock::now();
     while (running()) {
-        if (secondsSince(start) > timeoutSeconds) {
+        if (secondsSince(start) > kHangSeconds) {
             return false;
         }
         drain(50);
@@ -109,14 +111,15 @@ bool ChildProcess::running() {
     return !exited;
 }
 
-void ChildProcess::terminate(double timeoutSeconds) {
-    if (!running()) {
-        return;
+void ChildProcess::pause() {
+    if (running()) {
+        ::kill(pid, SIGSTOP);
     }
-    ::kill(pid, SIGTERM);
-    int exitCode = 0;
-    if (!waitForExit(timeoutSeconds, exitCode)) {
-        kill();
+}
+
+void ChildProcess::resume() {
+    if (running()) {
+        ::kill(pid, SIGCONT);
     }
 }
 

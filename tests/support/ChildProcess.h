@@ -15,18 +15,20 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Reads output until it contains text or the time runs out; true when found.
-    bool waitForOutput(const std::string& text, double timeoutSeconds);
-    // Waits for the program to end by itself; true with its exit code when it
-    // ended in time (a killed program reports 128 + signal).
-    bool waitForExit(double timeoutSeconds, int& exitCode);
+    // Reads output until it contains text; false when the program ended
+    // without it, or when it did not come within a hang's bound (Waiting.h).
+    bool waitForOutput(const std::string& text);
+    // Waits for the program to end by itself; true with its exit code (a
+    // killed program reports 128 + signal), false when it hangs.
+    bool waitForExit(int& exitCode);
     // Everything read so far from standard output and standard error.
     const std::string& output() const;
     bool running();
     void kill();
-    // Asks the program to end (SIGTERM), so that it can clean up after
-    // itself, and kills it when it has not ended in time.
-    void terminate(double timeoutSeconds);
+    // Holds the program where it stands (SIGSTOP), so that what it shows
+    // can be looked at unhurried, and lets it go on (SIGCONT).
+    void pause();
+    void resume();
 
 private:
     // Moves what the pipe holds into output; true when something arrived.

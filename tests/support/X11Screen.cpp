@@ -4,10 +4,10 @@
 #include <X11/Xutil.h>                  // XGetPixel
 #include <X11/extensions/Xcomposite.h>  // windows drawn off-screen
 
-#include <chrono>   // deadlines
-#include <cstdio>   // PPM output
-#include <set>      // distinct colours
-#include <thread>   // polling pause
+#include <cstdio>  // PPM output
+#include <set>     // distinct colours
+
+#include "Waiting.h"  // waiting for windows and frames
 
 const uint8_t* Screenshot::pixel(int x, int y) const {
     return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
@@ -94,34 +94,17 @@ unsigned long X11Screen::findWindow(unsigned long parent, const std::string& tit
     return found;
 }
 
-unsigned long X11Screen::waitForWindow(const std::string& title, double timeoutSeconds) {
-    if (display == nullptr) {
-        return 0;
+unsigned long X11Screen::waitForWindow(const std::string& title) {
+    unsigned long window = 0;
+    if (display != nullptr) {
+        waitUntil([&] { return (window = findWindow(DefaultRootWindow(display), title)) != 0; }, 50);
     }
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration<double>(timeoutSeconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const unsigned long window = findWindow(DefaultRootWindow(display), title);
-        if (window != 0) {
-            return window;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return 0;
+    return window;
 }
 
 bool X11Screen::waitForFrame(unsigned long window,
-                             const std::function<bool(const Screenshot&)>& shown,
-                             double timeoutSeconds) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration<double>(timeoutSeconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (shown(capture(window))) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+                             const std::function<bool(const Screenshot&)>& shown) {
+    return waitUntil([&] { return shown(capture(window)); });
 }
 
 unsigned long X11Screen::root() const {
@@ -163,4 +146,21 @@ Screenshot X11Screen::capture(unsigned long window) {
     }
     XDestroyImage(image);
     return shot;
+}
+
+void X11Screen::watchKeys(unsigned long window) {
+    XSelectInput(display, window, KeyPressMask | KeyReleaseMask);
+    XSync(display, False);
+}
+
+int X11Screen::keyPressesSeen(const std::string& keyName) {
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == KeyPress) {
+            ++keyPresses[event.xkey.keycode];
+        }
+    }
+    const KeySym symbol = XStringToKeysym(keyName.c_str());
+    return keyPresses[XKeysymToKeycode(display, symbol)];
 }

@@ -4,7 +4,6 @@
 #include <sndfile.h>      // formats of the test sounds
 
 #include <atomic>  // reports arrive on the engine's thread
-#include <chrono>  // waiting for the output device
 #include <cmath>   // finite samples
 #include <memory>  // engines
 #include <string>  // paths
@@ -13,6 +12,7 @@
 
 #include "SoundFiles.h"            // test sounds and levels
 #include "TempDataDir.h"           // a folder for the sound files
+#include "Waiting.h"               // the output device's report
 #include "platform/SoundEngine.h"  // the engine under test
 
 using platform::SoundEngine;
@@ -431,10 +431,7 @@ TEST(SoundOutputTest, OneShotReportsOnTheEnginesThread) {
     ASSERT_NE(blip, nullptr);
     blip->setSoundStopEventReceiver(&receiver, nullptr);
     blip->setVolume(0.5f);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (receiver.calls == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(waitUntil([&receiver] { return receiver.calls > 0; }, 5));
     EXPECT_EQ(receiver.calls, 1);
     EXPECT_NE(receiver.thread.load(), std::this_thread::get_id());
 }

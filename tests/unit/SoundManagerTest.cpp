@@ -12,6 +12,7 @@
 #include "LogCapture.h"            // the log lines of the code under test
 #include "SoundFiles.h"            // test sounds and levels
 #include "TempDataDir.h"           // the data folder
+#include "Waiting.h"               // the output device's ends
 #include "engine/Engine.h"         // settings and the log
 #include "engine/Sound.h"          // the sounds under test
 #include "engine/SoundManager.h"   // the manager under test
@@ -332,16 +333,14 @@ TEST_F(SoundManagerTest, OneShotsOnTheOutputDeviceReleaseThemselves) {
     const Vector3 origin(0, 0, 0);
     const Vector3 ahead(0, 0, -1);
     const Vector3 up(0, 1, 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (int shot = 0; shot < 20; ++shot) {
         tick->play2D("tick", 0.5f);
         manager.setListener(origin, ahead, origin, up);
         std::this_thread::sleep_for(std::chrono::milliseconds(shot % 4));
     }
-    while (SoundInstance::getLiveCount() != liveAtStart &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(waitUntil([&] {
         manager.setListener(origin, ahead, origin, up);
-    }
+        return SoundInstance::getLiveCount() == liveAtStart;
+    }, 5));
     EXPECT_EQ(SoundInstance::getLiveCount(), liveAtStart);
 }
