@@ -98,6 +98,13 @@ const std::vector<std::string>& arrangeWorld() {
 
 }  // namespace
 
+// The world before the first input, whose time is bounded: a window opens
+// slowly on a busy display.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    arrangeWorld();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<std::string>& tiles = arrangeWorld();
     game.terrain = Terrain();
