@@ -63,27 +63,32 @@ void InputState::clear() {
 }
 
 void InputState::onKeyDown(unsigned char code) {
+    const unsigned char unmodified = unmodifiedKey(code);
+    if (!isHeld(unmodified)) {
+        pressedAs[unmodified] = code;
+    }
     key[code] = 1;
 }
 
 void InputState::onKeyUp(unsigned char code) {
-    const unsigned char pressed = pressedCode(code);
-    key[pressed] = 0;
+    const unsigned char unmodified = unmodifiedKey(code);
+    // A key already down when the window got the keyboard acts as released.
+    const unsigned char pressed = isHeld(unmodified) ? pressedAs[unmodified] : code;
+    for (int held = 0; held < kCharacterCount; ++held) {
+        if (unmodifiedKey(static_cast<unsigned char>(held)) == unmodified) {
+            key[held] = 0;
+        }
+    }
     game.inputProcessor.onKeyUp(pressed);
 }
 
-unsigned char InputState::pressedCode(unsigned char released) const {
-    if (key[released] != 0) {
-        return released;
-    }
-    const unsigned char unmodified = unmodifiedKey(released);
-    for (int code = 0; code < 256; ++code) {
-        const unsigned char held = static_cast<unsigned char>(code);
-        if (key[held] != 0 && unmodifiedKey(held) == unmodified) {
-            return held;
+bool InputState::isHeld(unsigned char unmodified) const {
+    for (int code = 0; code < kCharacterCount; ++code) {
+        if (key[code] != 0 && unmodifiedKey(static_cast<unsigned char>(code)) == unmodified) {
+            return true;
         }
     }
-    return released;
+    return false;
 }
 
 unsigned char InputState::unmodifiedKey(unsigned char code) {

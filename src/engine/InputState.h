@@ -38,13 +38,15 @@ public:
     // Every key and button released, both deltas 0.
     void clear();
 
-    // Character keys by the code GLUT delivers: "w" and "W" are two keys.
+    // Character keys by the code GLUT delivers: "w" and "W" are two keys. A
+    // held key repeats as presses, each as Shift and Ctrl stand at that
+    // moment, so one key may come to be held as "w" and "W", or "=" and "+".
     void onKeyDown(unsigned char code);
-    // Ends the key that was pressed, then hands it to the input processor as
-    // it was pressed. GLUT delivers a release as Shift and Ctrl stand at that
-    // moment, so a key pressed as "w" may come back as "W" or Ctrl-W, and one
-    // pressed as "+" as "=": when the released code is not held, a held code
-    // of the same key of a US keyboard is the key that ends.
+    // Ends the key, under every code it was pressed or repeated as, then
+    // hands it to the input processor as its first press came. GLUT delivers
+    // a release as Shift and Ctrl stand at that moment, so a key pressed as
+    // "w" may come back as "W" or Ctrl-W, and one pressed as "+" as "=": the
+    // codes of one key of a US keyboard all end together.
     void onKeyUp(unsigned char code);
     // Modifier keys (Shift, Ctrl, Alt, Super) set no flag and go nowhere.
     void onSpecialKeyDown(int glutCode);
@@ -81,11 +83,15 @@ public:
 private:
     // The index of a key name, -1 for a name no key has.
     static int keyIndex(const char* name);
-    // The held code of the key that the released code comes from: the code
-    // itself when it is held, else a held code of the same key, else the
-    // released code (a key already down when the window got the keyboard).
-    unsigned char pressedCode(unsigned char released) const;
+    static constexpr int kCharacterCount = 256;
 
+    // Whether the key typed without Shift or Ctrl as `unmodified` is held
+    // under any of its codes.
+    bool isHeld(unsigned char unmodified) const;
+
+    // By the key as typed without Shift or Ctrl: the code its hold began
+    // with. Meaningful while the key is held.
+    unsigned char pressedAs[kCharacterCount] = {};
     bool pointerSeen = false;
     int lastX = 0;
     int lastY = 0;

@@ -25,8 +25,8 @@ TEST_F(InputStateTest, CharacterKeysAreFlaggedByTheirExactCode) {
     input.onKeyDown('w');
     EXPECT_TRUE(input.isKeyDown("w"));
     EXPECT_FALSE(input.isKeyDown("W"));
-    input.onKeyDown('W');
     input.onKeyUp('w');
+    input.onKeyDown('W');
     EXPECT_FALSE(input.isKeyDown("w"));
     EXPECT_TRUE(input.isKeyDown("W"));
     input.onKeyDown(27);
