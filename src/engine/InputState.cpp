@@ -151,12 +151,20 @@ bool InputState::trackPointer(int x, int y, int centreX, int centreY) {
         lastX = x;
         lastY = y;
     }
-    mouseDeltaX = x - lastX;
-    mouseDeltaY = y - lastY;
+    const bool warpLanded = warpsUnderway > 0 && x == centreX && y == centreY;
+    if (warpLanded) {
+        // The pointer was put there, the mouse did not move it.
+        --warpsUnderway;
+    }
+    mouseDeltaX = warpLanded ? 0 : x - lastX;
+    mouseDeltaY = warpLanded ? 0 : y - lastY;
+    lastX = x;
+    lastY = y;
     const bool strayed =
         std::abs(centreX - x) > kWarpDistance || std::abs(centreY - y) > kWarpDistance;
-    lastX = strayed ? centreX : x;
-    lastY = strayed ? centreY : y;
+    if (strayed) {
+        ++warpsUnderway;
+    }
     return strayed;
 }
 

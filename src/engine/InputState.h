@@ -63,7 +63,10 @@ public:
     // Records a pointer event at (x, y): the delta from the last position,
     // measured from (x, y) itself on the very first event. True when the
     // pointer lies more than kWarpDistance from the centre on either axis
-    // and must be warped there; the centre is then the last position.
+    // and must be warped there. X delivers the events it sent before the
+    // warp took effect after it, still far from the centre: they go on from
+    // the last position, and the event the warp itself makes, the next one
+    // at the centre, yields a zero delta.
     bool trackPointer(int x, int y, int centreX, int centreY);
 
     // The flag index of a GLUT special key; kNoFlag for the modifier keys; any
@@ -95,6 +98,8 @@ private:
     bool pointerSeen = false;
     int lastX = 0;
     int lastY = 0;
+    // Warps asked for whose own event has not come yet.
+    int warpsUnderway = 0;
 };
 
 #endif

@@ -274,7 +274,10 @@ void ScenarioGame::moveMouse(int dx) {
     pointerX += dx;
     motionCallback(pointerX, pointerY);
     if (std::abs(pointerX - windowMiddleX()) > InputState::kWarpDistance) {
+        // The input state warped the pointer back; X reports the warp as a
+        // move to the middle.
         pointerX = windowMiddleX();
+        motionCallback(pointerX, pointerY);
     }
 }
 
