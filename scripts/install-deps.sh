@@ -21,7 +21,7 @@ PACKAGES=(
     # libFuzzer for the FBX reader's fuzz test
     libclang-rt-dev
     # headless display and input for the tests and for machines without a screen
-    xvfb xauth xdotool x11-utils libxcomposite-dev
+    xvfb xauth xdotool x11-utils libxcomposite-dev libxtst-dev
 )
 
 missing=()
