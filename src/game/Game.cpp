@@ -189,9 +189,7 @@ void Game::renderReflectionStage() {
     glLoadIdentity();
     glPushMatrix();
     camera.apply();
-    // Mirrored about the water surface.
-    glScalef(1.0f, -1.0f, 1.0f);
-    glTranslatef(0.0f, -2.0f * static_cast<float>(water.waterHeight), 0.0f);
+    water.mirrorView();
     water.enableReflectionClip();
     lighting.apply();
     engine.renderer.renderOpaqueModels(0);

@@ -343,6 +343,10 @@ void Lighting::endShadowPass() {
 }
 
 void Lighting::setShadowTextureMatrix() {
+    setShadowTextureMatrix(game.camera.modelview);
+}
+
+void Lighting::setShadowTextureMatrix(const Matrix& view) {
     glActiveTexture(GL_TEXTURE1);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
@@ -350,9 +354,9 @@ void Lighting::setShadowTextureMatrix() {
     glScalef(0.5f, 0.5f, 0.5f);
     glMultMatrixf(lightProjection.m);
     glMultMatrixf(lightView.m);
-    Matrix cameraToWorld = game.camera.modelview;
-    cameraToWorld.invert();
-    glMultMatrixf(cameraToWorld.m);
+    Matrix eyeToWorld = view;
+    eyeToWorld.invert();
+    glMultMatrixf(eyeToWorld.m);
     glMatrixMode(GL_MODELVIEW);
     glActiveTexture(GL_TEXTURE0);
 }

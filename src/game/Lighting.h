@@ -78,6 +78,10 @@ public:
     // eye space to its place and depth in the shadow map; called right after
     // the camera has been applied.
     void setShadowTextureMatrix();
+    // The same for the eye space of another view of the world, such as the
+    // camera's view mirrored about the water: the shaders then look up the
+    // world positions of what that view draws.
+    void setShadowTextureMatrix(const Matrix& view);
 
     // The clock back to a quarter into the day (the start, and the key F10).
     void resetClock();

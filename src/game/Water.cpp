@@ -397,10 +397,21 @@ void Water::beginReflection() {
     glFrontFace(GL_CW);
 }
 
+void Water::mirrorView() {
+    glScalef(1.0f, -1.0f, 1.0f);
+    glTranslatef(0.0f, -2.0f * static_cast<float>(waterHeight), 0.0f);
+    // Looked up through the plain view, the shadows of what stands above
+    // the water would be those of its mirror image below the ground.
+    Matrix mirrored;
+    glGetFloatv(GL_MODELVIEW_MATRIX, mirrored.m);
+    game.lighting.setShadowTextureMatrix(mirrored);
+}
+
 void Water::endReflection() {
     glFrontFace(GL_CCW);
     closePass();
     engine.renderer.restoreQueue();
+    game.lighting.setShadowTextureMatrix();
 }
 
 void Water::setAsideWhatTheWaterCannotMirror(const ScreenArea& water) const {

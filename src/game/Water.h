@@ -78,6 +78,10 @@ public:
     void endReflection();
     void beginRefraction();
     void endRefraction();
+    // Mirrors the current view (the camera's) about the water surface, and
+    // points the shadow lookup at the places in the world of what the
+    // mirrored view draws; endReflection points it back at the camera's.
+    void mirrorView();
     // Clip away what lies below the water in the mirrored view, or what
     // lies above it in the plain view; geometry exactly at the water height
     // is kept by both. disableClip ends either.

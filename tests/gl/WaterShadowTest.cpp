@@ -1,0 +1,247 @@
+// Shadows seen in the water: the reflection and the refraction look up the
+// shadow map at the places in the world of what they draw, as the frame
+// runs its passes.
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <GL/glew.h>  // frame buffers, texture read-back
+
+#include <cstdint>  // pixel bytes
+#include <string>   // names
+#include <vector>   // pixels
+
+#include "Bitmap.h"                  // the wave map
+#include "GlTestContext.h"           // the shared window
+#include "JpegWriter.h"              // the wave map's file
+#include "TempDataDir.h"             // a data folder with the scene
+#include "TestImages.h"              // the boxes' texture
+#include "TestModels.h"              // boxes
+#include "engine/BinaryModelFile.h"  // the boxes' files
+#include "engine/Engine.h"           // settings, renderer, managers
+#include "engine/Model.h"            // the boxes' flags
+#include "game/Game.h"               // the lighting, the camera and the water
+
+namespace {
+
+const char kShader[] = "watershadow_model.shader";
+const int kWaterHeight = 2;
+const float kDayLength = 100.0f;
+// An evening sun, from -x and +z: it lights the wall's face towards +z.
+const float kEvening = 70.0f;
+// The scene lies well inside the surface, which spans x 0..800 and z -800..0.
+const float kMiddleX = 20.0f;
+const float kWallFace = -25.0f;
+// On the wall's face: a spot in the shadow of the caster above the water,
+// one in the shadow of the caster below it, and the spots at the other's
+// place, which lie in the sun. Each shadowed spot lies where the other's
+// mirror image would be, so a lookup at mirrored places swaps them.
+const Vector3 kShadowAbove(kMiddleX + 1.5f, 4.0f, kWallFace);
+const Vector3 kShadowBelow(kMiddleX - 2.5f, 0.0f, kWallFace);
+const Vector3 kSunAbove(kMiddleX - 2.5f, 4.0f, kWallFace);
+const Vector3 kSunBelow(kMiddleX + 1.5f, 0.0f, kWallFace);
+
+std::string readShipped(const std::string& relativePath) {
+    std::string text;
+    for (const std::string& line :
+         engine.ioUtility.readLines(std::string(ROLLCITY_SOURCE_DIR) + "/data/" + relativePath)) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+Vector3 sun() {
+    return Lighting::sunDirectionAt(kEvening, kDayLength);
+}
+
+// The centre of a caster whose centre's shadow falls on the spot.
+Vector3 casterFor(const Vector3& spot, float towardsSun) {
+    return spot + sun() * towardsSun;
+}
+
+Vector3 mirrored(const Vector3& p) {
+    return Vector3(p.x, 2.0f * kWaterHeight - p.y, p.z);
+}
+
+Matrix placedAt(const Vector3& p) {
+    Matrix matrix;
+    matrix.setTranslation(p.x, p.y, p.z);
+    return matrix;
+}
+
+// The mean brightness of the 3 x 3 texels of a target around the place
+// where the camera's last view shows the point.
+float brightnessInTarget(const Texture& target, const Vector3& point) {
+    glFinish();
+    const int size = GlTestContext::kWidth;
+    std::vector<uint8_t> rgb(static_cast<size_t>(size * size * 3));
+    glBindTexture(GL_TEXTURE_2D, target.id);
+    Texture::lastBoundId = target.id;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const Matrix clip = game.camera.projection.multiply(game.camera.modelview);
+    const float* m = clip.m;
+    const float w = m[3] * point.x + m[7] * point.y + m[11] * point.z + m[15];
+    const int x = static_cast<int>(
+        ((m[0] * point.x + m[4] * point.y + m[8] * point.z + m[12]) / w + 1.0f) * 0.5f * size);
+    const int y = static_cast<int>(
+        ((m[1] * point.x + m[5] * point.y + m[9] * point.z + m[13]) / w + 1.0f) * 0.5f * size);
+    float sum = 0.0f;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const uint8_t* p = &rgb[static_cast<size_t>(((y + dy) * size + x + dx) * 3)];
+            sum += (p[0] + p[1] + p[2]) / 3.0f;
+        }
+    }
+    return sum / 9.0f;
+}
+
+// A grey wall standing in the water with its face towards the camera, and
+// two small casters between it and the evening sun: one above the water,
+// one below it. Everything is drawn with the shipped model shader.
+class WaterShadowTest : public ::testing::Test {
+protected:
+    WaterShadowTest() : inDir(dir.path()) {
+        dir.writeFile("data/shaders/" + std::string(kShader), readShipped("shaders/model.shader"));
+        dir.writeFile("data/textures/watershadow_grey.ppm", solidPpmImage(2, 2, 180, 180, 180));
+        Bitmap flat(8, 8, 3);
+        flat.fill({0.5f, 0.5f, 1.0f, 1.0f});
+        dir.writeFile("data/textures/waves.jpg", JpegWriter::encode(flat, 95));
+        wall = box("watershadow_wall.qtz", 6.0f, 4.0f, 0.5f);
+        caster = box("watershadow_caster.qtz", 0.3f, 0.3f, 0.3f);
+
+        engine.settingManager.loadLines(
+            {"DayLength\t100", "DawnLength\t0", "SM1Resolution\t512", "SM1Size\t15",
+             "SM1Distance\t40", "SM1FarPlane\t100", "water_height\t" + std::to_string(kWaterHeight),
+             "water_shader\t" + std::string(kShader)});
+        engine.renderer.clearQueue();
+        engine.renderer.setRenderMode(1);
+        engine.renderer.disableDisplayLists();
+        engine.frustum.enableCulling();
+        Texture::lastBoundId = 0;
+        game.stateManager.mode = GameMode::Game;
+        // Without ground the whole surface counts as water the view can see.
+        game.terrain = Terrain();
+        game.prince = Prince();
+        // The shadow map is drawn around the ball.
+        game.prince.setWorldMatrix(placedAt(Vector3(kMiddleX, kWaterHeight, kWallFace)));
+        game.lighting = Lighting();
+        game.lighting.init();
+        game.lighting.dayTime = kEvening;
+        const Vector3 light = sun();
+        game.lighting.sunDirection[0] = light.x;
+        game.lighting.sunDirection[1] = light.y;
+        game.lighting.sunDirection[2] = light.z;
+        game.water.init();
+        game.camera.init();
+        game.camera.target = Vector3(kMiddleX - 0.5f, kWaterHeight, kWallFace);
+        game.camera.distance = 18.0f;
+        game.camera.pitch = -12.0f;
+        game.camera.updateRotation();
+    }
+
+    ~WaterShadowTest() override {
+        engine.renderer.clearQueue();
+        engine.renderer.setRenderMode(0);
+        engine.shaderManager.setDayClock(nullptr, nullptr);
+        game.water = Water();
+        game.camera = Camera();
+        game.lighting = Lighting();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        glViewport(0, 0, GlTestContext::kWidth, GlTestContext::kHeight);
+        glLoadIdentity();
+    }
+
+    Model* box(const std::string& name, float halfX, float halfY, float halfZ) {
+        Model written;
+        written.buffers.push_back(boxPart(halfX, halfY, halfZ));
+        written.buffers[0].textureName = "watershadow_grey.ppm";
+        dir.writeFile("data/models/" + name, BinaryModelFile::encode(written));
+        Model* model = engine.modelManager.getModel(name);
+        model->shaderName = kShader;
+        model->underwater = true;
+        return model;
+    }
+
+    void queueScene() {
+        engine.renderer.addInstance(wall, placedAt(Vector3(kMiddleX, 2.0f, kWallFace - 0.5f)), 20.0f);
+        engine.renderer.addInstance(caster, placedAt(casterFor(kShadowAbove, 5.0f)), 15.0f);
+        engine.renderer.addInstance(caster, placedAt(casterFor(kShadowBelow, 2.0f)), 15.0f);
+    }
+
+    // The shadow, collection and water stages of the frame.
+    void drawFrame() {
+        Lighting& lighting = game.lighting;
+        lighting.beginShadowPass(Lighting::kShadowMap);
+        glLoadIdentity();
+        lighting.setShadowViewport(Lighting::kShadowMap);
+        engine.renderer.beginFrame();
+        lighting.setShadowProjection(Lighting::kShadowMap);
+        glPushMatrix();
+        lighting.setShadowView(Lighting::kShadowMap);
+        engine.renderer.clearQueue();
+        queueScene();
+        engine.renderer.renderModels(1);
+        glPopMatrix();
+        lighting.endShadowPass();
+
+        glLoadIdentity();
+        game.camera.apply();
+        game.camera.applyPerspective();
+        lighting.setShadowTextureMatrix();
+        engine.renderer.clearQueue();
+        queueScene();
+
+        Water& water = game.water;
+        water.beginReflection();
+        engine.renderer.beginFrame();
+        glLoadIdentity();
+        glPushMatrix();
+        game.camera.apply();
+        water.mirrorView();
+        water.enableReflectionClip();
+        lighting.apply();
+        engine.renderer.renderModels(0);
+        lighting.disable();
+        water.disableClip();
+        glPopMatrix();
+        water.endReflection();
+
+        water.beginRefraction();
+        engine.renderer.beginFrame();
+        glPushMatrix();
+        game.camera.apply();
+        water.enableRefractionClip();
+        lighting.apply();
+        engine.renderer.renderModels(2);
+        lighting.disable();
+        water.disableClip();
+        glPopMatrix();
+        water.endRefraction();
+    }
+
+    TempDataDir dir;
+    ScopedWorkingDir inDir;
+    Model* wall = nullptr;
+    Model* caster = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WaterShadowTest, TheReflectionShowsEachShadowWhereItFallsMirrored) {
+    drawFrame();
+    const Texture& reflection = *game.water.reflectionTexture;
+    const float lit = brightnessInTarget(reflection, mirrored(kSunAbove));
+    EXPECT_GT(lit, 60.0f) << "the wall in the sun, mirrored";
+    EXPECT_LT(brightnessInTarget(reflection, mirrored(kShadowAbove)), 0.6f * lit)
+        << "the caster's shadow on the wall, mirrored";
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+TEST_F(WaterShadowTest, TheRefractionAfterTheReflectionShowsTheShadowsBelowTheWater) {
+    drawFrame();
+    const Texture& refraction = *game.water.refractionTexture;
+    const float lit = brightnessInTarget(refraction, kSunBelow);
+    EXPECT_GT(lit, 60.0f) << "the wall under water in the sun";
+    EXPECT_LT(brightnessInTarget(refraction, kShadowBelow), 0.6f * lit)
+        << "the shadow of the caster under water";
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
