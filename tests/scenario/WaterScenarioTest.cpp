@@ -4,16 +4,19 @@
 
 #include <GL/glew.h>  // reading a render target back
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::min, std::max
 #include <cstdint>    // pixel bytes
 #include <cstdlib>    // std::strtod
+#include <set>        // model names
 #include <string>     // log lines
+#include <utility>    // height spans
 #include <vector>     // the log's lines
 
 #include "ScenarioGame.h"      // the driven game
+#include "engine/Engine.h"     // the models by name
 #include "engine/Model.h"       // the ground tiles' flags
 #include "engine/Texture.h"     // the render targets
-#include "game/Game.h"         // the camera and the water
+#include "game/Game.h"         // the camera, the water and the entities
 
 namespace {
 
@@ -71,6 +74,41 @@ const Model* groundTileAt(float x, float z) {
     return &none;
 }
 
+bool overWetGround(float x, float z) {
+    for (const Water::WetGround& stretch : game.water.wetGround) {
+        if (x >= stretch.minX && x <= stretch.maxX && z >= stretch.minZ && z <= stretch.maxZ) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The file name the model manager keeps the model under.
+std::string modelName(const Model* model) {
+    for (const auto& named : engine.modelManager.models) {
+        if (named.second.get() == model) {
+            return named.first;
+        }
+    }
+    return "?";
+}
+
+// The lowest and highest world height of a placed model's bounding box.
+std::pair<float, float> heightSpan(Model& model, const Matrix& placement) {
+    const BoundingVolume* box = model.getBoundingVolume();
+    float lowest = placement.transformPoint(box->min).y;
+    float highest = lowest;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local((corner & 1) ? box->max.x : box->min.x,
+                            (corner & 2) ? box->max.y : box->min.y,
+                            (corner & 4) ? box->max.z : box->min.z);
+        const float y = placement.transformPoint(local).y;
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
+    }
+    return {lowest, highest};
+}
+
 // Long enough for a timing report, which comes every 100th frame.
 void playAReport() {
     ScenarioGame::frames(101);
@@ -102,6 +140,33 @@ TEST_F(WaterScenarioTest, TheWaterLiesInTheLakeAndNotOnTheCity) {
     // Only ground that reaches below the water is drawn into the refraction.
     EXPECT_TRUE(groundTileAt(170.0f, -640.0f)->underwater);
     EXPECT_FALSE(groundTileAt(400.0f, -400.0f)->underwater);
+}
+
+// The refraction shows what lies below the surface: a post or a pier that
+// stands in the water must reach down into it there, or the water shows its
+// shadow on the bed with nothing above it.
+TEST_F(WaterScenarioTest, WhatStandsInTheWaterIsDrawnBelowItsSurface) {
+    const float surface = static_cast<float>(game.water.waterHeight);
+    std::set<std::string> standing;
+    std::set<std::string> leftOut;
+    for (const auto& named : game.entityManager.entities) {
+        BaseEntity* entity = named.second;
+        Model* model = entity->getModel();
+        if (model == nullptr) {
+            continue;
+        }
+        const Matrix placement = entity->getWorldMatrix();
+        const std::pair<float, float> span = heightSpan(*model, placement);
+        const Vector3 at = placement.transformPoint(Vector3(0, 0, 0));
+        if (span.first < surface && span.second > surface && overWetGround(at.x, at.z)) {
+            standing.insert(modelName(model));
+            if (!model->underwater) {
+                leftOut.insert(modelName(model));
+            }
+        }
+    }
+    EXPECT_GT(standing.size(), 0u) << "posts stand along the river";
+    EXPECT_EQ(leftOut, std::set<std::string>());
 }
 
 TEST_F(WaterScenarioTest, TheBallRollsDownTheShoreIntoTheLake) {
