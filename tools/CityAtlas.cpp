@@ -9,8 +9,10 @@ namespace {
 
 const int kSize = CityAtlas::kTileSize * CityAtlas::kTilesPerSide;
 // Texels kept free at each tile's edge, so that the smaller mipmaps blend
-// little of the neighbouring tile into a model's faces.
-const float kInset = 4.0f;
+// little of the neighbouring tile into a model's faces. They carry the
+// tile's material on across its edges, so that a repeated tile joins itself
+// without a seam.
+const int kInset = 4;
 
 Color rgb(float r, float g, float b) {
     return {r, g, b, 1.0f};
@@ -145,7 +147,8 @@ Bitmap CityAtlas::make() {
     Bitmap atlas(kSize, kSize, 3);
     for (int tile = 0; tile < kTilesPerSide * kTilesPerSide; ++tile) {
         const TileRecipe& recipe = kRecipes[tile];
-        const TextureSet material = TextureGenerator::make(recipe.material);
+        const Bitmap material =
+            TextureGenerator::colorWithMargin(recipe.material, kTileSize, kInset);
         const int left = (tile % kTilesPerSide) * kTileSize;
         const int top = (tile / kTilesPerSide) * kTileSize;
         for (int y = 0; y < kTileSize; ++y) {
@@ -154,7 +157,7 @@ Bitmap CityAtlas::make() {
                 const float t = 1.0f - (y + 0.5f) / kTileSize;
                 const Paint paint = recipe.paint(s, t);
                 atlas.set(left + x, top + y,
-                          paint.covers ? paint.color : tinted(material.color.get(x, y), recipe.tint));
+                          paint.covers ? paint.color : tinted(material.get(x, y), recipe.tint));
             }
         }
     }

@@ -264,6 +264,20 @@ const std::vector<Material>& materials() {
     return kMaterials;
 }
 
+const Material* findMaterial(const std::string& name) {
+    for (const Material& material : materials()) {
+        if (name == material.name) {
+            return &material;
+        }
+    }
+    return nullptr;
+}
+
+// The fractional part: where t lies within its period.
+float wrapped(float t) {
+    return t - std::floor(t);
+}
+
 }  // namespace
 
 std::vector<std::string> TextureGenerator::names() {
@@ -298,6 +312,25 @@ TextureSet TextureGenerator::make(const std::string& name) {
         return set;
     }
     return {Bitmap(0, 0, 3), Bitmap(0, 0, 3), Bitmap(0, 0, 1)};
+}
+
+Bitmap TextureGenerator::colorWithMargin(const std::string& name, int size, int margin) {
+    const Material* material = findMaterial(name);
+    if (material == nullptr) {
+        return Bitmap(0, 0, 3);
+    }
+    const Noise noise(material->seed);
+    const float period = static_cast<float>(size - 2 * margin);
+    Bitmap color(size, size, 3);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // v runs upwards, as in make.
+            const float u = wrapped((x - margin + 0.5f) / period);
+            const float v = wrapped(1.0f - (y - margin + 0.5f) / period);
+            color.set(x, y, material->surface(noise, u, v).color);
+        }
+    }
+    return color;
 }
 
 Bitmap TextureGenerator::waves() {

@@ -26,6 +26,14 @@ public:
     // size 0.
     static TextureSet make(const std::string& name);
 
+    // The material's colour over size x size texels, with one whole period
+    // of it between margin texels at each edge; the margins carry it on
+    // across the edges as a repeat does. A texture atlas maps only the
+    // middle onto a model, so that its tile repeats without a seam while
+    // filtering reads the margin instead of the neighbouring tile. An
+    // unknown name gives a picture of size 0.
+    static Bitmap colorWithMargin(const std::string& name, int size, int margin);
+
     // The water's wave map ("waves.jpg"): a tileable normal map of crossing
     // swells, in the same encoding as the "_NRM.png" maps.
     static Bitmap waves();
