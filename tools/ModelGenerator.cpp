@@ -109,12 +109,16 @@ Parts crate() {
     return {wood};
 }
 
-// A round stone basin with a column in its middle.
+// A round basin of rough stone full of water, with a column in its middle.
+// Stone and water differ from the square's paving, so that the fountain
+// stands out from it also at dusk, when the light falls on every face alike.
 Parts fountain() {
-    MeshBuilder stone("pavement.png");
+    MeshBuilder stone("rock.png");
     stone.cylinder(Vector3(0, 0, 0), 2.5f, 2.4f, 0.6f, 32, true, 3.0f);
     stone.cylinder(Vector3(0, 0.6f, 0), 0.35f, 0.25f, 1.4f, 16, true, 1.0f);
-    return {stone};
+    MeshBuilder water("water.png");
+    water.cylinder(Vector3(0, 0.6f, 0), 2.1f, 2.1f, 0.02f, 32, true, 1.0f);
+    return {stone, water};
 }
 
 Parts boulder() {

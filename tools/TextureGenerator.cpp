@@ -129,6 +129,14 @@ Surface pavement(const Noise& noise, float u, float v) {
     return {mix(rgb(0.30f, 0.29f, 0.27f), stone, slab), 0.3f + 0.6f * slab + 0.1f * speck, 0.05f + 0.1f * slab};
 }
 
+// Still water seen from above: dark green-blue under soft ripples.
+Surface water(const Noise& noise, float u, float v) {
+    const float ripple = 0.5f + 0.5f * std::sin(kTau * (6.0f * u + 4.0f * v + 2.0f * noise.fractal(u, v, 4, 3)));
+    const float depth = noise.fractal(u, v, 3, 3);
+    const Color color = mix(rgb(0.06f, 0.18f, 0.22f), rgb(0.15f, 0.32f, 0.36f), 0.6f * depth + 0.4f * ripple);
+    return {color, 0.5f * ripple, 0.9f};
+}
+
 // Four vertical planks with wavy grain.
 Surface wood(const Noise& noise, float u, float v) {
     const float column = u * 4.0f;
@@ -248,6 +256,7 @@ const std::vector<Material>& materials() {
         {"roof", 17, 256, 6.0f, roof},
         {"pavement", 18, 256, 4.0f, pavement},
         {"wood", 19, 256, 3.0f, wood},
+        {"water", 32, 256, 0.5f, water},
         {"metal", 20, 256, 3.0f, metal},
         {"ball", 21, 256, 1.5f, beachBall},
         {"football", 22, 256, 1.5f, football},

@@ -3,7 +3,7 @@
 #include <IL/il.h>      // pixel formats of decoded images
 #include <sndfile.h>    // reading the sounds back
 
-#include <algorithm>   // std::max
+#include <algorithm>   // std::min, std::max
 #include <chrono>      // file times in the past
 #include <cmath>       // std::fabs, std::sqrt
 #include <filesystem>  // file times and removal
@@ -309,6 +309,55 @@ TEST_F(ContentGeneratorTest, ModelsReadBackWholeAndFaceOutwards) {
             }
         }
         EXPECT_EQ(model.computeTangents(), 0);
+    }
+}
+
+// At dusk the light falls on every face alike, and a model is told from
+// the ground around it by its colours alone: the fountain on the square
+// must not be made of the square's paving.
+TEST_F(ContentGeneratorTest, TheFountainDiffersFromTheSquaresPavingInColour) {
+    // The mean colour of a texture over the rectangle its texture
+    // coordinates span (wrapped into the picture).
+    const auto meanColour = [](const Image& image, float u0, float v0, float u1, float v1) {
+        Vector3 sum(0, 0, 0);
+        int texels = 0;
+        const int channels = image.bytesPerPixel;
+        for (int y = static_cast<int>(v0 * image.height); y < static_cast<int>(v1 * image.height); ++y) {
+            for (int x = static_cast<int>(u0 * image.width); x < static_cast<int>(u1 * image.width); ++x) {
+                const int wrappedX = ((x % image.width) + image.width) % image.width;
+                const int wrappedY = ((y % image.height) + image.height) % image.height;
+                const unsigned char* texel = image.data + (wrappedY * image.width + wrappedX) * channels;
+                sum += Vector3(texel[0], texel[1], texel[2]) * (1.0f / 255.0f);
+                ++texels;
+            }
+        }
+        return sum * (1.0f / static_cast<float>(texels));
+    };
+    const auto partColours = [&](const std::string& modelFile) {
+        Model model;
+        EXPECT_EQ(BinaryModelFile::read((data() / "models" / modelFile).string(), model), "");
+        std::vector<Vector3> colours;
+        for (const GeometryBuffer& part : model.buffers) {
+            float u0 = 1e9f, v0 = 1e9f, u1 = -1e9f, v1 = -1e9f;
+            for (int v = 0; v < part.vertexCount; ++v) {
+                u0 = std::min(u0, part.texCoords[v * 2]);
+                u1 = std::max(u1, part.texCoords[v * 2]);
+                v0 = std::min(v0, part.texCoords[v * 2 + 1]);
+                v1 = std::max(v1, part.texCoords[v * 2 + 1]);
+            }
+            withImage("textures/" + part.textureName, [&](const Image& image) {
+                colours.push_back(meanColour(image, u0, v0, u1, v1));
+            });
+        }
+        return colours;
+    };
+    const std::vector<Vector3> paving = partColours("platz.qtz");
+    ASSERT_EQ(paving.size(), 1u);
+    for (const Vector3& colour : partColours("brunnen.qtz")) {
+        const Vector3 apart = colour - paving[0];
+        EXPECT_GT(std::fabs(apart.x) + std::fabs(apart.y) + std::fabs(apart.z), 0.15f)
+            << "mean colour " << colour.x << ", " << colour.y << ", " << colour.z << " against the paving's "
+            << paving[0].x << ", " << paving[0].y << ", " << paving[0].z;
     }
 }
 
