@@ -1,7 +1,8 @@
 #include "HeightmapGenerator.h"
 
 #include <algorithm>  // std::clamp, std::min, std::max
-#include <cmath>      // std::sqrt, std::lround
+#include <cmath>      // std::sqrt, std::lround, std::fabs
+#include <vector>     // the water's share
 
 #include "CityPlan.h"  // where the river runs
 #include "Noise.h"     // the hills and smoothstep
@@ -27,6 +28,11 @@ const float kLakeFloorRadius = 0.45f;
 const float kLakeShoreRadius = 1.5f;
 const float kCityBank = 20.0f;
 const float kRimWidth = 150.0f;
+// Where a bank runs diagonally, the ground beside the river falls from its
+// height where the blurred share of water is kSlopeStart towards the bed
+// where it is kSlopeEnd.
+const float kSlopeStart = 0.05f;
+const float kSlopeEnd = 0.5f;
 
 // Distance from (x, -depth) to the rectangle, 0 inside it.
 float distanceToArea(float x, float depth, float minX, float maxX, float minDepth, float maxDepth) {
@@ -73,6 +79,83 @@ float groundAt(const Noise& noise, float x, float z) {
     return std::clamp(value, 0.0f, 255.0f);
 }
 
+// The water's share of the plan around each of its cells, blurred over a
+// few cells: 1 in the water, 0 away from it, about a half on its edge. Its
+// half-way line follows a straight edge of the cells and runs straight
+// where their edge goes in steps.
+class WaterShare {
+public:
+    explicit WaterShare(const CityPlan& plan) : share(kCells * kCells, 0.0f) {
+        std::vector<float> rows(kCells * kCells, 0.0f);
+        for (int row = 0; row < kCells; ++row) {
+            for (int column = 0; column < kCells; ++column) {
+                rows[index(column, row)] = blurred([&](int k) {
+                    return plan.isWater(column + k, row) ? 1.0f : 0.0f;
+                });
+            }
+        }
+        for (int row = 0; row < kCells; ++row) {
+            for (int column = 0; column < kCells; ++column) {
+                share[index(column, row)] = blurred([&](int k) {
+                    const int other = std::clamp(row + k, 0, kCells - 1);
+                    return rows[index(column, other)];
+                });
+            }
+        }
+    }
+
+    // At a cell of the plan (clamped to the plan).
+    float at(int column, int row) const {
+        return share[index(std::clamp(column, 0, kCells - 1), std::clamp(row, 0, kCells - 1))];
+    }
+
+    // 0 where the water's edge runs along the rows or the columns of the
+    // plan, 1 where it runs diagonally across them.
+    float diagonality(int column, int row) const {
+        const float across = at(column + 1, row) - at(column - 1, row);
+        const float down = at(column, row + 1) - at(column, row - 1);
+        const float steepness = across * across + down * down;
+        return steepness > kFlat ? 2.0f * std::fabs(across * down) / steepness : 0.0f;
+    }
+
+private:
+    static constexpr int kCells = CityPlan::kSize;
+    static constexpr int kReach = 2;
+    // Gaussian weights of one cell of spread, for the offsets -2 to 2.
+    static constexpr float kWeights[2 * kReach + 1] = {0.0545f, 0.2442f, 0.4026f, 0.2442f, 0.0545f};
+    static constexpr float kFlat = 1.0e-6f;
+
+    static int index(int column, int row) { return row * kCells + column; }
+
+    template <typename Value>
+    static float blurred(Value value) {
+        float sum = 0.0f;
+        for (int k = -kReach; k <= kReach; ++k) {
+            sum += kWeights[k + kReach] * value(k);
+        }
+        return sum;
+    }
+
+    std::vector<float> share;
+};
+
+// The ground at a point of the plan once the river's bed is carved into it.
+// The water's cells hold the bed. Where the bank runs along the plan's rows
+// or columns, the ground beside them keeps its height; where it runs
+// diagonally, the ground falls towards the bed over the cells next to the
+// water, following the blurred share of water, so that the water's edge
+// runs along the bank instead of in steps from cell to cell.
+float carvedGround(float ground, const CityPlan& plan, const WaterShare& water, int column,
+                   int row) {
+    const float bed = std::min(ground, static_cast<float>(HeightmapGenerator::kRiverBed));
+    if (plan.isWater(column, row)) {
+        return bed;
+    }
+    const float share = water.at(column, row);
+    const float fall = std::clamp((share - kSlopeStart) / (kSlopeEnd - kSlopeStart), 0.0f, 1.0f);
+    return ground + (bed - ground) * fall * water.diagonality(column, row);
+}
+
 }  // namespace
 
 Bitmap HeightmapGenerator::make() {
@@ -82,6 +165,7 @@ Bitmap HeightmapGenerator::make() {
 Bitmap HeightmapGenerator::make(int size) {
     const Noise noise(7);
     const CityPlan plan;
+    const WaterShare water(plan);
     const float spacing = kWorldWidth / (size - 1);
     const float planCell = kWorldWidth / (CityPlan::kSize - 1);
     Bitmap picture(size, size, 1);
@@ -94,9 +178,8 @@ Bitmap HeightmapGenerator::make(int size) {
             // between low paths along its banks.
             const int planColumn = static_cast<int>(std::lround(x / planCell));
             const int planRow = static_cast<int>(std::lround(-z / planCell));
-            if (plan.isWater(planColumn, planRow)) {
-                value = std::min(value, static_cast<float>(kRiverBed));
-            } else if (plan.isTowpath(planColumn, planRow)) {
+            value = carvedGround(value, plan, water, planColumn, planRow);
+            if (plan.isTowpath(planColumn, planRow)) {
                 value = std::min(value, static_cast<float>(kTowpath));
             }
             const float grey = value / 255.0f;

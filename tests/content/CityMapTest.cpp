@@ -3,10 +3,11 @@
 // the world leaves for the city.
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <cmath>       // distances
+#include <cmath>       // distances, the pieces of the shore
 #include <filesystem>  // files the legend names
 #include <set>         // names met
 #include <string>      // names and paths
+#include <utility>     // pieces of the shore
 #include <vector>      // lines and fields
 
 #include "engine/IoUtility.h"       // images and lines as the game reads them
@@ -151,6 +152,67 @@ TEST_F(CityMapTest, WaterLiesInABedBelowTheWaterAndStreetsAreFlat) {
         }
     });
     EXPECT_GT(streets, 1000);
+}
+
+// Where the ground meets the water, its triangles (two per cell, split
+// along the diagonal from (row, column) to (row + 1, column + 1)) cut the
+// water's edge out of the surface. A bed dug cell by cell along a diagonal
+// bank gives an edge of steps: a piece along a row of cells, then one along
+// a column, then one along a row again.
+TEST_F(CityMapTest, TheWatersEdgeRunsWithoutSteps) {
+    const float water = static_cast<float>(settings.getFloat("water_height"));
+    struct Point {
+        float column;
+        float row;
+    };
+    std::vector<std::pair<Point, Point>> edge;
+    for (int row = 0; row + 1 < heights->height; ++row) {
+        for (int column = 0; column + 1 < heights->width; ++column) {
+            const int triangles[2][3][2] = {{{0, 0}, {1, 0}, {1, 1}}, {{1, 1}, {0, 1}, {0, 0}}};
+            for (const auto& triangle : triangles) {
+                std::vector<Point> cut;
+                for (int k = 0; k < 3; ++k) {
+                    const int* a = triangle[k];
+                    const int* b = triangle[(k + 1) % 3];
+                    const float ha = groundAt(row + a[1], column + a[0]);
+                    const float hb = groundAt(row + b[1], column + b[0]);
+                    if ((ha < water) != (hb < water)) {
+                        const float t = (water - ha) / (hb - ha);
+                        cut.push_back({column + a[0] + t * (b[0] - a[0]), row + a[1] + t * (b[1] - a[1])});
+                    }
+                }
+                if (cut.size() == 2) {
+                    edge.push_back({cut[0], cut[1]});
+                }
+            }
+        }
+    }
+    // A piece runs along a row (1), along a column (2), or across (0).
+    const auto alignment = [](const std::pair<Point, Point>& piece) {
+        const float across = std::fabs(piece.second.column - piece.first.column);
+        const float down = std::fabs(piece.second.row - piece.first.row);
+        const float straight = 0.02f;
+        if (down <= straight * across) {
+            return 1;
+        }
+        return across <= straight * down ? 2 : 0;
+    };
+    const auto same = [](const Point& a, const Point& b) {
+        return std::fabs(a.column - b.column) < 1e-4f && std::fabs(a.row - b.row) < 1e-4f;
+    };
+    int steps = 0;
+    for (size_t i = 0; i < edge.size(); ++i) {
+        const int first = alignment(edge[i]);
+        for (size_t j = i + 1; first != 0 && j < edge.size(); ++j) {
+            const int second = alignment(edge[j]);
+            const bool meet = same(edge[i].first, edge[j].first) || same(edge[i].first, edge[j].second) ||
+                              same(edge[i].second, edge[j].first) || same(edge[i].second, edge[j].second);
+            steps += meet && second != 0 && second != first ? 1 : 0;
+        }
+    }
+    EXPECT_GT(edge.size(), 200u) << "the lake and the river have shores";
+    // A square corner of a basin turns once; the shipped world has none.
+    EXPECT_LE(steps, 2);
 }
 
 // The frame skips the water passes while the ball is in the middle of the
