@@ -23,6 +23,11 @@ const float kMarkerRayHeight = 1000.0f;
 const float kMarkerRadius = 0.5f;
 const int kMarkerSlices = 20;
 
+// The physics engine's answer when a ray meets nothing.
+bool isNoHit(const Vector3& hit) {
+    return hit.x == 0.0f && hit.y == 0.0f && hit.z == 0.0f;
+}
+
 bool inEditorMode() {
     return game.stateManager.mode == GameMode::Editor;
 }
@@ -74,6 +79,26 @@ void Camera::update() {
     const Vector3 hit =
         engine.physicEngine.raycast(ball + towardsEye * kBallClearance, towardsEye);
     distance = inEditorMode() ? desiredDistance : obstructedDistance(ball, hit, desiredDistance);
+    if (inEditorMode()) {
+        keepEyeAboveGround();
+    }
+}
+
+void Camera::keepEyeAboveGround() {
+    const Vector3 eyeAt = target + rotation.transformPoint(baseDirection * distance);
+    const Vector3 down(0, -1, 0);
+    // Above the ground a ray down from the eye meets it; inside it, or below
+    // it, the ray meets nothing.
+    if (!isNoHit(engine.physicEngine.raycast(eyeAt, down))) {
+        return;
+    }
+    const Vector3 top =
+        engine.physicEngine.raycast(Vector3(eyeAt.x, kMarkerRayHeight, eyeAt.z), down);
+    // Off the edge of the world there is no ground to stay above.
+    if (isNoHit(top)) {
+        return;
+    }
+    target.y += top.y + kEditorGroundClearance - eyeAt.y;
 }
 
 void Camera::flyTarget() {
@@ -95,7 +120,7 @@ void Camera::flyTarget() {
 }
 
 float Camera::obstructedDistance(const Vector3& ball, const Vector3& hit, float desired) {
-    if (hit.x == 0.0f && hit.y == 0.0f && hit.z == 0.0f) {
+    if (isNoHit(hit)) {
         return desired;
     }
     const float clear = std::max(kObstacleShare * (ball - hit).length(), kBallClearance);

@@ -22,6 +22,8 @@ public:
     // The ray towards the eye starts this far out of the ball's centre, and
     // an obstacle never pulls the eye nearer than this.
     static constexpr float kBallClearance = 0.6f;
+    // The editor's eye stays at least this far above the ground.
+    static constexpr float kEditorGroundClearance = 0.5f;
 
     Matrix projection;  // read back after each setPerspective
     Matrix modelview;   // read back after each look-at
@@ -101,6 +103,10 @@ private:
     void setWindowSize(int width, int height);
     // Moves the editor's target with the held keys "w", "s", "a" and "d".
     void flyTarget();
+    // Lifts the editor's target when its eye has gone into the ground, where
+    // the ground's faces turn away from it and the world below the horizon
+    // shows nothing: the eye comes back out just above it.
+    void keepEyeAboveGround();
     // A red wire sphere where a ray straight down from above the target
     // meets the ground (at the origin when it meets nothing).
     void drawGroundMarker() const;
