@@ -58,7 +58,16 @@ void main()
     /* Outside the area the shadow map covers, the ground is lit. */
     vec3 coord = shadowCoord.xyz / shadowCoord.w;
     vec3 inside = step(vec3(0.0), coord) * step(coord, vec3(1.0));
-    float lit = mix(1.0, shadow2D(shadowMap, coord).r, inside.x * inside.y * inside.z);
+    /* The shadow map knows the ground's flat triangles, the light its smooth
+       normals. A triangle turned away from the light lies in the shadow of
+       the ground in front of it, where the smooth normal may still face the
+       light: on a steep bank each such triangle would be a dark band. There
+       the smooth light alone shades the ground; the shadows of everything
+       else fall on what faces the light. */
+    vec3 flatNormal = normalize(cross(dFdx(eyePosition), dFdy(eyePosition)));
+    flatNormal *= sign(dot(flatNormal, normal));
+    float flatFacing = smoothstep(0.0, 0.2, dot(flatNormal, toLight));
+    float lit = mix(1.0, shadow2D(shadowMap, coord).r, inside.x * inside.y * inside.z * flatFacing);
     vec3 light = gl_LightSource[0].ambient.rgb + gl_LightSource[0].diffuse.rgb * facing * lit;
     gl_FragColor = vec4(ground * light, 1.0);
 }
