@@ -60,8 +60,10 @@ binary="$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 export LIBGL_ALWAYS_SOFTWARE="${LIBGL_ALWAYS_SOFTWARE:-1}"
 # A sanitizer's report names the fault and its stack itself; ThreadSanitizer
-# goes on after one, so that a run counts every race it meets.
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=0 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp}"
+# goes on after one, so that a run counts every race it meets, and clears
+# the shadow of the software GL's many 64 kB blocks without a system call
+# each, which would slow the game tenfold.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=0 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp clear_shadow_mmap_threshold=4194304}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 
 if [ -n "${SOAK_KEEP:-}" ]; then
