@@ -1,9 +1,10 @@
 #include "platform/FbxAsciiReader.h"
 
-#include <algorithm>  // std::equal
+#include <algorithm>  // std::all_of, std::equal
 #include <charconv>   // std::from_chars: locale-free number parsing
 #include <climits>    // INT_MAX
 #include <cstring>    // std::strchr
+#include <limits>     // infinity and NaN
 #include <utility>    // std::move
 
 namespace platform {
@@ -35,6 +36,40 @@ bool startsLikeNumber(std::string_view token) {
     }
     const bool signOrPoint = token[0] == '+' || token[0] == '-' || token[0] == '.';
     return signOrPoint && token.size() > 1 && (isDigit(token[1]) || token[1] == '.');
+}
+
+// C libraries on Windows print infinity as "1.#INF" and NaN as "1.#QNAN",
+// "1.#SNAN" or "1.#IND", signed or not and with digits after them when a
+// precision is asked for ("-1.#IND00"); files written there hold them.
+bool readWindowsNonFinite(std::string_view token, double& value) {
+    const bool negative = !token.empty() && token[0] == '-';
+    if (negative) {
+        token.remove_prefix(1);
+    }
+    const size_t mark = token.find(".#");
+    if (mark == 0 || mark == std::string_view::npos ||
+        !std::all_of(token.begin(), token.begin() + mark, isDigit)) {
+        return false;
+    }
+    std::string_view word = token.substr(mark + 2);
+    size_t letters = 0;
+    while (letters < word.size() && word[letters] >= 'A' && word[letters] <= 'Z') {
+        ++letters;
+    }
+    if (!std::all_of(word.begin() + letters, word.end(), isDigit)) {
+        return false;
+    }
+    word = word.substr(0, letters);
+    if (word == "INF") {
+        value = negative ? -std::numeric_limits<double>::infinity()
+                         : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (word == "QNAN" || word == "SNAN" || word == "IND") {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    return false;
 }
 
 size_t numberCountOf(const FbxRecord& record) {
@@ -302,7 +337,8 @@ bool FbxAsciiReader::addNumber(std::string_view token, NumberRun& run) {
     }
     double real = 0.0;
     result = std::from_chars(first, last, real);
-    if (result.ec != std::errc() || result.ptr != last) {
+    if ((result.ec != std::errc() || result.ptr != last) &&
+        !readWindowsNonFinite(std::string_view(first, last - first), real)) {
         return false;
     }
     if (run.whole) {

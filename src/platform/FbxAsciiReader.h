@@ -1,8 +1,8 @@
 #ifndef PLATFORM_FBXASCIIREADER_H
 #define PLATFORM_FBXASCIIREADER_H
 
-#include <cstddef>  // size_t
-#include <cstdint>  // int64_t
+#include <cstddef>      // size_t
+#include <cstdint>      // int64_t
 #include <string>       // the reason of a refusal
 #include <string_view>  // tokens inside the text
 #include <vector>       // a run of numbers
@@ -16,8 +16,10 @@ namespace platform {
 // over a line end after or before a comma (FBX 6 arrays) or start on the
 // line after the name, and FBX 7 arrays written as "Name: *count { a: values
 // }". Numbers read as int64 when they are whole, as double otherwise; a run
-// of numbers becomes one array. A token that starts like a number but is
-// none, and an array of another length than its "*count", refuse the file.
+// of numbers becomes one array. Infinity and NaN may be written as C
+// libraries on Windows print them ("1.#INF", "-1.#IND"). A token that starts
+// like a number but is none, and an array of another length than its
+// "*count", refuse the file.
 class FbxAsciiReader {
 public:
     // Parses the text into document. False, with the reason and its line in

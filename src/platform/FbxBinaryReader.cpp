@@ -2,33 +2,46 @@
 
 #include <zlib.h>  // inflating compressed arrays
 
-#include <cstdint>  // INT32_MAX
-#include <cstring>      // std::memcmp, std::memcpy
-#include <type_traits>  // std::is_same
-#include <utility>      // std::move
-#include <vector>       // inflated array bytes
+#include <algorithm>  // std::min, std::reverse
+#include <cstdint>    // INT32_MAX
+#include <cstring>    // std::memcmp, std::memcpy, std::memmove
+#include <utility>    // std::move
+#include <vector>     // array values
 
 namespace platform {
 namespace {
 
-// The magic text with its terminating zero; two bytes 0x1A 0x00 and the
-// 32-bit version follow it.
+// The magic text with its terminating zero; the byte 0x1A, the byte-order
+// flag and the 32-bit version follow it.
 const char kMagic[] = "Kaydara FBX Binary  ";
+const uint64_t kByteOrderOffset = sizeof kMagic + 1;
 const uint64_t kVersionOffset = sizeof kMagic + 2;
 const uint64_t kHeaderSize = kVersionOffset + 4;
+const char kLittleEndian = 0;
+const char kBigEndian = 1;
 
 // Real files nest a handful of levels; the bound keeps crafted files from
 // exhausting the stack.
 const int kMaxDepth = 256;
 
 // Deflate cannot expand data by more than about 1032 to 1, so a larger
-// declared size is a lie that must not turn into an allocation.
+// declared size is a lie, refused before anything is inflated.
 const uint64_t kMaxInflateRatio = 1032;
 
 // Real files' arrays compress a few times over at most, so all the arrays of
 // a file together may take this many times the file's size in memory. It
 // bounds what a small crafted file of highly compressed arrays can demand.
 const uint64_t kMaxFileExpansion = 64;
+
+// Real arrays seldom deflate to less than an eighth of their size. Memory
+// for more than that many times the stream's length is taken only as the
+// stream delivers it, so that a damaged count costs no more than the stream
+// holds.
+const uint64_t kReservedInflateRatio = 8;
+
+// Compressed arrays inflate through a buffer of this size; a multiple of
+// every element size.
+const size_t kInflatePiece = 64 * 1024;
 
 // Binary files write object names as "name\x00\x01class", ASCII files as
 // "class::name"; the ASCII form is kept so that both read alike.
@@ -40,55 +53,87 @@ std::string asciiObjectName(std::string text) {
     return text.substr(separator + 2) + "::" + text.substr(0, separator);
 }
 
+// A number stored in the file's byte order; the machine is little-endian,
+// so big-endian files have their bytes swapped.
 template <typename T>
-T littleEndian(const char* bytes) {
+T fileNumber(const char* bytes, bool swapBytes) {
+    char ordered[sizeof(T)];
+    std::memcpy(ordered, bytes, sizeof ordered);
+    if (swapBytes) {
+        std::reverse(ordered, ordered + sizeof ordered);
+    }
     T value;
-    std::memcpy(&value, bytes, sizeof value);
+    std::memcpy(&value, ordered, sizeof value);
     return value;
 }
 
-// An array of little-endian Stored values as a vector of Value.
+// Appends count elements stored as Stored in the file's byte order to
+// values, widened to Value.
 template <typename Stored, typename Value>
-std::vector<Value> widen(const char* bytes, uint32_t count) {
-    std::vector<Value> values(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        values[i] = littleEndian<Stored>(bytes + i * sizeof(Stored));
+void appendElements(const char* bytes, size_t count, bool swapBytes, std::vector<Value>& values) {
+    const size_t first = values.size();
+    values.resize(first + count);
+    Value* target = values.data() + first;
+    if (swapBytes) {
+        for (size_t i = 0; i < count; ++i) {
+            target[i] = fileNumber<Stored>(bytes + i * sizeof(Stored), true);
+        }
+        return;
     }
-    return values;
+    for (size_t i = 0; i < count; ++i) {
+        Stored value;
+        std::memcpy(&value, bytes + i * sizeof(Stored), sizeof value);
+        target[i] = value;
+    }
 }
 
-// Inflates exactly targetSize bytes from a complete zlib stream.
-bool inflateExactly(const char* source, uint64_t sourceSize, char* target, uint64_t targetSize) {
-    uLongf produced = targetSize;
-    uLong consumed = sourceSize;
-    const int result = uncompress2(reinterpret_cast<Bytef*>(target), &produced,
-                                   reinterpret_cast<const Bytef*>(source), &consumed);
-    return result == Z_OK && produced == targetSize;
-}
-
-// The count values of an array stored as little-endian Stored elements,
-// as they stand or zlib-compressed. Elements stored as Value itself inflate
-// straight into the result. False when the stream does not inflate to
-// exactly count elements.
+// Inflates a complete zlib stream into values, a piece at a time, so that
+// memory follows what the stream delivers rather than what its header
+// claims. False when the stream is damaged, ends early, or does not
+// inflate to exactly count elements.
 template <typename Stored, typename Value>
-bool decodeArray(const char* stored, uint32_t storedBytes, bool compressed, uint32_t count,
-                 std::vector<Value>& values) {
-    if (!compressed) {
-        values = widen<Stored, Value>(stored, count);
-        return true;
-    }
-    const uint64_t byteCount = static_cast<uint64_t>(count) * sizeof(Stored);
-    if (std::is_same<Stored, Value>::value) {
-        values.resize(count);
-        return inflateExactly(stored, storedBytes, reinterpret_cast<char*>(values.data()),
-                              byteCount);
-    }
-    std::vector<char> inflated(byteCount);
-    if (!inflateExactly(stored, storedBytes, inflated.data(), byteCount)) {
+bool inflateElements(const char* source, uint32_t sourceSize, uint32_t count, bool swapBytes,
+                     std::vector<Value>& values) {
+    const uint64_t reserved =
+        std::min<uint64_t>(count, kReservedInflateRatio * sourceSize / sizeof(Stored));
+    values.reserve(static_cast<size_t>(reserved));
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
         return false;
     }
-    values = widen<Stored, Value>(inflated.data(), count);
-    return true;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source));
+    stream.avail_in = sourceSize;
+    alignas(8) char piece[kInflatePiece];
+    size_t carried = 0;  // bytes of an element cut by the end of the last piece
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(piece + carried);
+        stream.avail_out = static_cast<uInt>(kInflatePiece - carried);
+        result = inflate(&stream, Z_NO_FLUSH);
+        const size_t filled = kInflatePiece - stream.avail_out;
+        const size_t elements = filled / sizeof(Stored);
+        if ((result != Z_OK && result != Z_STREAM_END) || elements > count - values.size()) {
+            result = Z_DATA_ERROR;
+            break;
+        }
+        appendElements<Stored>(piece, elements, swapBytes, values);
+        carried = filled - elements * sizeof(Stored);
+        std::memmove(piece, piece + elements * sizeof(Stored), carried);
+    }
+    inflateEnd(&stream);
+    return result == Z_STREAM_END && carried == 0 && values.size() == count;
+}
+
+// The count values of an array stored as Stored elements, as they stand or
+// zlib-compressed.
+template <typename Stored, typename Value>
+bool decodeArray(const char* stored, uint32_t storedBytes, bool compressed, uint32_t count,
+                 bool swapBytes, std::vector<Value>& values) {
+    if (!compressed) {
+        appendElements<Stored>(stored, count, swapBytes, values);
+        return true;
+    }
+    return inflateElements<Stored>(stored, storedBytes, count, swapBytes, values);
 }
 
 // Size in bytes of a scalar value; 0 for the other types.
@@ -110,21 +155,21 @@ uint64_t scalarSize(char type) {
     }
 }
 
-FbxProperty decodeScalar(char type, const char* bytes) {
+FbxProperty decodeScalar(char type, const char* bytes, bool swapBytes) {
     switch (type) {
     case 'C':
     case 'Z':
-        return FbxProperty::makeInteger(type, littleEndian<uint8_t>(bytes));
+        return FbxProperty::makeInteger(type, fileNumber<uint8_t>(bytes, swapBytes));
     case 'Y':
-        return FbxProperty::makeInteger(type, littleEndian<int16_t>(bytes));
+        return FbxProperty::makeInteger(type, fileNumber<int16_t>(bytes, swapBytes));
     case 'I':
-        return FbxProperty::makeInteger(type, littleEndian<int32_t>(bytes));
+        return FbxProperty::makeInteger(type, fileNumber<int32_t>(bytes, swapBytes));
     case 'L':
-        return FbxProperty::makeInteger(type, littleEndian<int64_t>(bytes));
+        return FbxProperty::makeInteger(type, fileNumber<int64_t>(bytes, swapBytes));
     case 'F':
-        return FbxProperty::makeReal(type, littleEndian<float>(bytes));
+        return FbxProperty::makeReal(type, fileNumber<float>(bytes, swapBytes));
     default:
-        return FbxProperty::makeReal(type, littleEndian<double>(bytes));
+        return FbxProperty::makeReal(type, fileNumber<double>(bytes, swapBytes));
     }
 }
 
@@ -167,7 +212,12 @@ bool FbxBinaryReader::read(const char* bytes, size_t byteCount, FbxDocument& doc
     if (size < kHeaderSize) {
         return fail("truncated header");
     }
-    const uint32_t version = littleEndian<uint32_t>(data + kVersionOffset);
+    const char byteOrder = data[kByteOrderOffset];
+    if (byteOrder != kLittleEndian && byteOrder != kBigEndian) {
+        return fail("unknown byte order " + std::to_string(static_cast<uint8_t>(byteOrder)));
+    }
+    swapBytes = byteOrder == kBigEndian;
+    const uint32_t version = fileNumber<uint32_t>(data + kVersionOffset, swapBytes);
     document.version = version > INT32_MAX ? INT32_MAX : static_cast<int>(version);
     wideHeaders = version >= 7500;
     position = kHeaderSize;
@@ -203,8 +253,8 @@ FbxBinaryReader::RecordResult FbxBinaryReader::readRecord(FbxRecord& record, uin
     }
     uint64_t fields[3];
     for (int i = 0; i < 3; ++i) {
-        fields[i] = wideHeaders ? littleEndian<uint64_t>(header + 8 * i)
-                                : littleEndian<uint32_t>(header + 4 * i);
+        fields[i] = wideHeaders ? fileNumber<uint64_t>(header + 8 * i, swapBytes)
+                                : fileNumber<uint32_t>(header + 4 * i, swapBytes);
     }
     uint64_t endOffset = fields[0];
     const uint64_t propertyCount = fields[1];
@@ -271,7 +321,7 @@ bool FbxBinaryReader::readProperty(FbxProperty& property, uint64_t limit) {
         if (!readBytes(bytes, scalarBytes, limit)) {
             return false;
         }
-        property = decodeScalar(type, bytes);
+        property = decodeScalar(type, bytes, swapBytes);
         return true;
     }
     if (type == 'S' || type == 'R') {
@@ -288,7 +338,7 @@ bool FbxBinaryReader::readText(FbxProperty& property, char type, uint64_t limit)
     if (!readBytes(bytes, sizeof bytes, limit)) {
         return false;
     }
-    const uint32_t length = littleEndian<uint32_t>(bytes);
+    const uint32_t length = fileNumber<uint32_t>(bytes, swapBytes);
     if (limit - position < length) {
         return fail("truncated text");
     }
@@ -309,9 +359,9 @@ bool FbxBinaryReader::readArray(FbxProperty& property, char type, uint64_t limit
     if (!readBytes(header, sizeof header, limit)) {
         return false;
     }
-    const uint32_t count = littleEndian<uint32_t>(header);
-    const uint32_t encoding = littleEndian<uint32_t>(header + 4);
-    const uint32_t storedBytes = littleEndian<uint32_t>(header + 8);
+    const uint32_t count = fileNumber<uint32_t>(header, swapBytes);
+    const uint32_t encoding = fileNumber<uint32_t>(header + 4, swapBytes);
+    const uint32_t storedBytes = fileNumber<uint32_t>(header + 8, swapBytes);
     const uint64_t byteCount = count * elementSize(type);
     if (limit - position < storedBytes) {
         return fail("truncated array");
@@ -340,19 +390,24 @@ bool FbxBinaryReader::readArray(FbxProperty& property, char type, uint64_t limit
     switch (type) {
     case 'b':
     case 'c':
-        decoded = decodeArray<uint8_t>(stored, storedBytes, compressed, count, property.int32s);
+        decoded = decodeArray<uint8_t>(stored, storedBytes, compressed, count, swapBytes,
+                                       property.int32s);
         break;
     case 'i':
-        decoded = decodeArray<int32_t>(stored, storedBytes, compressed, count, property.int32s);
+        decoded = decodeArray<int32_t>(stored, storedBytes, compressed, count, swapBytes,
+                                       property.int32s);
         break;
     case 'l':
-        decoded = decodeArray<int64_t>(stored, storedBytes, compressed, count, property.integers);
+        decoded = decodeArray<int64_t>(stored, storedBytes, compressed, count, swapBytes,
+                                       property.integers);
         break;
     case 'f':
-        decoded = decodeArray<float>(stored, storedBytes, compressed, count, property.reals);
+        decoded =
+            decodeArray<float>(stored, storedBytes, compressed, count, swapBytes, property.reals);
         break;
     default:
-        decoded = decodeArray<double>(stored, storedBytes, compressed, count, property.reals);
+        decoded =
+            decodeArray<double>(stored, storedBytes, compressed, count, swapBytes, property.reals);
         break;
     }
     return decoded || fail("compressed array does not inflate to its size");

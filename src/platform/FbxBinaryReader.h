@@ -9,11 +9,15 @@
 
 namespace platform {
 
-// Reads binary FBX files: a 27-byte header with the version, then nested
-// records whose headers hold 32-bit fields before version 7500 and 64-bit
-// fields from it on; array values may be zlib-compressed. Never reads
-// outside the given bytes: anything inconsistent refuses the whole file, and
-// so do arrays that would take more than 64 times the file's size in memory.
+// Reads binary FBX files: a 27-byte header with the byte order and the
+// version, then nested records whose headers hold 32-bit fields before
+// version 7500 and 64-bit fields from it on; array values may be
+// zlib-compressed. Numbers are little-endian unless the header's byte-order
+// flag says big-endian. Never reads outside the given bytes: anything
+// inconsistent refuses the whole file. An array takes no more memory than
+// its bytes in the file hold: a stored one its byte length, a compressed
+// one what its stream inflates to, taken piece by piece; all arrays
+// together may not take more than 64 times the file's size.
 class FbxBinaryReader {
 public:
     // True when the bytes start with the binary FBX magic text.
@@ -40,6 +44,8 @@ private:
     // Bytes the arrays not yet read may still take in memory.
     uint64_t decodeBudget = 0;
     bool wideHeaders = false;
+    // The file's numbers are big-endian.
+    bool swapBytes = false;
     std::string error;
 };
 

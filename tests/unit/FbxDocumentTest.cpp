@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>  // GoogleTest
 
+#include <sys/resource.h>  // the peak memory of a child
+#include <sys/wait.h>      // waiting for it
+#include <unistd.h>        // fork, pipe
+
+#include <cmath>       // NaN
 #include <cstdint>     // header fields
 #include <cstring>     // memcpy
+#include <fstream>     // the memory of the process
 #include <functional>  // the table's damages
+#include <limits>      // infinity
 #include <string>      // file contents
 #include <vector>      // records and values
 
@@ -87,6 +94,18 @@ void setU32(std::string& bytes, size_t offset, uint32_t value) {
     std::memcpy(&bytes[offset], &value, sizeof value);
 }
 
+// The process's resident memory now, in kB.
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
+
 uint32_t getU32(const std::string& bytes, size_t offset) {
     uint32_t value = 0;
     std::memcpy(&value, &bytes[offset], sizeof value);
@@ -113,20 +132,104 @@ FbxRecord nested(int depth) {
 
 }  // namespace
 
-TEST(FbxBinaryReaderTest, ReadsBackEveryValueTypeInEveryHeaderWidth) {
+TEST(FbxBinaryReaderTest, ReadsBackEveryValueTypeInEveryHeaderWidthAndByteOrder) {
     const struct {
         int version;
         bool compressed;
-    } cases[] = {{6100, false}, {7400, true}, {7500, false}, {7500, true}};
+        bool bigEndian;
+    } cases[] = {{6100, false, false}, {7400, true, false}, {7500, false, false},
+                 {7500, true, false},  {6100, false, true}, {7400, true, true},
+                 {7500, false, true},  {7500, true, true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + (c.compressed ? " compressed" : "") +
+                     (c.bigEndian ? " big-endian" : ""));
         const FbxDocument written = everyType(c.version);
-        const std::string bytes = FbxRecordWriter::toBinary(written, c.compressed);
+        const std::string bytes = FbxRecordWriter::toBinary(written, c.compressed, c.bigEndian);
+        // The byte-order flag, then the version in that order.
+        EXPECT_EQ(bytes[22], c.bigEndian ? 1 : 0);
+        EXPECT_EQ(static_cast<uint8_t>(bytes[c.bigEndian ? 26 : 23]), c.version % 256);
         FbxDocument read;
         std::string error;
-        ASSERT_TRUE(readBinary(bytes, read, error)) << c.version << ": " << error;
+        ASSERT_TRUE(readBinary(bytes, read, error)) << error;
         EXPECT_EQ(read.version, c.version);
         expectSameRecords(read.records, written.records);
     }
+}
+
+// Arrays larger than the pieces compressed arrays inflate in, in both byte
+// orders and every element size.
+TEST(FbxBinaryReaderTest, CompressedArraysOfManyPiecesInflateWhole) {
+    std::vector<int64_t> integers;
+    std::vector<double> reals;
+    for (int64_t i = 0; i < 100000; ++i) {
+        integers.push_back((i * 7919) % 100003 - 50000);
+        reals.push_back(static_cast<double>(integers.back()) / 3.0);
+    }
+    std::vector<int64_t> bytes(integers.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = integers[i] & 0xff;
+    }
+    FbxDocument written;
+    written.version = 7500;
+    written.records = {FbxRecord::make(
+        "Arrays", {FbxProperty::makeIntegers('c', bytes), FbxProperty::makeIntegers('i', integers),
+                   FbxProperty::makeIntegers('l', integers), FbxProperty::makeReals('f', reals),
+                   FbxProperty::makeReals('d', reals)})};
+    // Floats are read back as the doubles they hold.
+    for (double& value : written.records[0].properties[3].reals) {
+        value = static_cast<float>(value);
+    }
+    for (bool bigEndian : {false, true}) {
+        FbxDocument read;
+        std::string error;
+        ASSERT_TRUE(readBinary(FbxRecordWriter::toBinary(written, true, bigEndian), read, error))
+            << error;
+        expectSameRecords(read.records, written.records);
+    }
+}
+
+// A compressed array takes memory as its stream delivers values: a count
+// damaged to eight times the values costs no more than the values. Read
+// in a process of its own, whose peak memory is its own.
+TEST(FbxBinaryReaderTest, ADamagedCountCostsNoMoreThanItsStreamHolds) {
+    // 2 MB of doubles that hardly compress, declared as 12 M of them: 96 MB,
+    // within what all arrays of the file may take.
+    std::vector<double> values(1 << 18);
+    uint64_t state = 1;
+    for (double& value : values) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        value = static_cast<double>(state >> 11);
+    }
+    FbxDocument document;
+    document.version = 7400;
+    document.records = {FbxRecord::make("A", {FbxProperty::makeReals('d', values)})};
+    std::string bytes = FbxRecordWriter::toBinary(document, true);
+    // As in oneArrayFile, the array's count is at byte 42.
+    setU32(bytes, 42, 12u << 20);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const long before = residentKilobytes();
+        FbxDocument read;
+        std::string error;
+        const bool refused =
+            !readBinary(bytes, read, error) && error.find("does not inflate") != std::string::npos;
+        rusage usage;
+        getrusage(RUSAGE_SELF, &usage);
+        const long grown = refused ? usage.ru_maxrss - before : -1;
+        _exit(write(report[1], &grown, sizeof grown) == sizeof grown ? 0 : 1);
+    }
+    close(report[1]);
+    long grown = -1;
+    const bool reported = read(report[0], &grown, sizeof grown) == sizeof grown;
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(reported);
+    ASSERT_GE(grown, 0) << "the damaged count was not refused as such";
+    EXPECT_LT(grown, 32 * 1024) << "kB grown beyond the process's memory before reading";
 }
 
 TEST(FbxBinaryReaderTest, ObjectNamesUseTheBinaryFormAndReadAsInAscii) {
@@ -144,6 +247,7 @@ TEST(FbxBinaryReaderTest, RefusesDamagedFiles) {
     };
     const std::vector<Case> cases = {
         {"magic", false, [](std::string& b) { b[3] = 'x'; }, "not a binary FBX file"},
+        {"byte order", false, [](std::string& b) { b[22] = 2; }, "unknown byte order 2"},
         {"header cut", false, [](std::string& b) { b.resize(25); }, "truncated header"},
         {"end offset past the file", false,
          [](std::string& b) { setU32(b, 27, static_cast<uint32_t>(b.size() + 1)); },
@@ -396,6 +500,39 @@ TEST(FbxAsciiReaderTest, RefusesMalformedText) {
         EXPECT_FALSE(readAscii(c.text, document, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
         EXPECT_TRUE(document.records.empty());
+    }
+}
+
+// Files written on Windows hold infinity and NaN as its C libraries print
+// them.
+TEST(FbxAsciiReaderTest, ReadsInfinityAndNaNAsWindowsPrintsThem) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* token;
+        double value;  // NaN for NaN
+    } cases[] = {
+        {"1.#INF", infinity},   {"-1.#INF", -infinity}, {"+1.#INF", infinity},
+        {"1.#INF00", infinity}, {"1.#QNAN", NAN},       {"-1.#IND", NAN},
+        {"-1.#IND00000", NAN},  {"1.#SNAN", NAN},       {"1.#QNAN0", NAN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        FbxDocument document;
+        std::string error;
+        ASSERT_TRUE(readAscii(std::string("V: 1,") + c.token + ",2\n", document, error)) << error;
+        const std::vector<double> values = document.records[0].getReals();
+        ASSERT_EQ(values.size(), 3u);
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(values[1]));
+        } else {
+            EXPECT_EQ(values[1], c.value);
+        }
+    }
+    for (const char* token : {"1.#INFX", "1.#", "1.#inf", "-.#INF", "1#INF", "1.#INF0.5"}) {
+        FbxDocument document;
+        std::string error;
+        EXPECT_FALSE(readAscii(std::string("V: 1,") + token + "\n", document, error)) << token;
+        EXPECT_NE(error.find("is not a number"), std::string::npos) << token << ": " << error;
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include <zlib.h>  // compressing arrays
 
-#include <cctype>    // std::isalpha
-#include <charconv>  // std::to_chars: shortest exact decimal form of a double
-#include <cstdint>   // fixed-width fields
-#include <cstring>   // std::memcpy
-#include <vector>    // array bytes
+#include <algorithm>  // std::reverse
+#include <cctype>     // std::isalpha
+#include <charconv>   // std::to_chars: shortest exact decimal form of a double
+#include <cmath>      // std::isinf, std::isnan
+#include <cstdint>    // fixed-width fields
+#include <cstring>    // std::memcpy
+#include <vector>     // array bytes
 
 using platform::FbxDocument;
 using platform::FbxProperty;
@@ -17,7 +19,15 @@ namespace {
 // ASCII FBX 6 lines of arrays break after this many values.
 const size_t kValuesPerLine = 24;
 
+// Infinity and NaN as C libraries on Windows print them, as files written
+// there hold them.
 std::string formatReal(double value) {
+    if (std::isnan(value)) {
+        return "1.#QNAN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-1.#INF" : "1.#INF";
+    }
     char text[32];
     const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
@@ -77,16 +87,26 @@ void writeAsciiRecord(std::string& out, const FbxRecord& record, int depth, bool
     out += "\n";
 }
 
+// Writes the bytes of a number in the file's byte order to target; the
+// machine is little-endian.
 template <typename T>
-void append(std::string& out, T value) {
-    char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    out.append(bytes, sizeof value);
+void storeOrdered(char* target, T value, bool bigEndian) {
+    std::memcpy(target, &value, sizeof value);
+    if (bigEndian) {
+        std::reverse(target, target + sizeof value);
+    }
 }
 
 template <typename T>
-void patch(std::string& out, size_t at, T value) {
-    std::memcpy(&out[at], &value, sizeof value);
+void append(std::string& out, T value, bool bigEndian) {
+    char bytes[sizeof value];
+    storeOrdered(bytes, value, bigEndian);
+    out.append(bytes, sizeof bytes);
+}
+
+template <typename T>
+void patch(std::string& out, size_t at, T value, bool bigEndian) {
+    storeOrdered(&out[at], value, bigEndian);
 }
 
 // "Class::Name" in ASCII is "Name\x00\x01Class" in binary files.
@@ -103,26 +123,26 @@ std::string binaryObjectName(const std::string& text) {
     return text.substr(separator + 2) + std::string("\0\1", 2) + text.substr(0, separator);
 }
 
-std::string arrayBytes(const FbxProperty& property) {
+std::string arrayBytes(const FbxProperty& property, bool bigEndian) {
     std::string bytes;
     const size_t count = property.getNumberCount();
     for (size_t i = 0; i < count; ++i) {
         switch (property.type) {
         case 'b':
         case 'c':
-            append(bytes, static_cast<uint8_t>(property.getInteger(i)));
+            append(bytes, static_cast<uint8_t>(property.getInteger(i)), bigEndian);
             break;
         case 'i':
-            append(bytes, static_cast<int32_t>(property.getInteger(i)));
+            append(bytes, static_cast<int32_t>(property.getInteger(i)), bigEndian);
             break;
         case 'l':
-            append(bytes, property.getInteger(i));
+            append(bytes, property.getInteger(i), bigEndian);
             break;
         case 'f':
-            append(bytes, static_cast<float>(property.getReal(i)));
+            append(bytes, static_cast<float>(property.getReal(i)), bigEndian);
             break;
         default:
-            append(bytes, property.getReal(i));
+            append(bytes, property.getReal(i), bigEndian);
             break;
         }
     }
@@ -137,42 +157,43 @@ std::string compress(const std::string& bytes) {
     return std::string(reinterpret_cast<const char*>(packed.data()), size);
 }
 
-void writeBinaryProperty(std::string& out, const FbxProperty& property, bool compressArrays) {
+void writeBinaryProperty(std::string& out, const FbxProperty& property, bool compressArrays,
+                         bool bigEndian) {
     out += property.type;
     switch (property.type) {
     case 'C':
     case 'Z':
-        append(out, static_cast<uint8_t>(property.integer));
+        append(out, static_cast<uint8_t>(property.integer), bigEndian);
         return;
     case 'Y':
-        append(out, static_cast<int16_t>(property.integer));
+        append(out, static_cast<int16_t>(property.integer), bigEndian);
         return;
     case 'I':
-        append(out, static_cast<int32_t>(property.integer));
+        append(out, static_cast<int32_t>(property.integer), bigEndian);
         return;
     case 'L':
-        append(out, property.integer);
+        append(out, property.integer, bigEndian);
         return;
     case 'F':
-        append(out, static_cast<float>(property.real));
+        append(out, static_cast<float>(property.real), bigEndian);
         return;
     case 'D':
-        append(out, property.real);
+        append(out, property.real, bigEndian);
         return;
     case 'S':
     case 'R': {
         const std::string text =
             property.type == 'S' ? binaryObjectName(property.text) : property.text;
-        append(out, static_cast<uint32_t>(text.size()));
+        append(out, static_cast<uint32_t>(text.size()), bigEndian);
         out += text;
         return;
     }
     default: {
-        const std::string bytes = arrayBytes(property);
+        const std::string bytes = arrayBytes(property, bigEndian);
         const std::string stored = compressArrays ? compress(bytes) : bytes;
-        append(out, static_cast<uint32_t>(property.getNumberCount()));
-        append(out, static_cast<uint32_t>(compressArrays ? 1 : 0));
-        append(out, static_cast<uint32_t>(stored.size()));
+        append(out, static_cast<uint32_t>(property.getNumberCount()), bigEndian);
+        append(out, static_cast<uint32_t>(compressArrays ? 1 : 0), bigEndian);
+        append(out, static_cast<uint32_t>(stored.size()), bigEndian);
         out += stored;
         return;
     }
@@ -180,26 +201,28 @@ void writeBinaryProperty(std::string& out, const FbxProperty& property, bool com
 }
 
 template <typename Field>
-void writeBinaryRecord(std::string& out, const FbxRecord& record, bool compressArrays) {
+void writeBinaryRecord(std::string& out, const FbxRecord& record, bool compressArrays,
+                       bool bigEndian) {
     const size_t start = out.size();
     out.append(3 * sizeof(Field), '\0');
     out += static_cast<char>(record.name.size());
     out += record.name;
     const size_t propertiesStart = out.size();
     for (const FbxProperty& property : record.properties) {
-        writeBinaryProperty(out, property, compressArrays);
+        writeBinaryProperty(out, property, compressArrays, bigEndian);
     }
-    patch(out, start + sizeof(Field), static_cast<Field>(record.properties.size()));
-    patch(out, start + 2 * sizeof(Field), static_cast<Field>(out.size() - propertiesStart));
+    patch(out, start + sizeof(Field), static_cast<Field>(record.properties.size()), bigEndian);
+    patch(out, start + 2 * sizeof(Field), static_cast<Field>(out.size() - propertiesStart),
+          bigEndian);
     // A nested list ends with a record of zeros; a record without values
     // gets an empty list, as FBX writers do.
     if (!record.children.empty() || record.properties.empty()) {
         for (const FbxRecord& child : record.children) {
-            writeBinaryRecord<Field>(out, child, compressArrays);
+            writeBinaryRecord<Field>(out, child, compressArrays, bigEndian);
         }
         out.append(3 * sizeof(Field) + 1, '\0');
     }
-    patch(out, start, static_cast<Field>(out.size()));
+    patch(out, start, static_cast<Field>(out.size()), bigEndian);
 }
 
 }  // namespace
@@ -215,22 +238,25 @@ std::string FbxRecordWriter::toAscii(const FbxDocument& document) {
     return out;
 }
 
-std::string FbxRecordWriter::toBinary(const FbxDocument& document, bool compressArrays) {
+std::string FbxRecordWriter::toBinary(const FbxDocument& document, bool compressArrays,
+                                      bool bigEndian) {
     const bool wideHeaders = document.version >= 7500;
-    std::string out("Kaydara FBX Binary  \0\x1A\0", 23);
-    append(out, static_cast<uint32_t>(document.version));
+    // The magic text, 0x1A, the byte-order flag.
+    std::string out("Kaydara FBX Binary  \0\x1A", 22);
+    out += bigEndian ? '\1' : '\0';
+    append(out, static_cast<uint32_t>(document.version), bigEndian);
     for (const FbxRecord& record : document.records) {
         if (wideHeaders) {
-            writeBinaryRecord<uint64_t>(out, record, compressArrays);
+            writeBinaryRecord<uint64_t>(out, record, compressArrays, bigEndian);
         } else {
-            writeBinaryRecord<uint32_t>(out, record, compressArrays);
+            writeBinaryRecord<uint32_t>(out, record, compressArrays, bigEndian);
         }
     }
     out.append(wideHeaders ? 25 : 13, '\0');
     // Footer: padding to a multiple of 16, the version again, then zeros.
     out.append(16 - out.size() % 16, '\0');
-    append(out, static_cast<uint32_t>(0));
-    append(out, static_cast<uint32_t>(document.version));
+    append(out, static_cast<uint32_t>(0), bigEndian);
+    append(out, static_cast<uint32_t>(document.version), bigEndian);
     out.append(120, '\0');
     return out;
 }

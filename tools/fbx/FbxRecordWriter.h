@@ -14,12 +14,16 @@ public:
     // "Name: *count { a: values }"; other arrays go inline, and long ones go
     // on over lines that start with a comma, as FBX 6 writes them. A record
     // with a block array holds no nested records. Raw values are written as
-    // quoted text, so they must hold text.
+    // quoted text, so they must hold text. Infinity and NaN are written as C
+    // libraries on Windows print them: "1.#INF", "-1.#INF", "1.#QNAN".
     static std::string toAscii(const platform::FbxDocument& document);
 
-    // Binary; arrays are zlib-compressed when compressArrays is set. Texts of
-    // the form "Class::Name" are written as binary files name objects.
-    static std::string toBinary(const platform::FbxDocument& document, bool compressArrays);
+    // Binary; arrays are zlib-compressed when compressArrays is set, and
+    // every number is big-endian, with the header's flag saying so, when
+    // bigEndian is set. Texts of the form "Class::Name" are written as binary
+    // files name objects.
+    static std::string toBinary(const platform::FbxDocument& document, bool compressArrays,
+                                bool bigEndian = false);
 };
 
 #endif
