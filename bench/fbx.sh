@@ -4,8 +4,10 @@
 # arrays) and as ASCII FBX 7.4, each read in a process of its own by the
 # game's reader alone ("scene"), by the game's reader with the conversion
 # into a model part ("part"), and by Assimp's reader without and with its
-# triangulation. Prints the median time of RUNS reads as MB of file per
-# second, and the largest peak resident memory of those reads.
+# triangulation. Prints the median time and processor time of RUNS reads as
+# MB of file per second (the processor time, which includes the start of the
+# process, is what a busy machine stretches less), and the largest peak
+# resident memory of those reads.
 #
 #   bench/fbx.sh [RUNS] [BINARY_SIDE] [ASCII_SIDE]    (default: 5 900 450)
 #
@@ -20,6 +22,10 @@ asciiSide=${3:-450}
 for tool in "$writer" "$reader"; do
     [ -x "$tool" ] || { echo "no $tool: build it first (cmake --build build)"; exit 1; }
 done
+median() {
+    printf '%s\n' "$@" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+}
+
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -31,16 +37,20 @@ for kind in binary ascii; do
     echo "$kind: $(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB"
     for read in scene part assimp assimp-triangulate; do
         times=()
+        processorTimes=()
         peak=0
         for ((run = 0; run < runs; ++run)); do
-            # "1.234 s, peak 567 MB, ..."
+            # "1.234 s, processor 1.200 s, peak 567 MB, ..."
             report=$("$reader" "$read" "$file")
             times+=("${report%% s,*}")
+            processorTimes+=("$(sed -e 's/.*processor \([0-9.]*\) s.*/\1/' <<<"$report")")
             runPeak=$(sed -e 's/.*peak \([0-9]*\) MB.*/\1/' <<<"$report")
             ((runPeak > peak)) && peak=$runPeak
         done
-        median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
-        awk -v r="$read" -v t="$median" -v b="$bytes" -v p="$peak" \
-            'BEGIN { printf "  %-19s %7.3f s %8.1f MB/s   peak %5d MB\n", r, t, b / 1e6 / t, p }'
+        awk -v r="$read" -v t="$(median "${times[@]}")" -v c="$(median "${processorTimes[@]}")" \
+            -v b="$bytes" -v p="$peak" 'BEGIN {
+                printf "  %-19s %7.3f s %7.1f MB/s, processor %7.3f s %7.1f MB/s, peak %5d MB\n",
+                    r, t, b / 1e6 / t, c, b / 1e6 / c, p
+            }'
     done
 done

@@ -1,14 +1,15 @@
-// Reads one FBX file once and reports the time and the process's peak
-// memory, for bench/fbx.sh: the game's reader alone ("scene"), the game's
+// Reads one FBX file once and reports the time, the processor time (which
+// a busy machine stretches less) and the process's peak memory, for
+// bench/fbx.sh: the game's reader alone ("scene"), the game's
 // reader with the conversion of every mesh into a model part ("part"), or
 // Assimp's reader ("assimp", and "assimp-triangulate" with its
 // triangulation, which the game's part does as well).
 //   fbx_read scene|part|assimp|assimp-triangulate FILE
 #include <sys/resource.h>  // the peak memory
 
-#include <assimp/Importer.hpp>     // the open reader
-#include <assimp/postprocess.h>    // its triangulation
-#include <assimp/scene.h>          // its result
+#include <assimp/Importer.hpp>   // the open reader
+#include <assimp/postprocess.h>  // its triangulation
+#include <assimp/scene.h>        // its result
 
 #include <chrono>   // the time taken
 #include <cstdio>   // the report
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     if (reader == "scene" || reader == "part") {
         read = readOurs(argv[2], reader == "part", corners);
     } else if (reader == "assimp" || reader == "assimp-triangulate") {
-        const unsigned int flags = reader == "assimp" ? 0u : static_cast<unsigned int>(aiProcess_Triangulate);
+        const unsigned int flags =
+            reader == "assimp" ? 0u : static_cast<unsigned int>(aiProcess_Triangulate);
         read = readAssimp(argv[2], flags, corners);
     } else {
         std::fprintf(stderr, "unknown reader %s\n", argv[1]);
@@ -81,7 +83,9 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.3f s, peak %.0f MB, %zu corners\n", seconds, usage.ru_maxrss / 1024.0,
-                corners);
+    const double processorSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("%.3f s, processor %.3f s, peak %.0f MB, %zu corners\n", seconds, processorSeconds,
+                usage.ru_maxrss / 1024.0, corners);
     return read ? 0 : 1;
 }
