@@ -1,45 +1,48 @@
 #include "engine/FbxImportNotes.h"
 
-#include <vector>  // the notes to join
+void FbxImportNotes::addSceneNotes(const std::vector<std::string>& notes) {
+    lacks.insert(lacks.end(), notes.begin(), notes.end());
+}
 
-void FbxImportNotes::addMesh(const platform::FbxMesh& mesh, int skipped) {
-    skippedPolygons += skipped;
-    for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
-        largePolygons += mesh.getPolygonSize(polygon) > 3 ? 1 : 0;
-    }
-    if (!mesh.hasNormalsPerControlPoint()) {
-        normalMappings.insert(mesh.getNormalMapping());
-    }
+void FbxImportNotes::addMesh(const platform::FbxMesh& mesh, const FbxPartBuilder::Report& report) {
+    lacks.insert(lacks.end(), mesh.getNotes().begin(), mesh.getNotes().end());
+    skippedPolygons += report.skippedPolygons;
+    replacedNumbers += report.replacedNumbers;
+    fannedConcavePolygons = fannedConcavePolygons || report.fannedConcavePolygons;
 }
 
 void FbxImportNotes::addRepeatedMesh() {
     ++repeatedMeshes;
 }
 
+void FbxImportNotes::addNoMesh() {
+    noMesh = true;
+}
+
 bool FbxImportNotes::empty() const {
-    return skippedPolygons == 0 && largePolygons == 0 && repeatedMeshes == 0 &&
-           normalMappings.empty();
+    return describe().empty();
 }
 
 std::string FbxImportNotes::describe() const {
-    std::vector<std::string> notes;
+    std::vector<std::string> notes = lacks;
+    if (noMesh) {
+        notes.push_back("no mesh below the scene's root, nothing to draw");
+    }
     if (skippedPolygons > 0) {
         notes.push_back("skipped " + std::to_string(skippedPolygons) +
                         " polygons without three usable corners");
     }
-    if (largePolygons > 0) {
-        notes.push_back(std::to_string(largePolygons) +
-                        " polygons of more than three corners give their first triangle only");
+    if (replacedNumbers > 0) {
+        notes.push_back(std::to_string(replacedNumbers) +
+                        " numbers that are infinite or not a number read as 0");
     }
-    for (const std::string& mapping : normalMappings) {
-        notes.push_back("normals stored " + mapping + " are read per control point");
+    if (fannedConcavePolygons) {
+        notes.push_back("concave polygons beyond the time for cutting them cut as fans");
     }
     if (repeatedMeshes > 0) {
         notes.push_back(std::to_string(repeatedMeshes) +
-                        " meshes repeat the geometry of an earlier mesh and add no part");
-    }
-    if (largePolygons > 0 || !normalMappings.empty()) {
-        notes.push_back("export triangles with normals per vertex");
+                        " meshes repeat the geometry and texture of an earlier mesh and add no "
+                        "part");
     }
     std::string text;
     for (const std::string& note : notes) {

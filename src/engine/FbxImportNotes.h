@@ -1,35 +1,42 @@
 #ifndef ENGINE_FBXIMPORTNOTES_H
 #define ENGINE_FBXIMPORTNOTES_H
 
-#include <set>     // the normals' mappings met
-#include <string>  // the log text
+#include <cstdint>  // counts of numbers
+#include <string>   // the log text
+#include <vector>   // the notes of the scene and its meshes
 
-#include "platform/FbxMesh.h"  // the meshes noted
+#include "engine/FbxPartBuilder.h"  // what a part's build reports
+#include "platform/FbxMesh.h"       // the meshes noted
 
-// What the meshes of one FBX model held that its parts do not show as the
-// file meant it: polygons passed over or cut to their first triangle,
-// normals not stored per control point, meshes that repeat an earlier
-// mesh's geometry. Gathered while the model's parts are built, for the one
-// log line of the model that tells a modeller what to export instead.
+// What one FBX model's file lacked or held that its parts do not show as
+// the file meant it: elements read as absent, meshes without geometry,
+// polygons passed over, numbers read as 0, concave polygons cut as fans,
+// meshes that repeat an earlier one, a model without any mesh. Gathered
+// while the model's parts are built, for the one log line of the model.
 class FbxImportNotes {
 public:
-    // A mesh made into a part, of whose polygons skippedPolygons had fewer
-    // than three usable corners.
-    void addMesh(const platform::FbxMesh& mesh, int skippedPolygons);
+    // What the scene lacked beside its meshes (FbxScene::getNotes).
+    void addSceneNotes(const std::vector<std::string>& notes);
+    // A mesh made into a part, with what its build reported.
+    void addMesh(const platform::FbxMesh& mesh, const FbxPartBuilder::Report& report);
     // A mesh passed over because an earlier mesh of the model has its
-    // geometry: drawn at the same place (no node transform applies), it
-    // would add nothing to see.
+    // geometry and its texture: drawn at the same place (no node transform
+    // applies), it would add nothing to see.
     void addRepeatedMesh();
+    // The model has no part at all: it draws nothing.
+    void addNoMesh();
 
     bool empty() const;
-    // The notes joined by "; ", ending in the advice when there is one to give.
+    // The notes joined by "; ".
     std::string describe() const;
 
 private:
+    std::vector<std::string> lacks;
     int skippedPolygons = 0;
-    int largePolygons = 0;
+    int64_t replacedNumbers = 0;
+    bool fannedConcavePolygons = false;
     int repeatedMeshes = 0;
-    std::set<std::string> normalMappings;
+    bool noMesh = false;
 };
 
 #endif

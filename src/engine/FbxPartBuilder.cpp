@@ -1,99 +1,254 @@
 #include "engine/FbxPartBuilder.h"
 
-#include <algorithm>  // std::max
-#include <cstddef>    // size_t
+#include <algorithm>  // std::sort
+#include <cmath>      // std::fabs
+#include <cstring>    // std::memcmp
+#include <limits>     // the range of floats
 #include <vector>     // the working arrays
+
+#include "engine/PolygonTriangulator.h"  // polygons into triangles
 
 namespace {
 
-void appendVector3(std::vector<float>& target, const platform::FbxVector3& value) {
-    target.push_back(static_cast<float>(value.x));
-    target.push_back(static_cast<float>(value.y));
-    target.push_back(static_cast<float>(value.z));
-}
+// Cutting the ears of concave polygons may test this many points per
+// corner of the mesh, and this many in any mesh: enough for any number of
+// concave polygons of up to about a thousand corners (the worst of them,
+// combs, take about a third of their corners in tests per corner), while a
+// crafted mesh of a million corners of concave polygons takes seconds.
+const int64_t kEarTestsPerCorner = 256;
+const int64_t kMinimumEarTests = int64_t(1) << 22;
 
-// Appends the vertex of a control point and a texture-coordinate index.
-void appendVertex(const platform::FbxMesh& mesh, int controlPoint, int uvIndex,
-                  GeometryBuffer& part) {
-    appendVector3(part.vertices, mesh.getControlPoint(controlPoint));
-    appendVector3(part.normals, mesh.getNormal(controlPoint));
-    const platform::FbxVector2 uv = uvIndex >= 0 ? mesh.getTextureUv(uvIndex)
-                                                 : mesh.getControlPointTextureUv(controlPoint);
-    part.texCoords.push_back(static_cast<float>(uv.u));
-    part.texCoords.push_back(static_cast<float>(uv.v));
-    ++part.vertexCount;
+// Control points with at most this many corners find the vertex of a corner
+// by comparing it with the vertices they have; larger ones sort their
+// corners, so that a control point of many corners costs no more than
+// as many control points of one each.
+const size_t kCornersCompared = 32;
+
+// A number of the part: the file's double as a float, or 0 when it is no
+// finite float (counted in replaced); -0 becomes 0, so that equal normals
+// are equal bit for bit.
+float partValue(double value, int64_t& replaced) {
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+        ++replaced;
+        return 0.0f;
+    }
+    return static_cast<float>(value) + 0.0f;
 }
 
 }  // namespace
 
-int FbxPartBuilder::build(const platform::FbxMesh& mesh, GeometryBuffer& part) {
-    // The polygons that give a triangle: corner k of the part is corner
-    // k % 3 of polygon taken[k / 3].
-    std::vector<int> taken;
-    for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
-        if (mesh.getPolygonVertex(polygon, 0) >= 0 && mesh.getPolygonVertex(polygon, 1) >= 0 &&
-            mesh.getPolygonVertex(polygon, 2) >= 0) {
-            taken.push_back(polygon);
+bool FbxPartBuilder::CornerKey::operator==(const CornerKey& other) const {
+    return uvIndex == other.uvIndex && std::memcmp(normal, other.normal, sizeof normal) == 0;
+}
+
+bool FbxPartBuilder::CornerKey::operator<(const CornerKey& other) const {
+    if (uvIndex != other.uvIndex) {
+        return uvIndex < other.uvIndex;
+    }
+    return std::memcmp(normal, other.normal, sizeof normal) < 0;
+}
+
+FbxPartBuilder::Report FbxPartBuilder::build(const platform::FbxMesh& mesh, GeometryBuffer& part) {
+    FbxPartBuilder builder(mesh, part);
+    builder.groupCornersByControlPoint();
+    for (int c = 0; c < mesh.getControlPointCount(); ++c) {
+        if (builder.groupStart[c + 1] - builder.groupStart[c] <= kCornersCompared) {
+            builder.numberByComparing(c);
+        } else {
+            builder.numberBySorting(c);
         }
     }
-    const size_t cornerCount = 3 * taken.size();
-    const auto controlPointAt = [&](size_t corner) {
-        return mesh.getPolygonVertex(taken[corner / 3], static_cast<int>(corner % 3));
-    };
-    const auto uvIndexAt = [&](size_t corner) {
-        return mesh.getTextureUvIndex(taken[corner / 3], static_cast<int>(corner % 3));
-    };
+    // The groups are done with: drop them before the part grows.
+    std::vector<unsigned int>().swap(builder.groupedCorners);
+    std::vector<unsigned int>().swap(builder.groupStart);
+    builder.fillVertices();
+    builder.triangulate();
+    return builder.report;
+}
 
-    // The corners of every control point c, in corner order: entries
-    // groupStart[c] to groupStart[c + 1] - 1 of groupedCorners (a counting
-    // sort, so that no control point needs a list of its own).
+FbxPartBuilder::FbxPartBuilder(const platform::FbxMesh& source, GeometryBuffer& target)
+    : mesh(source),
+      part(target),
+      normalsSplit(!source.hasNormalsPerControlPoint()),
+      cornerCount(source.getPolygonStart(source.getPolygonCount())) {}
+
+bool FbxPartBuilder::isUsable(int polygon) const {
+    return mesh.getPolygonSize(polygon) >= 3;
+}
+
+// The corners of every control point c, in corner order: entries
+// groupStart[c] to groupStart[c + 1] - 1 of groupedCorners (a counting
+// sort, so that no control point needs a list of its own). Corners of
+// polygons that give no triangle belong to none.
+void FbxPartBuilder::groupCornersByControlPoint() {
     const int controlPointCount = mesh.getControlPointCount();
-    std::vector<size_t> groupStart(controlPointCount + 1, 0);
-    for (size_t corner = 0; corner < cornerCount; ++corner) {
-        ++groupStart[controlPointAt(corner) + 1];
+    groupStart.assign(static_cast<size_t>(controlPointCount) + 1, 0);
+    size_t usedCorners = 0;
+    for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
+        if (!isUsable(polygon)) {
+            ++report.skippedPolygons;
+            continue;
+        }
+        for (int corner = mesh.getPolygonStart(polygon); corner < mesh.getPolygonStart(polygon + 1);
+             ++corner) {
+            ++groupStart[mesh.getCornerControlPoint(corner) + 1];
+            ++usedCorners;
+        }
     }
     for (int c = 0; c < controlPointCount; ++c) {
         groupStart[c + 1] += groupStart[c];
     }
-    std::vector<size_t> groupedCorners(cornerCount);
-    std::vector<size_t> nextInGroup(groupStart.begin(), groupStart.end() - 1);
-    for (size_t corner = 0; corner < cornerCount; ++corner) {
-        groupedCorners[nextInGroup[controlPointAt(corner)]++] = corner;
-    }
-
-    // Control points in order, and within one its distinct texture-coordinate
-    // indices in order of first use (its slots): every slot is one vertex.
-    // A control point no corner uses gives none. An index's slot is looked
-    // up, not searched for, so a control point with many indices costs no
-    // more than as many control points with one each.
-    int largestUvIndex = -1;
-    for (size_t corner = 0; corner < cornerCount; ++corner) {
-        largestUvIndex = std::max(largestUvIndex, uvIndexAt(corner));
-    }
-    // By texture-coordinate index + 1 (so that -1 has a place): the control
-    // point that last met it, and its slot there.
-    std::vector<int> ownerOf(static_cast<size_t>(largestUvIndex) + 2, -1);
-    std::vector<unsigned int> slotOf(ownerOf.size());
-    part.indices.resize(cornerCount);
-    // Most control points carry one slot; seams add a few more.
-    part.vertices.reserve(3 * static_cast<size_t>(controlPointCount));
-    part.normals.reserve(3 * static_cast<size_t>(controlPointCount));
-    part.texCoords.reserve(2 * static_cast<size_t>(controlPointCount));
-    for (int c = 0; c < controlPointCount; ++c) {
-        const unsigned int firstVertex = static_cast<unsigned int>(part.vertexCount);
-        unsigned int slotCount = 0;
-        for (size_t i = groupStart[c]; i < groupStart[c + 1]; ++i) {
-            const size_t corner = groupedCorners[i];
-            const int uvIndex = uvIndexAt(corner);
-            const size_t key = static_cast<size_t>(uvIndex + 1);
-            if (ownerOf[key] != c) {
-                ownerOf[key] = c;
-                slotOf[key] = slotCount++;
-                appendVertex(mesh, c, uvIndex, part);
-            }
-            part.indices[corner] = firstVertex + slotOf[key];
+    groupedCorners.resize(usedCorners);
+    std::vector<unsigned int> nextInGroup(groupStart.begin(), groupStart.end() - 1);
+    for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
+        if (!isUsable(polygon)) {
+            continue;
+        }
+        for (int corner = mesh.getPolygonStart(polygon); corner < mesh.getPolygonStart(polygon + 1);
+             ++corner) {
+            groupedCorners[nextInGroup[mesh.getCornerControlPoint(corner)]++] =
+                static_cast<unsigned int>(corner);
         }
     }
-    part.triangleCount = static_cast<int>(taken.size());
-    return mesh.getPolygonCount() - static_cast<int>(taken.size());
+    cornerVertex.resize(static_cast<size_t>(cornerCount));
+}
+
+FbxPartBuilder::CornerKey FbxPartBuilder::keyOf(int corner) const {
+    CornerKey key{mesh.getCornerUvIndex(corner), {0.0f, 0.0f, 0.0f}};
+    if (normalsSplit) {
+        int64_t ignored = 0;
+        const platform::FbxVector3 normal = mesh.getCornerNormal(corner);
+        key.normal[0] = partValue(normal.x, ignored);
+        key.normal[1] = partValue(normal.y, ignored);
+        key.normal[2] = partValue(normal.z, ignored);
+    }
+    return key;
+}
+
+// Each vertex as the corner that first used it sees its control point. The
+// arrays are sized once, now that the vertices are counted.
+void FbxPartBuilder::fillVertices() {
+    int64_t& replaced = report.replacedNumbers;
+    part.vertexCount = static_cast<int>(vertexCorners.size());
+    part.vertices.resize(3 * vertexCorners.size());
+    part.normals.resize(3 * vertexCorners.size());
+    part.texCoords.resize(2 * vertexCorners.size());
+    for (size_t v = 0; v < vertexCorners.size(); ++v) {
+        const int corner = static_cast<int>(vertexCorners[v]);
+        const int controlPoint = mesh.getCornerControlPoint(corner);
+        const platform::FbxVector3 position = mesh.getControlPoint(controlPoint);
+        const platform::FbxVector3 normal = mesh.getCornerNormal(corner);
+        const int uvIndex = mesh.getCornerUvIndex(corner);
+        const platform::FbxVector2 uv =
+            uvIndex >= 0 ? mesh.getTextureUv(uvIndex) : mesh.getControlPointTextureUv(controlPoint);
+        float* vertex = &part.vertices[3 * v];
+        vertex[0] = partValue(position.x, replaced);
+        vertex[1] = partValue(position.y, replaced);
+        vertex[2] = partValue(position.z, replaced);
+        float* vertexNormal = &part.normals[3 * v];
+        vertexNormal[0] = partValue(normal.x, replaced);
+        vertexNormal[1] = partValue(normal.y, replaced);
+        vertexNormal[2] = partValue(normal.z, replaced);
+        part.texCoords[2 * v] = partValue(uv.u, replaced);
+        part.texCoords[2 * v + 1] = partValue(uv.v, replaced);
+    }
+    std::vector<unsigned int>().swap(vertexCorners);
+}
+
+// A control point's vertices, its distinct corner keys in order of first
+// use, found by comparing each corner with the keys so far. Vertices are
+// numbered here and filled later.
+void FbxPartBuilder::numberByComparing(int controlPoint) {
+    const unsigned int firstVertex = static_cast<unsigned int>(vertexCorners.size());
+    keys.clear();
+    for (unsigned int i = groupStart[controlPoint]; i < groupStart[controlPoint + 1]; ++i) {
+        const int corner = static_cast<int>(groupedCorners[i]);
+        const CornerKey key = keyOf(corner);
+        size_t slot = 0;
+        while (slot < keys.size() && !(keys[slot] == key)) {
+            ++slot;
+        }
+        if (slot == keys.size()) {
+            keys.push_back(key);
+            vertexCorners.push_back(static_cast<unsigned int>(corner));
+        }
+        cornerVertex[corner] = firstVertex + static_cast<unsigned int>(slot);
+    }
+}
+
+// The same numbering for a control point of many corners: its corners
+// sorted by key find their equals in one pass, and the runs of equal
+// keys, sorted by their first corner, are the vertices in order.
+void FbxPartBuilder::numberBySorting(int controlPoint) {
+    struct KeyedCorner {
+        CornerKey key;
+        unsigned int corner;
+    };
+    std::vector<KeyedCorner> corners;
+    for (unsigned int i = groupStart[controlPoint]; i < groupStart[controlPoint + 1]; ++i) {
+        corners.push_back({keyOf(static_cast<int>(groupedCorners[i])), groupedCorners[i]});
+    }
+    std::sort(corners.begin(), corners.end(), [](const KeyedCorner& a, const KeyedCorner& b) {
+        return a.key < b.key || (a.key == b.key && a.corner < b.corner);
+    });
+    // Each run: where it starts in corners; its first corner is its first use.
+    std::vector<size_t> runs;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        if (i == 0 || !(corners[i].key == corners[i - 1].key)) {
+            runs.push_back(i);
+        }
+    }
+    std::vector<size_t> runEnds(runs.begin() + 1, runs.end());
+    runEnds.push_back(corners.size());
+    std::vector<size_t> order(runs.size());
+    for (size_t r = 0; r < order.size(); ++r) {
+        order[r] = r;
+    }
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return corners[runs[a]].corner < corners[runs[b]].corner;
+    });
+    for (size_t run : order) {
+        const unsigned int vertex = static_cast<unsigned int>(vertexCorners.size());
+        vertexCorners.push_back(corners[runs[run]].corner);
+        for (size_t i = runs[run]; i < runEnds[run]; ++i) {
+            cornerVertex[corners[i].corner] = vertex;
+        }
+    }
+}
+
+// The triangles of every polygon, in polygon order, cut in the plane of
+// the positions the part holds.
+void FbxPartBuilder::triangulate() {
+    size_t triangleCount = 0;
+    for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
+        triangleCount += isUsable(polygon) ? mesh.getPolygonSize(polygon) - 2 : 0;
+    }
+    part.indices.reserve(3 * triangleCount);
+    PolygonTriangulator triangulator(kEarTestsPerCorner * cornerCount + kMinimumEarTests);
+    std::vector<PolygonTriangulator::Point> points;
+    std::vector<int> triangles;
+    for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
+        if (!isUsable(polygon)) {
+            continue;
+        }
+        const int first = mesh.getPolygonStart(polygon);
+        const int size = mesh.getPolygonSize(polygon);
+        if (size == 3) {
+            part.indices.insert(part.indices.end(), {cornerVertex[first], cornerVertex[first + 1],
+                                                     cornerVertex[first + 2]});
+            continue;
+        }
+        points.clear();
+        for (int corner = first; corner < first + size; ++corner) {
+            const float* position = &part.vertices[3 * size_t(cornerVertex[corner])];
+            points.push_back({position[0], position[1], position[2]});
+        }
+        triangles.clear();
+        triangulator.triangulate(points, triangles);
+        for (int corner : triangles) {
+            part.indices.push_back(cornerVertex[first + corner]);
+        }
+    }
+    part.triangleCount = static_cast<int>(triangleCount);
+    report.fannedConcavePolygons = triangulator.hasFannedConcavePolygons();
 }

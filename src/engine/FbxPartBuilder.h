@@ -1,24 +1,75 @@
 #ifndef ENGINE_FBXPARTBUILDER_H
 #define ENGINE_FBXPARTBUILDER_H
 
+#include <cstdint>  // counts of numbers
+#include <vector>   // the working arrays
+
 #include "engine/GeometryBuffer.h"  // the part it fills
 #include "platform/FbxMesh.h"       // the mesh it reads
 
 // Turns one FBX mesh into the flat, indexed arrays of a model part. Every
-// distinct pair of control point and texture-coordinate index met at a
-// corner becomes one vertex; vertices are numbered by control point, and
-// within one control point by the first use of each index, so a control
-// point no polygon uses gives no vertex. Each polygon gives one triangle,
-// its corners 0, 1 and 2 in the file's winding; corners past the third are
-// ignored. Positions and normals are taken by control point, texture
-// coordinates by their index. No GL, no logging: the model manager does both.
+// distinct pair of texture-coordinate index and normal met at the corners
+// of a control point becomes one vertex; vertices are numbered by control
+// point, and within one control point by the first use of each pair in
+// corner order, so a control point no polygon uses gives no vertex. Each
+// polygon of n corners gives n - 2 triangles in the file's winding (see
+// PolygonTriangulator); a triangle is its corners 0, 1 and 2. Positions are
+// taken by control point, texture coordinates by their index and normals
+// by their own mapping; a number that is no finite float reads as 0. No GL,
+// no logging: the model manager does both.
 class FbxPartBuilder {
 public:
+    // What a build passed over or changed.
+    struct Report {
+        // Polygons of fewer than three corners, which give no triangle.
+        int skippedPolygons = 0;
+        // Numbers of positions, normals and texture coordinates that are
+        // infinite, not a number or beyond the range of floats, read as 0.
+        int64_t replacedNumbers = 0;
+        // Concave polygons cut as fans because cutting ears took too long.
+        bool fannedConcavePolygons = false;
+    };
+
     // Fills part's arrays and counts; its texture name is the caller's.
-    // Returns how many polygons were passed over because their first three
-    // corners do not all name a control point (fewer than three corners, or
-    // a damaged index).
-    static int build(const platform::FbxMesh& mesh, GeometryBuffer& part);
+    static Report build(const platform::FbxMesh& mesh, GeometryBuffer& part);
+
+private:
+    // What tells the vertices of one control point apart: the corner's
+    // texture-coordinate index and its normal.
+    struct CornerKey {
+        int uvIndex;
+        float normal[3];
+
+        bool operator==(const CornerKey& other) const;
+        bool operator<(const CornerKey& other) const;
+    };
+
+    FbxPartBuilder(const platform::FbxMesh& source, GeometryBuffer& target);
+
+    bool isUsable(int polygon) const;
+    void groupCornersByControlPoint();
+    CornerKey keyOf(int corner) const;
+    void numberByComparing(int controlPoint);
+    void numberBySorting(int controlPoint);
+    void fillVertices();
+    void triangulate();
+
+    const platform::FbxMesh& mesh;
+    GeometryBuffer& part;
+    Report report;
+    // Normals that differ between the corners of one control point split it.
+    const bool normalsSplit;
+    const int cornerCount;
+    // The corners of control point c are entries groupStart[c] to
+    // groupStart[c + 1] - 1 of groupedCorners, in corner order.
+    std::vector<unsigned int> groupStart;
+    std::vector<unsigned int> groupedCorners;
+    // The vertex of every corner, by corner number.
+    std::vector<unsigned int> cornerVertex;
+    // The corner that first used every vertex, by vertex number.
+    std::vector<unsigned int> vertexCorners;
+    // The distinct keys of the control point at hand.
+    std::vector<CornerKey> keys;
 };
 
 #endif

@@ -3,12 +3,14 @@
 #include <GL/glew.h>  // buffer objects
 
 #include <functional>  // slices handed to GL
-#include <set>         // the geometries of an FBX model
+#include <map>         // the parts of an FBX model by geometry
+#include <set>         // the geometries and textures of an FBX model
+#include <utility>     // pairs of geometry and texture
 #include <vector>      // the arrays to upload, the fields of a texture path
 
 #include "engine/BinaryModelFile.h"  // the binary model format
 #include "engine/Engine.h"           // logger, settings, textures and the render queue
-#include "engine/FbxImportNotes.h"   // what an FBX model's parts do not show
+#include "engine/FbxImportNotes.h"   // what an FBX model's file lacked
 #include "engine/FbxPartBuilder.h"   // FBX meshes into model parts
 #include "engine/SharedGeometry.h"   // the layout of the shared buffers
 #include "engine/TerrainBuilder.h"   // the ground tiles
@@ -42,11 +44,11 @@ void uploadVertices(GLuint& name, const SharedGeometry::ModelMap& models,
                   });
 }
 
-// The text after the last "/" of a texture path; a path written with
-// backslashes stays whole. Empty when there is no such text.
+// The last component of a texture path, whose folders may be separated by
+// "/" or, in files written on Windows, by backslashes. Empty when there is none.
 std::string lastPathField(const std::string& path) {
     std::vector<std::string> fields;
-    StringUtility::split(path, fields, "/");
+    StringUtility::split(path, fields, "/\\");
     return fields.empty() ? std::string() : fields.back();
 }
 
@@ -193,23 +195,38 @@ void ModelManager::loadFbx(std::string name) {
         return;
     }
     FbxImportNotes notes;
-    std::set<const void*> geometries;
+    notes.addSceneNotes(scene.getNotes());
+    // A geometry is converted once; a model that uses it with a texture of
+    // its own gets a copy of its part.
+    std::map<const void*, size_t> convertedGeometries;
+    std::set<std::pair<const void*, std::string>> texturedGeometries;
     for (int i = 0; i < scene.getRootChildCount(); ++i) {
         const platform::FbxNode& child = scene.getRootChild(i);
         if (child.attributeType != platform::FbxAttributeType::Mesh) {
             continue;
         }
-        if (!geometries.insert(child.mesh.getGeometryKey()).second) {
+        const void* geometry = child.mesh.getGeometryKey();
+        const std::string textureName = lastPathField(child.mesh.getTextureFileName());
+        if (!texturedGeometries.emplace(geometry, textureName).second) {
             notes.addRepeatedMesh();
             continue;
         }
         GeometryBuffer part;
-        notes.addMesh(child.mesh, FbxPartBuilder::build(child.mesh, part));
-        part.textureName = lastPathField(child.mesh.getTextureFileName());
+        const auto converted = convertedGeometries.find(geometry);
+        if (converted != convertedGeometries.end()) {
+            part = model->buffers[converted->second];
+        } else {
+            convertedGeometries.emplace(geometry, model->buffers.size());
+            notes.addMesh(child.mesh, FbxPartBuilder::build(child.mesh, part));
+        }
+        part.textureName = textureName;
         if (!part.textureName.empty()) {
             engine.textureManager.getTexture(part.textureName);
         }
         model->buffers.push_back(std::move(part));
+    }
+    if (model->buffers.empty()) {
+        notes.addNoMesh();
     }
     if (!notes.empty()) {
         engine.logger.logMessage("... Model %s: %s", name.c_str(), notes.describe().c_str());

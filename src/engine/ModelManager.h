@@ -62,11 +62,11 @@ public:
 
     // Reads "data/models/" + name as an FBX scene and stores the model under
     // the name: one part per mesh directly below the scene's root, its
-    // texture requested at once; a mesh whose geometry an earlier one has
-    // adds no part. What the parts do not show as the file meant it (see
-    // FbxImportNotes) is logged in one line. A file that cannot be read is
-    // logged once with the reason and gets an empty model. Does nothing when
-    // the name is known already.
+    // texture requested at once; a mesh whose geometry and texture an
+    // earlier one has adds no part. What the file lacked and the parts do
+    // not show as the file meant it (see FbxImportNotes) is logged in one
+    // line. A file that cannot be read is logged once with the reason and
+    // gets an empty model. Does nothing when the name is known already.
     void loadFbx(std::string name);
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/FbxMesh.h"
 
+#include <algorithm>  // std::upper_bound
 #include <climits>    // INT_MAX
 #include <numeric>    // std::iota
 #include <utility>    // std::move
@@ -10,6 +11,10 @@ namespace {
 const std::string& textOf(const FbxRecord* record) {
     static const std::string empty;
     return record != nullptr ? record->getText(0) : empty;
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
 }
 
 void takeNumbers(FbxRecord& record, std::vector<double>& values) {
@@ -27,18 +32,18 @@ template <typename T>
 bool takeArray(FbxRecord& record, size_t perEntry, std::vector<T>& values, std::string& error) {
     for (const FbxProperty& property : record.properties) {
         if (property.isText()) {
-            error = "\"" + record.name + "\" holds a text among its numbers";
+            error = quoted(record.name) + " holds a text among its numbers";
             return false;
         }
     }
     takeNumbers(record, values);
     if (values.size() % perEntry != 0) {
-        error = "\"" + record.name + "\" holds " + std::to_string(values.size()) +
+        error = quoted(record.name) + " holds " + std::to_string(values.size()) +
                 " numbers, not whole vectors of " + std::to_string(perEntry);
         return false;
     }
     if (values.size() / perEntry > static_cast<size_t>(INT_MAX)) {
-        error = "\"" + record.name + "\" holds too many numbers";
+        error = quoted(record.name) + " holds too many numbers";
         return false;
     }
     return true;
@@ -76,39 +81,46 @@ FbxRecord* findElement(FbxRecord& geometry, const std::string& type, int64_t ind
     return nullptr;
 }
 
-// The element of a type that layer 0 names, into element; null when the
-// geometry has no layer 0 or it names no such element. False, with the
-// reason, when it names one the geometry lacks: a damaged name would
-// otherwise make normals or texture coordinates vanish without a word.
-bool findLayerElement(FbxRecord& geometry, const char* type, FbxRecord*& element,
-                      std::string& error) {
-    element = nullptr;
+// The element of a type that layer 0 names; null when the geometry has no
+// layer 0 or it names no such element, and null with a note when it names
+// one the geometry lacks: a damaged name would otherwise make normals or
+// texture coordinates vanish without a word.
+FbxRecord* findLayerElement(FbxRecord& geometry, const char* type,
+                            std::vector<std::string>& notes) {
     const FbxRecord* layer = findLayerZero(geometry);
     if (layer == nullptr) {
-        return true;
+        return nullptr;
     }
     for (const FbxRecord& entry : layer->children) {
         if (entry.name != "LayerElement" || textOf(entry.findChild("Type")) != type) {
             continue;
         }
         const int64_t index = typedIndexOf(entry);
-        element = findElement(geometry, type, index);
+        FbxRecord* element = findElement(geometry, type, index);
         if (element == nullptr) {
-            error = "layer 0 names \"" + std::string(type) + "\" " + std::to_string(index) +
-                    ", which the geometry lacks";
-            return false;
+            notes.push_back("layer 0 names " + quoted(type) + " " + std::to_string(index) +
+                            ", which the geometry lacks, read as absent");
         }
-        return true;
+        return element;
     }
-    return true;
+    return nullptr;
 }
 
-// The array an element cannot do without; null, with the reason, when it
-// lacks it.
-FbxRecord* requiredArray(FbxRecord& element, const char* name, std::string& error) {
+// An array an element cannot do without; null, with a note that the element
+// is read as absent, when it lacks it.
+FbxRecord* elementArray(FbxRecord& element, const char* name, std::vector<std::string>& notes) {
     FbxRecord* array = element.findChild(name);
     if (array == nullptr) {
-        error = "\"" + element.name + "\" has no \"" + name + "\"";
+        notes.push_back(quoted(element.name) + " has no " + quoted(name) + ", read as absent");
+    }
+    return array;
+}
+
+// A record a geometry has even when it is empty; a note when it lacks it.
+FbxRecord* geometryArray(FbxRecord& geometry, const char* name, std::vector<std::string>& notes) {
+    FbxRecord* array = geometry.findChild(name);
+    if (array == nullptr) {
+        notes.push_back("has no " + quoted(name) + ", read as empty");
     }
     return array;
 }
@@ -122,32 +134,51 @@ bool isIndexToDirect(const std::string& reference) {
     return reference == "IndexToDirect" || reference == "Index";
 }
 
+bool isIndexed(const FbxRecord& element) {
+    return isIndexToDirect(textOf(element.findChild("ReferenceInformationType")));
+}
+
+const std::string& mappingOf(const FbxRecord& element) {
+    return textOf(element.findChild("MappingInformationType"));
+}
+
 }  // namespace
 
 FbxMesh::FbxMesh() : geometry(std::make_shared<Geometry>()) {}
 
 bool FbxMesh::fromGeometry(FbxRecord& record, FbxMesh& mesh, std::string& error) {
-    FbxRecord* uvElement = nullptr;
-    FbxRecord* normalElement = nullptr;
-    FbxRecord* textureElement = nullptr;
-    if (!findLayerElement(record, "LayerElementUV", uvElement, error) ||
-        !findLayerElement(record, "LayerElementNormal", normalElement, error) ||
-        !findLayerElement(record, "LayerElementTexture", textureElement, error)) {
-        return false;
-    }
     auto geometry = std::make_shared<Geometry>();
-    FbxRecord* vertices = record.findChild("Vertices");
+    std::vector<std::string>& notes = geometry->notes;
+    FbxRecord* uvElement = findLayerElement(record, "LayerElementUV", notes);
+    FbxRecord* normalElement = findLayerElement(record, "LayerElementNormal", notes);
+    FbxRecord* textureElement = findLayerElement(record, "LayerElementTexture", notes);
+
+    FbxRecord* vertices = geometryArray(record, "Vertices", notes);
     if (vertices != nullptr && !takeArray(*vertices, 3, geometry->controlPoints, error)) {
         return false;
     }
-    const int64_t controlPointCount = static_cast<int64_t>(geometry->controlPoints.size() / 3);
-
-    // The last corner of every polygon is stored as -(index + 1).
-    FbxRecord* polygons = record.findChild("PolygonVertexIndex");
-    std::vector<int32_t>& corners = geometry->cornerControlPoints;
-    if (polygons != nullptr && !takeArray(*polygons, 1, corners, error)) {
+    FbxRecord* polygons = geometryArray(record, "PolygonVertexIndex", notes);
+    if ((polygons != nullptr && !readPolygons(*polygons, *geometry, error)) ||
+        (uvElement != nullptr && !readTextureCoordinates(*uvElement, *geometry, error)) ||
+        (normalElement != nullptr && !readNormals(*normalElement, *geometry, error))) {
         return false;
     }
+    geometry->textureElement = textureElement != nullptr;
+    for (std::string& note : notes) {
+        note = quoted(record.getText(0)) + ": " + note;
+    }
+    mesh.geometry = std::move(geometry);
+    mesh.textureFileName.clear();
+    return true;
+}
+
+// The last corner of every polygon is stored as -(index + 1).
+bool FbxMesh::readPolygons(FbxRecord& array, Geometry& geometry, std::string& error) {
+    std::vector<int32_t>& corners = geometry.cornerControlPoints;
+    if (!takeArray(array, 1, corners, error)) {
+        return false;
+    }
+    const int64_t controlPointCount = static_cast<int64_t>(geometry.controlPoints.size() / 3);
     for (size_t i = 0; i < corners.size(); ++i) {
         const bool last = corners[i] < 0;
         corners[i] = last ? ~corners[i] : corners[i];
@@ -157,46 +188,72 @@ bool FbxMesh::fromGeometry(FbxRecord& record, FbxMesh& mesh, std::string& error)
             return false;
         }
         if (last || i + 1 == corners.size()) {
-            geometry->polygonStarts.push_back(static_cast<int>(i + 1));
+            geometry.polygonStarts.push_back(static_cast<int>(i + 1));
         }
     }
+    return true;
+}
 
-    if (uvElement != nullptr) {
-        FbxRecord* uvs = requiredArray(*uvElement, "UV", error);
-        if (uvs == nullptr || !takeArray(*uvs, 2, geometry->uvs, error)) {
+// Texture-coordinate indices are kept per corner when mapped by polygon
+// vertex with index-to-direct reference, per control point when mapped by
+// control point; other mappings leave every corner without an index.
+bool FbxMesh::readTextureCoordinates(FbxRecord& element, Geometry& geometry, std::string& error) {
+    const std::string& mapping = mappingOf(element);
+    const bool byCorner = mapping == "ByPolygonVertex";
+    const bool indexed = isIndexed(element) && (byCorner || isMappedByControlPoint(mapping));
+    FbxRecord* uvs = elementArray(element, "UV", geometry.notes);
+    FbxRecord* uvIndex =
+        uvs != nullptr && indexed ? elementArray(element, "UVIndex", geometry.notes) : nullptr;
+    if (uvs == nullptr || (indexed && uvIndex == nullptr)) {
+        return true;
+    }
+    if (!takeArray(*uvs, 2, geometry.uvs, error)) {
+        return false;
+    }
+    std::vector<int32_t>& uvIndices =
+        byCorner ? geometry.cornerUvIndices : geometry.controlPointUvIndices;
+    if (indexed) {
+        if (!takeArray(*uvIndex, 1, uvIndices, error)) {
             return false;
         }
-        const std::string& mapping = textOf(uvElement->findChild("MappingInformationType"));
-        const bool indexed =
-            isIndexToDirect(textOf(uvElement->findChild("ReferenceInformationType")));
-        const int64_t uvCount = static_cast<int64_t>(geometry->uvs.size() / 2);
-        const bool byCorner = mapping == "ByPolygonVertex";
-        if ((byCorner || isMappedByControlPoint(mapping)) && indexed) {
-            std::vector<int32_t>& uvIndices =
-                byCorner ? geometry->cornerUvIndices : geometry->controlPointUvIndices;
-            FbxRecord* uvIndex = requiredArray(*uvElement, "UVIndex", error);
-            if (uvIndex == nullptr || !takeArray(*uvIndex, 1, uvIndices, error)) {
-                return false;
-            }
-            markUnusable(uvIndices, uvCount);
-        } else if (isMappedByControlPoint(mapping)) {
-            geometry->controlPointUvIndices.resize(static_cast<size_t>(controlPointCount));
-            std::iota(geometry->controlPointUvIndices.begin(),
-                      geometry->controlPointUvIndices.end(), 0);
-        }
+        markUnusable(uvIndices, static_cast<int64_t>(geometry.uvs.size() / 2));
+    } else if (isMappedByControlPoint(mapping)) {
+        uvIndices.resize(geometry.controlPoints.size() / 3);
+        std::iota(uvIndices.begin(), uvIndices.end(), 0);
     }
+    return true;
+}
 
-    if (normalElement != nullptr) {
-        FbxRecord* normals = requiredArray(*normalElement, "Normals", error);
-        if (normals == nullptr || !takeArray(*normals, 3, geometry->normals, error)) {
-            return false;
-        }
-        geometry->normalMapping = textOf(normalElement->findChild("MappingInformationType"));
+// Normals without mapping information are read by control point, as the
+// loader always read them.
+bool FbxMesh::readNormals(FbxRecord& element, Geometry& geometry, std::string& error) {
+    const std::string& mapping = mappingOf(element);
+    const NormalMapping normalMapping = mapping.empty() || isMappedByControlPoint(mapping)
+                                            ? NormalMapping::ControlPoint
+                                        : mapping == "ByPolygonVertex" ? NormalMapping::Corner
+                                        : mapping == "ByPolygon"       ? NormalMapping::Polygon
+                                        : mapping == "AllSame"         ? NormalMapping::All
+                                                                       : NormalMapping::None;
+    if (normalMapping == NormalMapping::None) {
+        geometry.notes.push_back(quoted(element.name) + " is mapped " + quoted(mapping) +
+                                 ", read as absent");
+        return true;
     }
-
-    geometry->textureElement = textureElement != nullptr;
-    mesh.geometry = std::move(geometry);
-    mesh.textureFileName.clear();
+    const bool indexed = isIndexed(element);
+    FbxRecord* normals = elementArray(element, "Normals", geometry.notes);
+    FbxRecord* normalIndex = normals != nullptr && indexed
+                                 ? elementArray(element, "NormalsIndex", geometry.notes)
+                                 : nullptr;
+    if (normals == nullptr || (indexed && normalIndex == nullptr)) {
+        return true;
+    }
+    if (!takeArray(*normals, 3, geometry.normals, error) ||
+        (indexed && !takeArray(*normalIndex, 1, geometry.normalIndices, error))) {
+        return false;
+    }
+    markUnusable(geometry.normalIndices, static_cast<int64_t>(geometry.normals.size() / 3));
+    geometry.normalsIndexed = indexed;
+    geometry.normalMapping = normalMapping;
     return true;
 }
 
@@ -223,6 +280,20 @@ int FbxMesh::getPolygonSize(int polygon) const {
     return geometry->polygonStarts[polygon + 1] - geometry->polygonStarts[polygon];
 }
 
+int FbxMesh::getPolygonStart(int polygon) const {
+    if (polygon < 0 || polygon > getPolygonCount()) {
+        return -1;
+    }
+    return geometry->polygonStarts[polygon];
+}
+
+int FbxMesh::getCornerControlPoint(int corner) const {
+    if (corner < 0 || corner >= geometry->polygonStarts.back()) {
+        return -1;
+    }
+    return geometry->cornerControlPoints[corner];
+}
+
 int FbxMesh::getPolygonVertex(int polygon, int corner) const {
     if (corner < 0 || corner >= getPolygonSize(polygon)) {
         return -1;
@@ -230,12 +301,16 @@ int FbxMesh::getPolygonVertex(int polygon, int corner) const {
     return geometry->cornerControlPoints[geometry->polygonStarts[polygon] + corner];
 }
 
+int FbxMesh::getCornerUvIndex(int corner) const {
+    const std::vector<int32_t>& uvIndices = geometry->cornerUvIndices;
+    return corner >= 0 && static_cast<size_t>(corner) < uvIndices.size() ? uvIndices[corner] : -1;
+}
+
 int FbxMesh::getTextureUvIndex(int polygon, int corner) const {
     if (corner < 0 || corner >= getPolygonSize(polygon)) {
         return -1;
     }
-    const size_t at = static_cast<size_t>(geometry->polygonStarts[polygon]) + corner;
-    return at < geometry->cornerUvIndices.size() ? geometry->cornerUvIndices[at] : -1;
+    return getCornerUvIndex(geometry->polygonStarts[polygon] + corner);
 }
 
 FbxVector2 FbxMesh::getTextureUv(int index) const {
@@ -263,13 +338,38 @@ FbxVector3 FbxMesh::getNormal(int index) const {
     return FbxVector3{normal[0], normal[1], normal[2]};
 }
 
-const std::string& FbxMesh::getNormalMapping() const {
-    return geometry->normalMapping;
+FbxVector3 FbxMesh::getCornerNormal(int corner) const {
+    if (corner < 0 || corner >= geometry->polygonStarts.back()) {
+        return FbxVector3();
+    }
+    int entry = -1;
+    switch (geometry->normalMapping) {
+    case NormalMapping::None:
+        return FbxVector3();
+    case NormalMapping::ControlPoint:
+        entry = geometry->cornerControlPoints[corner];
+        break;
+    case NormalMapping::Corner:
+        entry = corner;
+        break;
+    case NormalMapping::Polygon:
+        entry = polygonOfCorner(corner);
+        break;
+    case NormalMapping::All:
+        entry = 0;
+        break;
+    }
+    if (geometry->normalsIndexed) {
+        const std::vector<int32_t>& indices = geometry->normalIndices;
+        entry = static_cast<size_t>(entry) < indices.size() ? indices[entry] : -1;
+    }
+    return getNormal(entry);
 }
 
 bool FbxMesh::hasNormalsPerControlPoint() const {
-    const std::string& mapping = geometry->normalMapping;
-    return geometry->normals.empty() || mapping.empty() || isMappedByControlPoint(mapping);
+    const NormalMapping mapping = geometry->normalMapping;
+    return mapping == NormalMapping::None || mapping == NormalMapping::ControlPoint ||
+           mapping == NormalMapping::All;
 }
 
 bool FbxMesh::hasTextureElement() const {
@@ -284,8 +384,19 @@ void FbxMesh::setTextureFileName(std::string fileName) {
     textureFileName = std::move(fileName);
 }
 
+const std::vector<std::string>& FbxMesh::getNotes() const {
+    return geometry->notes;
+}
+
 const void* FbxMesh::getGeometryKey() const {
     return geometry.get();
+}
+
+int FbxMesh::polygonOfCorner(int corner) const {
+    const std::vector<int>& starts = geometry->polygonStarts;
+    return static_cast<int>(std::upper_bound(starts.begin(), starts.end(), corner) -
+                            starts.begin()) -
+           1;
 }
 
 }  // namespace platform

@@ -14,51 +14,66 @@ namespace {
 const int kFirstVersion = 6100;
 const int kVersionLimit = 8000;
 
+// Files written on Windows hold an absolute path in "FileName" and the path
+// relative to the file in "RelativeFilename"; the relative one names the
+// texture as the modeller meant it.
 std::string textureFileName(const FbxRecord& texture) {
-    const FbxRecord* fileName = texture.findChild("FileName");
-    if (fileName != nullptr && !fileName->getText(0).empty()) {
-        return fileName->getText(0);
-    }
     const FbxRecord* relative = texture.findChild("RelativeFilename");
-    return relative != nullptr ? relative->getText(0) : std::string();
+    if (relative != nullptr && !relative->getText(0).empty()) {
+        return relative->getText(0);
+    }
+    const FbxRecord* fileName = texture.findChild("FileName");
+    return fileName != nullptr ? fileName->getText(0) : std::string();
 }
 
-// A material's diffuse texture, or else its first texture; null for none.
-const FbxRecord* findMaterialTexture(const FbxObjectGraph& graph, const std::string& material) {
-    const FbxRecord* first = nullptr;
-    for (const FbxLink& link : graph.linksTo(material)) {
+// The first texture connected to an object; null for none.
+const FbxRecord* findFirstTexture(const FbxObjectGraph& graph, const std::string& key) {
+    for (const FbxLink& link : graph.linksTo(key)) {
         const FbxRecord* object = graph.find(link.source);
-        if (object == nullptr || object->name != "Texture") {
-            continue;
-        }
-        if (link.property == "DiffuseColor") {
+        if (object != nullptr && object->name == "Texture") {
             return object;
         }
-        if (first == nullptr) {
-            first = object;
-        }
     }
-    return first;
+    return nullptr;
 }
 
-// The first texture connected to a model, directly (as FBX 6 files do) or
-// through one of its materials (as FBX 7 files do).
-std::string findTextureFileName(const FbxObjectGraph& graph, const std::string& model) {
-    for (const FbxLink& link : graph.linksTo(model)) {
+// The texture that gives a material its diffuse colour, directly or as the
+// first texture of a layered one; null for none. Maps of other properties
+// (normals, specular, the base colour of physically based materials) are
+// not diffuse textures.
+const FbxRecord* findDiffuseTexture(const FbxObjectGraph& graph, const std::string& material) {
+    for (const FbxLink& link : graph.linksTo(material)) {
         const FbxRecord* object = graph.find(link.source);
-        if (object == nullptr) {
+        if (object == nullptr || link.property != "DiffuseColor") {
             continue;
         }
         if (object->name == "Texture") {
-            return textureFileName(*object);
+            return object;
         }
-        if (object->name == "Material") {
-            if (const FbxRecord* texture = findMaterialTexture(graph, link.source)) {
-                return textureFileName(*texture);
-            }
+        if (object->name == "LayeredTexture") {
+            return findFirstTexture(graph, link.source);
         }
     }
-    return std::string();
+    return nullptr;
+}
+
+// A model's texture: the first texture connected to the model itself, when
+// the model's textures may hang there (layer 0's texture element in FBX 6,
+// always in FBX 7), else the diffuse texture of its first material that has
+// one.
+std::string findTextureFileName(const FbxObjectGraph& graph, const std::string& model,
+                                bool texturesOnModel) {
+    const FbxRecord* texture = texturesOnModel ? findFirstTexture(graph, model) : nullptr;
+    for (const FbxLink& link : graph.linksTo(model)) {
+        if (texture != nullptr) {
+            break;
+        }
+        const FbxRecord* object = graph.find(link.source);
+        if (object != nullptr && object->name == "Material") {
+            texture = findDiffuseTexture(graph, link.source);
+        }
+    }
+    return texture != nullptr ? textureFileName(*texture) : std::string();
 }
 
 // FBX 6 keeps the attribute in the model: its class ("Mesh", "Null",
@@ -100,6 +115,7 @@ bool FbxScene::import(const std::string& path) {
     const MappedFile file(path);
     if (!file.isOpen()) {
         rootChildren.clear();
+        notes.clear();
         return fail("cannot open the file");
     }
     return importFromMemory(file.getData(), file.getSize());
@@ -107,6 +123,7 @@ bool FbxScene::import(const std::string& path) {
 
 bool FbxScene::importFromMemory(const char* data, size_t size) {
     rootChildren.clear();
+    notes.clear();
     error.clear();
     FbxDocument document;
     if (FbxBinaryReader::hasMagic(data, size)) {
@@ -125,6 +142,7 @@ bool FbxScene::importFromMemory(const char* data, size_t size) {
     }
     if (!buildScene(document)) {
         rootChildren.clear();
+        notes.clear();
         return false;
     }
     return true;
@@ -140,6 +158,10 @@ int FbxScene::getRootChildCount() const {
 
 const FbxNode& FbxScene::getRootChild(int index) const {
     return rootChildren[index];
+}
+
+const std::vector<std::string>& FbxScene::getNotes() const {
+    return notes;
 }
 
 bool FbxScene::fail(std::string reason) {
@@ -164,6 +186,9 @@ bool FbxScene::buildScene(FbxDocument& document) {
         FbxRecord* geometry = nullptr;
         node.attributeType = version7 ? findVersion7Attribute(graph, link.source, geometry)
                                       : findVersion6Attribute(*model, geometry);
+        if (geometry == nullptr && model->getText(1) == "Mesh") {
+            notes.push_back("\"" + node.name + "\" is a mesh without geometry");
+        }
         if (geometry != nullptr) {
             const auto read = readGeometries.find(geometry);
             if (read != readGeometries.end()) {
@@ -175,10 +200,8 @@ bool FbxScene::buildScene(FbxDocument& document) {
                     return fail("\"" + geometry->getText(0) + "\": " + reason);
                 }
             }
-            // FBX 6 names the texture through layer 0's texture element.
-            if (version7 || node.mesh.hasTextureElement()) {
-                node.mesh.setTextureFileName(findTextureFileName(graph, link.source));
-            }
+            node.mesh.setTextureFileName(
+                findTextureFileName(graph, link.source, version7 || node.mesh.hasTextureElement()));
         }
         rootChildren.push_back(std::move(node));
     }

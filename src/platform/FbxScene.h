@@ -12,9 +12,10 @@ namespace platform {
 
 // The part of an FBX scene that the model loader reads: the direct
 // children of the root node, each with its attribute type and, for meshes,
-// the mesh. Reads binary files (versions 6.1 to 7.x, with zlib-compressed
-// arrays) and ASCII files (6.1 and 7.x). Applies no node transform and
-// reads no animation, skinning or material beyond a texture's file name.
+// the mesh with its texture's file name. Reads binary files (versions 6.1
+// to 7.x, little- or big-endian, with zlib-compressed arrays) and ASCII
+// files (6.1 and 7.x). Applies no node transform and reads no animation,
+// skinning or material beyond the diffuse texture's file name.
 class FbxScene {
 public:
     // Reads a file. False, with the reason in getError(), when the file
@@ -29,11 +30,16 @@ public:
     // index from 0 to getRootChildCount() - 1.
     const FbxNode& getRootChild(int index) const;
 
+    // What the scene lacked, beside its meshes' own notes: mesh models
+    // without their geometry, which count as nodes without an attribute.
+    const std::vector<std::string>& getNotes() const;
+
 private:
     bool fail(std::string reason);
     bool buildScene(FbxDocument& document);
 
     std::vector<FbxNode> rootChildren;
+    std::vector<std::string> notes;
     std::string error;
 };
 

@@ -114,7 +114,7 @@ TEST(SkyContentTest, TheDomesAreInwardHemispheresInBothKindsOfFbx) {
         Model model;
         model.buffers.emplace_back();
         GeometryBuffer& part = model.buffers.back();
-        ASSERT_EQ(FbxPartBuilder::build(mesh, part), 0);
+        ASSERT_EQ(FbxPartBuilder::build(mesh, part).skippedPolygons, 0);
         ASSERT_GT(part.triangleCount, 100);
         for (int v = 0; v < part.vertexCount; ++v) {
             const Vector3 p = vertexOf(part, v);

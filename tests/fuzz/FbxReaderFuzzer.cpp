@@ -2,7 +2,7 @@
 // its meshes into model parts. Built with clang and the address and
 // undefined-behaviour sanitizers, so a read outside the data shows at once.
 #include <cstddef>  // size_t
-#include <cstdint>  // uint8_t
+#include <cstdint>  // uint8_t, int64_t
 #include <cstdlib>  // std::abort
 #include <set>      // geometries built
 
@@ -24,7 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         GeometryBuffer part;
         FbxPartBuilder::build(mesh, part);
-        if (!keepsPartInvariants(part)) {
+        // Every polygon of n >= 3 corners gives n - 2 triangles.
+        int64_t triangles = 0;
+        for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
+            triangles += mesh.getPolygonSize(polygon) >= 3 ? mesh.getPolygonSize(polygon) - 2 : 0;
+        }
+        if (!keepsPartInvariants(part) || part.triangleCount != triangles) {
             std::abort();
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>  // GoogleTest
 
+#include <limits>  // infinity
 #include <string>  // names and file contents
 #include <vector>  // log lines
 
@@ -26,6 +27,17 @@ protected:
     ScopedWorkingDir inDir;
 };
 
+// The cube of fbxCube with texture coordinates that map none of its
+// triangles onto a line, so that every triangle gets its tangent.
+FbxSceneMesh withTextureCoordinates(FbxSceneMesh cube) {
+    cube.texCoords.clear();
+    for (int c = 0; c < 8; ++c) {
+        cube.texCoords.insert(cube.texCoords.end(),
+                              {(c & 1) + (c & 4) / 16.0, (c & 2) / 2 + (c & 4) / 16.0});
+    }
+    return cube;
+}
+
 }  // namespace
 
 TEST_F(FbxModelTest, OnePartPerMeshBelowTheRootWithItsTextureLoadedAtOnce) {
@@ -43,7 +55,7 @@ TEST_F(FbxModelTest, OnePartPerMeshBelowTheRootWithItsTextureLoadedAtOnce) {
         EXPECT_EQ(first.textureName, "seam.png");
         EXPECT_EQ(first.tangents.size(), 15u);
         EXPECT_EQ(model->buffers[1].vertexCount, 8);
-        EXPECT_EQ(model->buffers[1].triangleCount, 6);
+        EXPECT_EQ(model->buffers[1].triangleCount, 12);
         EXPECT_EQ(model->buffers[1].textureName, "crate.png");
         EXPECT_TRUE(engine.textureManager.exists("seam.png"));
         EXPECT_TRUE(engine.textureManager.exists("crate.png"));
@@ -51,22 +63,29 @@ TEST_F(FbxModelTest, OnePartPerMeshBelowTheRootWithItsTextureLoadedAtOnce) {
     }
 }
 
-TEST_F(FbxModelTest, TextureNameIsTheTextAfterTheLastSlash) {
+// The texture's relative file name where the file has one, else its file
+// name; folders separated by "/" or, as files written on Windows have them,
+// by backslashes.
+TEST_F(FbxModelTest, TextureNameIsTheLastComponentOfItsPath) {
     const struct {
         const char* fileName;
+        const char* relativeFileName;
         const char* textureName;
     } cases[] = {
-        {"C:/art//maps/brick_wall.png", "brick_wall.png"},
-        {"plain_name.png", "plain_name.png"},
-        {"maps\\back\\slashes.png", "maps\\back\\slashes.png"},
-        {"//", ""},
-        {"", ""},
+        {"C:/art//maps/brick_wall.png", "", "brick_wall.png"},
+        {"plain_name.png", "", "plain_name.png"},
+        {"maps\\back\\slashes.png", "", "slashes.png"},
+        {"C:\\Users\\art\\old\\stone.png", "..\\maps\\wall.png", "wall.png"},
+        {"D:/scans/bark.png", "bark_small.png", "bark_small.png"},
+        {"//", "", ""},
+        {"", "", ""},
     };
     int count = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileName);
         FbxSceneMesh cube = fbxCube("cube");
         cube.textureFileName = c.fileName;
+        cube.textureRelativeFileName = c.relativeFileName;
         FbxSceneWriter scene;
         scene.addMesh(cube);
         const std::string name = "texture_path_" + std::to_string(count++) + ".fbx";
@@ -105,9 +124,10 @@ TEST_F(FbxModelTest, UnreadableFilesGetAnEmptyModelAndOneLineWithTheReason) {
     }
 }
 
-// A modeller learns in one line per model what the parts do not show as the
-// file meant it, and what to export instead; the rest of the model loads.
-TEST_F(FbxModelTest, WhatThePartsDoNotShowIsLoggedInOneLinePerModel) {
+// A modeller learns in one line per model what the file lacked or held
+// that the parts do not show as the file meant it; the rest of the model
+// loads. Quads, larger polygons and normals per corner draw whole.
+TEST_F(FbxModelTest, WhatTheFileLackedIsLoggedInOneLinePerModel) {
     FbxSceneMesh lines = fbxSeam("lines");
     lines.polygons.push_back({0, 1});
     lines.texCoordIndices.push_back({0, 1});
@@ -115,23 +135,32 @@ TEST_F(FbxModelTest, WhatThePartsDoNotShowIsLoggedInOneLinePerModel) {
     twoLineMeshes.addMesh(lines);
     lines.name = "lines2";
     twoLineMeshes.addMesh(lines);
-    // Texture coordinates that no face's first triangle maps onto a line.
-    FbxSceneMesh quads = fbxCube("quads");
-    quads.texCoords.clear();
-    for (int c = 0; c < 8; ++c) {
-        quads.texCoords.insert(quads.texCoords.end(),
-                               {(c & 1) + (c & 4) / 16.0, (c & 2) / 2 + (c & 4) / 16.0});
-    }
-    FbxSceneWriter cube;
-    cube.addMesh(quads);
+    FbxSceneWriter flatCube;
+    flatCube.addMesh(withTextureCoordinates(fbxFlatCube("cube")));
+    FbxSceneWriter shapes;
+    shapes.addMesh(fbxConcave("shapes"));
     FbxSceneWriter seam;
     seam.addMesh(fbxSeam("seam"));
-    platform::FbxDocument cornerNormals = seam.toDocument(7400);
-    platform::FbxRecord& normals = *fbxGeometryOf(cornerNormals).findChild("LayerElementNormal");
-    normals.findChild("MappingInformationType")->properties = {
-        platform::FbxProperty::makeText("ByPolygonVertex")};
-    normals.findChild("Normals")->properties = {
-        platform::FbxProperty::makeReals('d', std::vector<double>(18, 0.5))};
+
+    platform::FbxDocument noNormals = flatCube.toDocument(7400);
+    fbxGeometryOf(noNormals).findChild("LayerElementNormal")->name = "LayerElementNormbl";
+    FbxSceneMesh infinite = withTextureCoordinates(fbxCube("cube"));
+    infinite.controlPoints[4] = std::numeric_limits<double>::infinity();
+    FbxSceneWriter infiniteCube;
+    infiniteCube.addMesh(infinite);
+    // A stray byte in the name of the objects' section.
+    std::string noObjects = writeFbx(seam, fbxEncodings()[2]);
+    noObjects[noObjects.find("Objects:")] = 'o';
+    platform::FbxDocument ghost = seam.toDocument(7400);
+    ghost.findRecord("Objects")->children.push_back(
+        platform::FbxRecord::make("Model", {platform::FbxProperty::makeInteger('L', 2000),
+                                            platform::FbxProperty::makeText("Model::ghost"),
+                                            platform::FbxProperty::makeText("Mesh")}));
+    ghost.findRecord("Connections")
+        ->children.push_back(platform::FbxRecord::make(
+            "C",
+            {platform::FbxProperty::makeText("OO"), platform::FbxProperty::makeInteger('L', 2000),
+             platform::FbxProperty::makeInteger('L', 0)}));
     const struct {
         const char* name;
         std::string bytes;
@@ -140,12 +169,16 @@ TEST_F(FbxModelTest, WhatThePartsDoNotShowIsLoggedInOneLinePerModel) {
     } cases[] = {
         {"lines.fbx", writeFbx(twoLineMeshes, fbxEncodings()[0]), 4,
          "skipped 2 polygons without three usable corners"},
-        {"quads.fbx", writeFbx(cube, fbxEncodings()[1]), 6,
-         "6 polygons of more than three corners give their first triangle only; export "
-         "triangles with normals per vertex"},
-        {"corner_normals.fbx", encodeFbx(cornerNormals, fbxEncodings()[3]), 2,
-         "normals stored ByPolygonVertex are read per control point; export triangles with "
-         "normals per vertex"},
+        {"flat_cube.fbx", writeFbx(flatCube, fbxEncodings()[1]), 12, nullptr},
+        {"shapes.fbx", writeFbx(shapes, fbxEncodings()[6]), 9, nullptr},
+        {"no_normals.fbx", encodeFbx(noNormals, fbxEncodings()[3]), 12,
+         "\"Geometry::cube\": layer 0 names \"LayerElementNormal\" 0, which the geometry lacks, "
+         "read as absent"},
+        {"infinite.fbx", writeFbx(infiniteCube, fbxEncodings()[0]), 12,
+         "1 numbers that are infinite or not a number read as 0"},
+        {"no_objects.fbx", noObjects, 0, "no mesh below the scene's root, nothing to draw"},
+        {"ghost.fbx", encodeFbx(ghost, fbxEncodings()[4]), 2,
+         "\"Model::ghost\" is a mesh without geometry"},
         {"triangles.fbx", writeFbx(seam, fbxEncodings()[2]), 2, nullptr},
     };
     for (const auto& c : cases) {
@@ -168,21 +201,44 @@ TEST_F(FbxModelTest, WhatThePartsDoNotShowIsLoggedInOneLinePerModel) {
 }
 
 // Without node transforms, models that use one geometry would all draw it
-// at the same place: it becomes one part, read and converted once.
-TEST_F(FbxModelTest, AGeometryUsedByManyModelsGivesOnePart) {
+// at the same place: it is read and converted once and becomes one part
+// for each texture the models give it (none being one of them).
+TEST_F(FbxModelTest, AGeometryUsedByManyModelsGivesOnePartPerTexture) {
     FbxSceneMesh seam = fbxSeam("seam");
     seam.sharingModels = 999;
     FbxSceneWriter writer;
     writer.addMesh(seam);
-    writeModel("shared.fbx", writer, fbxEncodings()[4]);
-    LogCapture log;
-    Model* model = models.getModel("shared.fbx");
-    ASSERT_EQ(model->buffers.size(), 1u);
-    EXPECT_EQ(model->buffers[0].vertexCount, 5);
-    EXPECT_EQ(model->buffers[0].textureName, "seam.png");
-    EXPECT_EQ(log.count("... Model shared.fbx: 999 meshes repeat the geometry of an earlier mesh "
-                        "and add no part"),
-              1);
+    seam.sharingTextureFileName = "C:\\maps\\marble.png";
+    FbxSceneWriter textured;
+    textured.addMesh(seam);
+    const struct {
+        const char* name;
+        const FbxSceneWriter& scene;
+        std::vector<std::string> textures;
+        const char* line;
+    } cases[] = {
+        {"shared.fbx",
+         writer,
+         {"seam.png", ""},
+         "998 meshes repeat the geometry and texture of an earlier mesh and add no part"},
+        {"shared_textured.fbx",
+         textured,
+         {"seam.png", "marble.png"},
+         "998 meshes repeat the geometry and texture of an earlier mesh and add no part"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeModel(c.name, c.scene, fbxEncodings()[4]);
+        LogCapture log;
+        Model* model = models.getModel(c.name);
+        EXPECT_EQ(log.count("... Model " + std::string(c.name) + ": " + c.line), 1);
+        ASSERT_EQ(model->buffers.size(), c.textures.size());
+        for (size_t i = 0; i < c.textures.size(); ++i) {
+            EXPECT_EQ(model->buffers[i].vertexCount, 5);
+            EXPECT_EQ(model->buffers[i].indices, model->buffers[0].indices);
+            EXPECT_EQ(model->buffers[i].textureName, c.textures[i]);
+        }
+    }
 }
 
 TEST_F(FbxModelTest, ALoadedNameIsNotLoadedAgain) {

@@ -2,14 +2,16 @@
 
 #include <algorithm>  // std::fill_n
 #include <cstddef>    // std::ptrdiff_t
+#include <limits>     // infinity and NaN
 
 #include "fbx/FbxRecordWriter.h"  // the encodings
 
 const std::vector<FbxEncoding>& fbxEncodings() {
     static const std::vector<FbxEncoding> encodings = {
-        {"ascii61", 6100, false, false},  {"binary61", 6100, true, false},
-        {"ascii74", 7400, false, false},  {"binary74", 7400, true, true},
-        {"binary75", 7500, true, true},
+        {"ascii61", 6100, false, false},        {"binary61", 6100, true, false},
+        {"ascii74", 7400, false, false},        {"binary74", 7400, true, true},
+        {"binary75", 7500, true, true},         {"binary61be", 6100, true, false, true},
+        {"binary74be", 7400, true, true, true},
     };
     return encodings;
 }
@@ -17,8 +19,9 @@ const std::vector<FbxEncoding>& fbxEncodings() {
 std::string encodeFbx(const platform::FbxDocument& document, const FbxEncoding& encoding) {
     platform::FbxDocument versioned = document;
     versioned.version = encoding.version;
-    return encoding.binary ? FbxRecordWriter::toBinary(versioned, encoding.compressed)
-                           : FbxRecordWriter::toAscii(versioned);
+    return encoding.binary
+               ? FbxRecordWriter::toBinary(versioned, encoding.compressed, encoding.bigEndian)
+               : FbxRecordWriter::toAscii(versioned);
 }
 
 std::string writeFbx(const FbxSceneWriter& scene, const FbxEncoding& encoding) {
@@ -43,6 +46,28 @@ FbxSceneMesh fbxCube(const std::string& name) {
     return cube;
 }
 
+FbxSceneMesh fbxFlatCube(const std::string& name) {
+    FbxSceneMesh cube = fbxCube(name);
+    cube.normals.clear();
+    cube.normalMapping = "ByPolygonVertex";
+    for (const std::vector<int>& face : cube.polygons) {
+        // The face's corners share one coordinate, which gives its normal.
+        double normal[3] = {0.0, 0.0, 0.0};
+        for (int axis = 0; axis < 3; ++axis) {
+            const double first = cube.controlPoints[3 * face[0] + axis];
+            bool shared = true;
+            for (int c : face) {
+                shared = shared && cube.controlPoints[3 * c + axis] == first;
+            }
+            normal[axis] = shared ? 2 * first : 0.0;
+        }
+        for (size_t k = 0; k < face.size(); ++k) {
+            cube.normals.insert(cube.normals.end(), normal, normal + 3);
+        }
+    }
+    return cube;
+}
+
 FbxSceneMesh fbxSeam(const std::string& name) {
     FbxSceneMesh seam;
     seam.name = name;
@@ -53,6 +78,25 @@ FbxSceneMesh fbxSeam(const std::string& name) {
     seam.texCoordIndices = {{4, 2, 1}, {0, 1, 3}};
     seam.textureFileName = "seam.png";
     return seam;
+}
+
+FbxSceneMesh fbxConcave(const std::string& name) {
+    FbxSceneMesh mesh;
+    mesh.name = name;
+    mesh.controlPoints = {// The arrowhead, counter-clockwise from its left wing.
+                          -2, 0, 0, 0, 1, 0, 2, 0, 0, 0, 4, 0,
+                          // The L, from the end of its foot: corner 1 is the inner corner.
+                          6, 1, 0, 4, 1, 0, 4, 3, 0, 3, 3, 0, 3, 0, 0, 6, 0, 0,
+                          // The pentagon.
+                          7, 0, 0, 9, 0, 0, 10, 2, 0, 8, 3, 0, 6, 2, 0};
+    mesh.polygons = {{0, 1, 2, 3}, {4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14}};
+    for (size_t c = 0; c < mesh.controlPoints.size() / 3; ++c) {
+        mesh.texCoords.insert(mesh.texCoords.end(),
+                              {mesh.controlPoints[3 * c] / 10, mesh.controlPoints[3 * c + 1] / 4});
+        mesh.normals.insert(mesh.normals.end(), {0, 0, 1});
+    }
+    mesh.texCoordIndices = mesh.polygons;
+    return mesh;
 }
 
 FbxSceneWriter fbxFamily() {
@@ -127,6 +171,38 @@ std::vector<std::pair<std::string, std::string>> fbxSeedFiles() {
     normals.findChild("Normals")->properties = {
         platform::FbxProperty::makeReals('d', std::vector<double>(18, 0.5))};
     files.emplace_back("corner-normals-ascii74.fbx", FbxRecordWriter::toAscii(cornerNormals));
+
+    // Every encoding's byte order and generation of the cases that modelling
+    // tools write: normals per corner, concave n-gons, numbers printed by
+    // Windows, textures on materials and with Windows paths.
+    FbxSceneWriter flatCube;
+    flatCube.addMesh(fbxFlatCube("cube"));
+    FbxSceneWriter shapes;
+    shapes.addMesh(fbxConcave("shapes"));
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        files.emplace_back("flat-cube-" + encoding.name + ".fbx", writeFbx(flatCube, encoding));
+        files.emplace_back("shapes-" + encoding.name + ".fbx", writeFbx(shapes, encoding));
+    }
+    FbxSceneMesh windows = fbxCube("windows");
+    windows.controlPoints[4] = std::numeric_limits<double>::infinity();
+    windows.normals[2] = std::numeric_limits<double>::quiet_NaN();
+    windows.normalMapping = "ByPolygon";
+    windows.normalIndices = {0, 1, 2, 3, 4, 5};
+    windows.textureFileName = "C:\\art\\maps\\crate.png";
+    windows.textureRelativeFileName = "maps\\crate.png";
+    windows.textureOnMaterial = true;
+    FbxSceneWriter windowsScene;
+    windowsScene.addMesh(windows);
+    files.emplace_back("windows-ascii61.fbx", writeFbx(windowsScene, fbxEncodings()[0]));
+    files.emplace_back("windows-binary61be.fbx", writeFbx(windowsScene, fbxEncodings()[5]));
+    sharedMesh.sharingTextureFileName = "marble.png";
+    FbxSceneWriter sharedTextured;
+    sharedTextured.addMesh(sharedMesh);
+    files.emplace_back("shared-textured-binary74be.fbx",
+                       writeFbx(sharedTextured, fbxEncodings()[6]));
+    platform::FbxDocument missing = flatCube.toDocument(7400);
+    fbxGeometryOf(missing).findChild("LayerElementNormal")->name = "LayerElementNormbl";
+    files.emplace_back("missing-normals-ascii74.fbx", FbxRecordWriter::toAscii(missing));
 
     // Thumbnail bytes, a byte value and a closing record of zero end offset.
     platform::FbxDocument extras = cube.toDocument(7400);

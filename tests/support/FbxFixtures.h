@@ -13,11 +13,13 @@ struct FbxEncoding {
     std::string name;  // for test messages and seed file names
     int version;       // 6100, 7400 or 7500
     bool binary;
-    bool compressed;   // binary arrays zlib-compressed
+    bool compressed;         // binary arrays zlib-compressed
+    bool bigEndian = false;  // binary numbers big-endian
 };
 
 // ASCII and binary FBX 6.1, ASCII FBX 7.4, binary FBX 7.4 and 7.5 (64-bit
-// record headers) with compressed arrays.
+// record headers) with compressed arrays, and big-endian binary FBX 6.1 and
+// 7.4 (with compressed arrays), as Maya wrote on big-endian machines.
 const std::vector<FbxEncoding>& fbxEncodings();
 
 // A document of the encoding's generation, encoded in that form.
@@ -30,10 +32,21 @@ std::string writeFbx(const FbxSceneWriter& scene, const FbxEncoding& encoding);
 // control point (the point's own direction), texture "maps/wood/crate.png".
 FbxSceneMesh fbxCube(const std::string& name);
 
+// The cube of fbxCube shaded flat: its normals stored per polygon corner,
+// each corner with its face's normal.
+FbxSceneMesh fbxFlatCube(const std::string& name);
+
 // Two triangles sharing the edge of control points 1 and 2, with a texture
 // seam at control point 2: the first triangle uses texture coordinate 2
 // there, the second 3. Control point 4 is used by no polygon.
 FbxSceneMesh fbxSeam(const std::string& name);
+
+// Polygons in the plane z = 0, counter-clockwise seen from +z, normals
+// (0, 0, 1) per control point, texture coordinates by control point: an
+// arrowhead quad and an L-shaped hexagon whose corners 1 point inwards, so
+// that a fan from corner 0 would cover what lies outside them, and a convex
+// pentagon.
+FbxSceneMesh fbxConcave(const std::string& name);
 
 // Three meshes: "seam" (fbxSeam) below the root, its node translated by
 // (4, -5, 7); "grandchild" (a cube with the texture "grandchild.png") below

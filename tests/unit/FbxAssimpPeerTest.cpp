@@ -1,7 +1,8 @@
 // Peer check: Assimp reads the same FBX files as the game's own reader, and
-// the triangles both make of them agree. Assimp writes ASCII FBX 7 (its
-// binary exporter writes broken files in this version) and reads FBX 7 in
-// both encodings, which also checks the binary files of the game's writer.
+// the triangles both make of them agree, with their normals. Assimp writes
+// FBX 7 in both encodings from meshes of quads, pentagons and triangles
+// with a normal per corner (it cannot read its own binary files back), and
+// reads little-endian FBX 7, which also checks the game's writer.
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <assimp/Exporter.hpp>  // writing FBX
@@ -19,9 +20,10 @@
 
 namespace {
 
-// One corner of a triangle: position and texture coordinates.
+// One corner of a triangle: position, texture coordinates and normal.
 struct Corner {
     float x, y, z, u, v;
+    float nx = 0, ny = 0, nz = 0;
 };
 
 using Triangles = std::vector<Corner>;
@@ -34,20 +36,27 @@ Triangles ourTriangles(const platform::FbxMesh& mesh) {
     for (unsigned int index : part.indices) {
         corners.push_back({part.vertices[3 * index], part.vertices[3 * index + 1],
                            part.vertices[3 * index + 2], part.texCoords[2 * index],
-                           part.texCoords[2 * index + 1]});
+                           part.texCoords[2 * index + 1], part.normals[3 * index],
+                           part.normals[3 * index + 1], part.normals[3 * index + 2]});
     }
     return corners;
 }
 
-// Assimp's mesh as the game would triangulate it: corners 0, 1, 2 of every face.
+// Assimp's mesh cut as convex polygons are: a fan from the first corner of
+// every face.
 Triangles peerTriangles(const aiMesh& mesh) {
     Triangles corners;
+    const auto corner = [&](unsigned int index) {
+        const aiVector3D& p = mesh.mVertices[index];
+        const aiVector3D& t = mesh.mTextureCoords[0][index];
+        const aiVector3D& n = mesh.mNormals[index];
+        return Corner{p.x, p.y, p.z, t.x, t.y, n.x, n.y, n.z};
+    };
     for (unsigned int f = 0; f < mesh.mNumFaces; ++f) {
-        for (unsigned int k = 0; k < 3 && k < mesh.mFaces[f].mNumIndices; ++k) {
-            const unsigned int index = mesh.mFaces[f].mIndices[k];
-            const aiVector3D& p = mesh.mVertices[index];
-            const aiVector3D& t = mesh.mTextureCoords[0][index];
-            corners.push_back({p.x, p.y, p.z, t.x, t.y});
+        const aiFace& face = mesh.mFaces[f];
+        for (unsigned int k = 2; k < face.mNumIndices; ++k) {
+            corners.insert(corners.end(), {corner(face.mIndices[0]), corner(face.mIndices[k - 1]),
+                                           corner(face.mIndices[k])});
         }
     }
     return corners;
@@ -61,6 +70,9 @@ void expectSameTriangles(const Triangles& ours, const Triangles& peer) {
         EXPECT_NEAR(ours[i].z, peer[i].z, 1e-6) << "corner " << i;
         EXPECT_NEAR(ours[i].u, peer[i].u, 1e-6) << "corner " << i;
         EXPECT_NEAR(ours[i].v, peer[i].v, 1e-6) << "corner " << i;
+        EXPECT_NEAR(ours[i].nx, peer[i].nx, 1e-6) << "corner " << i;
+        EXPECT_NEAR(ours[i].ny, peer[i].ny, 1e-6) << "corner " << i;
+        EXPECT_NEAR(ours[i].nz, peer[i].nz, 1e-6) << "corner " << i;
     }
 }
 
@@ -70,12 +82,13 @@ std::string diffuseTexture(const aiScene& scene, const aiMesh& mesh) {
     return path.C_Str();
 }
 
-// Reads the file with both readers and compares every mesh below the root.
-void expectReadersAgree(const std::string& path) {
+// Reads the file with the game's reader and peerPath with Assimp's, and
+// compares every mesh below the root.
+void expectReadersAgree(const std::string& path, const std::string& peerPath) {
     platform::FbxScene ours;
     ASSERT_TRUE(ours.import(path)) << ours.getError();
     Assimp::Importer importer;
-    const aiScene* peer = importer.ReadFile(path, 0);
+    const aiScene* peer = importer.ReadFile(peerPath, 0);
     ASSERT_NE(peer, nullptr) << importer.GetErrorString();
     const aiNode* root = peer->mRootNode;
     ASSERT_EQ(static_cast<unsigned int>(ours.getRootChildCount()), root->mNumChildren);
@@ -89,8 +102,8 @@ void expectReadersAgree(const std::string& path) {
     }
 }
 
-// A mesh of quads or triangles given per face corner, the way Assimp keeps
-// meshes: every corner its own vertex.
+// A mesh of convex polygons given per face corner, the way Assimp keeps
+// meshes: every corner its own vertex, with its face's normal.
 aiMesh* peerMesh(const std::vector<std::vector<Corner>>& faces, unsigned int material) {
     aiMesh* mesh = new aiMesh;
     mesh->mMaterialIndex = material;
@@ -110,11 +123,17 @@ aiMesh* peerMesh(const std::vector<std::vector<Corner>>& faces, unsigned int mat
         aiFace& face = mesh->mFaces[f];
         face.mNumIndices = static_cast<unsigned int>(faces[f].size());
         face.mIndices = new unsigned int[face.mNumIndices];
+        const Corner& a = faces[f][0];
+        const Corner& b = faces[f][1];
+        const Corner& c = faces[f][2];
+        const aiVector3D normal = ((aiVector3D(b.x, b.y, b.z) - aiVector3D(a.x, a.y, a.z)) ^
+                                   (aiVector3D(c.x, c.y, c.z) - aiVector3D(a.x, a.y, a.z)))
+                                      .Normalize();
         for (unsigned int k = 0; k < face.mNumIndices; ++k) {
-            const Corner& c = faces[f][k];
-            mesh->mVertices[next] = aiVector3D(c.x, c.y, c.z);
-            mesh->mNormals[next] = aiVector3D(0, 1, 0);
-            mesh->mTextureCoords[0][next] = aiVector3D(c.u, c.v, 0);
+            const Corner& corner = faces[f][k];
+            mesh->mVertices[next] = aiVector3D(corner.x, corner.y, corner.z);
+            mesh->mNormals[next] = normal;
+            mesh->mTextureCoords[0][next] = aiVector3D(corner.u, corner.v, 0);
             face.mIndices[k] = next++;
         }
         mesh->mPrimitiveTypes |= face.mNumIndices == 3 ? aiPrimitiveType_TRIANGLE
@@ -155,8 +174,9 @@ aiNode* meshNode(const char* name, unsigned int mesh, aiNode* parent) {
     return node;
 }
 
-// A box and a roof of two triangles below the root, and a flag of one
-// triangle below the box, each with its own textured material.
+// A box of quads and a roof of two triangles and a pentagon below the root,
+// and a flag of one triangle below the box, each with its own textured
+// material.
 aiScene* peerScene() {
     aiScene* scene = new aiScene;
     scene->mRootNode = new aiNode("root");
@@ -172,7 +192,12 @@ aiScene* peerScene() {
     scene->mMeshes = new aiMesh*[3];
     scene->mMeshes[0] = peerMesh(boxFaces(), 0);
     scene->mMeshes[1] = peerMesh({{{0, 1, 0, 0, 0}, {2, 1, 0, 1, 0}, {2, 2, 1, 1, 1}},
-                                  {{0, 1, 0, 0.5f, 0}, {2, 2, 1, 1, 1}, {0, 2, 1, 0, 1}}},
+                                  {{0, 1, 0, 0.5f, 0}, {2, 2, 1, 1, 1}, {0, 2, 1, 0, 1}},
+                                  {{0, 2, 1, 0, 0},
+                                   {2, 2, 1, 1, 0},
+                                   {2, 3, 2, 1, 1},
+                                   {1, 3.5f, 2.5f, 0.5f, 1},
+                                   {0, 3, 2, 0, 1}}},
                                  1);
     scene->mMeshes[2] = peerMesh({{{0, 3, 0, 0, 0}, {1, 3, 0, 1, 0}, {0, 4, 0, 0, 1}}}, 2);
     aiNode* box = meshNode("box", 0, scene->mRootNode);
@@ -186,25 +211,31 @@ aiScene* peerScene() {
 
 }  // namespace
 
+// Assimp reads its own ASCII files only; the game's reader reads the binary
+// one of the same scene as Assimp reads the ASCII one.
 TEST(FbxAssimpPeerTest, ReadsWhatAssimpWritesAsAssimpReadsIt) {
     TempDataDir dir;
-    const std::string path = dir.path() + "/data/peer.fbx";
     aiScene* scene = peerScene();
+    const std::string ascii = dir.path() + "/data/peer_ascii.fbx";
+    const std::string binary = dir.path() + "/data/peer_binary.fbx";
     Assimp::Exporter exporter;
-    ASSERT_EQ(exporter.Export(scene, "fbxa", path), AI_SUCCESS) << exporter.GetErrorString();
+    ASSERT_EQ(exporter.Export(scene, "fbxa", ascii), AI_SUCCESS) << exporter.GetErrorString();
+    ASSERT_EQ(exporter.Export(scene, "fbx", binary), AI_SUCCESS) << exporter.GetErrorString();
     delete scene;
-    expectReadersAgree(path);
+    expectReadersAgree(ascii, ascii);
+    expectReadersAgree(binary, ascii);
 }
 
 TEST(FbxAssimpPeerTest, AssimpReadsWhatTheGamesWriterWrites) {
     const FbxSceneWriter writer = fbxFamily();
     TempDataDir dir;
     for (const FbxEncoding& encoding : fbxEncodings()) {
-        if (encoding.version < 7000) {
-            continue;  // Assimp reads no FBX 6
+        if (encoding.version < 7000 || encoding.bigEndian) {
+            continue;  // Assimp reads no FBX 6 and no big-endian files
         }
         SCOPED_TRACE(encoding.name);
         dir.writeFile("data/" + encoding.name + ".fbx", writeFbx(writer, encoding));
-        expectReadersAgree(dir.path() + "/data/" + encoding.name + ".fbx");
+        const std::string path = dir.path() + "/data/" + encoding.name + ".fbx";
+        expectReadersAgree(path, path);
     }
 }

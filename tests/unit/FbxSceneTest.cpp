@@ -252,8 +252,11 @@ TEST(FbxSceneTest, IndicesOutsideTheirArraysReadAsMissing) {
         // The second polygon lacks its end mark.
         geometry.findChild("PolygonVertexIndex")->properties = {indices({0, 1, 7, -4, 2, 3})};
         uvElementOf(document).findChild("UVIndex")->properties = {indices({0, 100, -5})};
-        geometry.findChild("LayerElementNormal")->findChild("Normals")->properties = {
+        FbxRecord& normals = *geometry.findChild("LayerElementNormal");
+        normals.findChild("Normals")->properties = {
             FbxProperty::makeReals('d', {0.5, 0.25, 0.125})};
+        normals.findChild("ReferenceInformationType")->properties = {text("IndexToDirect")};
+        normals.children.push_back(FbxRecord::make("NormalsIndex", {indices({0, 7, -2})}));
 
         const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
         ASSERT_EQ(mesh.getPolygonCount(), 2);
@@ -264,14 +267,20 @@ TEST(FbxSceneTest, IndicesOutsideTheirArraysReadAsMissing) {
         EXPECT_EQ(polygonUvIndices(mesh, 0), (std::vector<int>{0, -1, -1, -1}));
         EXPECT_EQ(mesh.getNormal(0).z, 0.125);
         EXPECT_EQ(mesh.getNormal(1).x, 0.0);
+        // Corners of control points 0, 1 (index 7), 7 (past the indices), 2
+        // (index -2), and corners past the last.
+        EXPECT_EQ(mesh.getCornerNormal(0).z, 0.125);
+        for (int corner : {1, 2, 4, 6, -1}) {
+            EXPECT_EQ(mesh.getCornerNormal(corner).z, 0.0) << corner;
+        }
         EXPECT_EQ(mesh.getControlPoint(8).x, 0.0);
         EXPECT_EQ(mesh.getTextureUv(8).u, 0.0);
     }
 }
 
 // One damaged byte must not turn into wrong geometry: a count that does not
-// fit, a corner past the control points, an element that layer 0 names but
-// that is missing refuse the file, naming the geometry and the record.
+// fit or a corner past the control points refuse the file, naming the
+// geometry and the record.
 TEST(FbxSceneTest, RefusesDamagedMeshesNamingTheRecord) {
     const auto reals = [](std::vector<double> values) {
         return FbxProperty::makeReals('d', std::move(values));
@@ -305,23 +314,6 @@ TEST(FbxSceneTest, RefusesDamagedMeshesNamingTheRecord) {
              g.findChild("LayerElementUV")->findChild("UV")->properties = {reals({1, 0, 0})};
          },
          "\"UV\" holds 3 numbers, not whole vectors of 2"},
-        {"the normal element's name",
-         [&](FbxRecord& g) { g.findChild("LayerElementNormal")->name = "LayerElementNormbl"; },
-         "layer 0 names \"LayerElementNormal\" 0, which the geometry lacks"},
-        {"the normal element's index",
-         [&](FbxRecord& g) {
-             g.findChild("LayerElementNormal")->properties = {FbxProperty::makeInteger('I', 8)};
-         },
-         "layer 0 names \"LayerElementNormal\" 0, which the geometry lacks"},
-        {"the normals' name",
-         [&](FbxRecord& g) { g.findChild("LayerElementNormal")->findChild("Normals")->name = "N"; },
-         "\"LayerElementNormal\" has no \"Normals\""},
-        {"the texture coordinates' name",
-         [&](FbxRecord& g) { g.findChild("LayerElementUV")->findChild("UV")->name = "UW"; },
-         "\"LayerElementUV\" has no \"UV\""},
-        {"the texture coordinate indices' name",
-         [&](FbxRecord& g) { g.findChild("LayerElementUV")->findChild("UVIndex")->name = "X"; },
-         "\"LayerElementUV\" has no \"UVIndex\""},
     };
     for (const FbxEncoding& encoding : fbxEncodings()) {
         for (const Case& c : cases) {
@@ -335,6 +327,115 @@ TEST(FbxSceneTest, RefusesDamagedMeshesNamingTheRecord) {
             EXPECT_EQ(scene.getError(), "\"" + geometry.getText(0) + "\": " + c.reason);
             EXPECT_EQ(scene.getRootChildCount(), 0);
         }
+    }
+}
+
+// What layer 0 names but the geometry lacks, and an element without its
+// array or of a mapping it cannot have, read as absent with a note naming
+// the geometry; the rest of the mesh reads as it stands.
+TEST(FbxSceneTest, MissingElementsReadAsAbsentWithANote) {
+    struct Case {
+        const char* damage;
+        std::function<void(FbxRecord&)> apply;
+        const char* note;
+        bool normals;             // the normals remain
+        bool textureCoordinates;  // the texture coordinates remain
+    };
+    const auto rename = [](const char* element, const char* array, const char* name) {
+        return [=](FbxRecord& g) {
+            FbxRecord* record = g.findChild(element);
+            (array != nullptr ? record->findChild(array) : record)->name = name;
+        };
+    };
+    const auto set = [](const char* element, const char* field, const char* value) {
+        return [=](FbxRecord& g) {
+            g.findChild(element)->findChild(field)->properties = {text(value)};
+        };
+    };
+    const std::vector<Case> cases = {
+        {"the normal element's name", rename("LayerElementNormal", nullptr, "LayerElementNormbl"),
+         "layer 0 names \"LayerElementNormal\" 0, which the geometry lacks, read as absent", false,
+         true},
+        {"the normal element's index",
+         [](FbxRecord& g) {
+             g.findChild("LayerElementNormal")->properties = {FbxProperty::makeInteger('I', 8)};
+         },
+         "layer 0 names \"LayerElementNormal\" 0, which the geometry lacks, read as absent", false,
+         true},
+        {"the normals' name", rename("LayerElementNormal", "Normals", "N"),
+         "\"LayerElementNormal\" has no \"Normals\", read as absent", false, true},
+        {"the index of indexed normals",
+         set("LayerElementNormal", "ReferenceInformationType", "IndexToDirect"),
+         "\"LayerElementNormal\" has no \"NormalsIndex\", read as absent", false, true},
+        {"normals mapped by edge", set("LayerElementNormal", "MappingInformationType", "ByEdge"),
+         "\"LayerElementNormal\" is mapped \"ByEdge\", read as absent", false, true},
+        {"the texture coordinates' name", rename("LayerElementUV", "UV", "UW"),
+         "\"LayerElementUV\" has no \"UV\", read as absent", true, false},
+        {"the texture coordinate indices' name", rename("LayerElementUV", "UVIndex", "X"),
+         "\"LayerElementUV\" has no \"UVIndex\", read as absent", true, false},
+    };
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(encoding.name + ": " + c.damage);
+            FbxDocument document = cubeDocument(encoding);
+            FbxRecord& geometry = fbxGeometryOf(document);
+            c.apply(geometry);
+            const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
+            EXPECT_EQ(mesh.getNotes(),
+                      std::vector<std::string>{"\"" + geometry.getText(0) + "\": " + c.note});
+            EXPECT_EQ(mesh.getPolygonCount(), 6);
+            EXPECT_EQ(mesh.getCornerNormal(0).x, c.normals ? -1.0 : 0.0);
+            EXPECT_EQ(mesh.getCornerUvIndex(2), c.textureCoordinates ? 3 : -1);
+            EXPECT_EQ(mesh.getTextureUv(3).u, c.textureCoordinates ? 3 / 8.0 : 0.0);
+        }
+    }
+}
+
+// A stray byte in the name of a geometry's arrays leaves a mesh without
+// polygons or control points; the note says so.
+TEST(FbxSceneTest, AGeometryWithoutItsArraysIsNotedAndEmpty) {
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        SCOPED_TRACE(encoding.name);
+        FbxDocument document = cubeDocument(encoding);
+        FbxRecord& geometry = fbxGeometryOf(document);
+        geometry.findChild("PolygonVertexIndex")->name = "PolygonVertexIndey";
+        geometry.findChild("Vertices")->name = "Vertixes";
+        const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
+        const std::string name = "\"" + geometry.getText(0) + "\": ";
+        EXPECT_EQ(mesh.getNotes(), (std::vector<std::string>{
+                                       name + "has no \"Vertices\", read as empty",
+                                       name + "has no \"PolygonVertexIndex\", read as empty"}));
+        EXPECT_EQ(mesh.getPolygonCount(), 0);
+        EXPECT_EQ(mesh.getControlPointCount(), 0);
+    }
+}
+
+// An FBX 7 mesh model connected to no geometry, or to one the file does not
+// hold, is a node without attribute, and the scene notes it.
+TEST(FbxSceneTest, MeshModelsWithoutTheirGeometryAreNoted) {
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        if (encoding.version < 7000) {
+            continue;
+        }
+        SCOPED_TRACE(encoding.name);
+        FbxDocument document = cubeDocument(encoding);
+        std::vector<FbxRecord>& objects = document.findRecord("Objects")->children;
+        objects.push_back(FbxRecord::make("Model", {id(2000), text("Model::ghost"), text("Mesh")}));
+        objects.push_back(FbxRecord::make("Model", {id(2001), text("Model::stray"), text("Mesh")}));
+        objects.push_back(FbxRecord::make("Model", {id(2002), text("Model::empty"), text("Null")}));
+        std::vector<FbxRecord>& connections = document.findRecord("Connections")->children;
+        for (int64_t model : {2000, 2001, 2002}) {
+            connections.push_back(FbxRecord::make("C", {text("OO"), id(model), id(0)}));
+        }
+        connections.push_back(FbxRecord::make("C", {text("OO"), id(9999), id(2001)}));
+        const FbxScene scene = importBytes(encodeFbx(document, encoding));
+        ASSERT_EQ(scene.getRootChildCount(), 4);
+        EXPECT_EQ(scene.getRootChild(0).attributeType, FbxAttributeType::Mesh);
+        EXPECT_EQ(scene.getRootChild(1).attributeType, FbxAttributeType::None);
+        EXPECT_EQ(scene.getRootChild(2).attributeType, FbxAttributeType::None);
+        EXPECT_EQ(scene.getNotes(),
+                  (std::vector<std::string>{"\"Model::ghost\" is a mesh without geometry",
+                                            "\"Model::stray\" is a mesh without geometry"}));
     }
 }
 
@@ -364,34 +465,68 @@ TEST(FbxSceneTest, WithoutLayerZeroAMeshHasNoNormalsOrTextureCoordinates) {
     }
 }
 
-TEST(FbxSceneTest, Fbx7TextureDirectlyOrThroughTheMaterialsDiffuseColour) {
+// FBX 7 hangs textures on the model or on a material's properties: the
+// diffuse colour's texture counts, directly or as the first of a layered
+// texture; maps of other properties do not. A relative file name comes
+// before the absolute one.
+TEST(FbxSceneTest, Fbx7TextureOnTheModelOrTheMaterialsDiffuseColour) {
     const FbxEncoding& encoding = fbxEncodings()[2];
     ASSERT_EQ(encoding.version, 7400);
     // The writer numbers the cube's model 1000, material 1002, texture 1003.
     const auto withLinks = [&](std::vector<FbxRecord> links) {
         FbxDocument document = cubeDocument(encoding);
         std::vector<FbxRecord>& objects = document.findRecord("Objects")->children;
+        const auto texture = [](int64_t key, const char* fileName, const char* relativeName) {
+            return FbxRecord::make("Texture", {id(key), text("Texture::t"), text("")},
+                                   {FbxRecord::make("FileName", {text(fileName)}),
+                                    FbxRecord::make("RelativeFilename", {text(relativeName)})});
+        };
+        objects.push_back(texture(3000, "", "relative\\bump.png"));
+        objects.push_back(texture(3001, "C:\\art\\maps\\wall.png", "maps\\wall.png"));
         objects.push_back(
-            FbxRecord::make("Texture", {id(3000), text("Texture::normals"), text("")},
-                            {FbxRecord::make("FileName", {text("")}),
-                             FbxRecord::make("RelativeFilename", {text("relative\\bump.png")})}));
+            FbxRecord::make("LayeredTexture", {id(3002), text("LayeredTexture::l"), text("")}));
         std::vector<FbxRecord>& connections = document.findRecord("Connections")->children;
         connections.resize(2);  // model to root, geometry to model
         connections.insert(connections.end(), links.begin(), links.end());
         return onlyMesh(importBytes(encodeFbx(document, encoding))).getTextureFileName();
     };
-    const FbxRecord materialOnModel = FbxRecord::make("C", {text("OO"), id(1002), id(1000)});
-    EXPECT_EQ(withLinks({FbxRecord::make("C", {text("OO"), id(1003), id(1000)})}),
+    const auto link = [](int64_t from, int64_t to, const char* property = nullptr) {
+        return property == nullptr
+                   ? FbxRecord::make("C", {text("OO"), id(from), id(to)})
+                   : FbxRecord::make("C", {text("OP"), id(from), id(to), text(property)});
+    };
+    const FbxRecord materialOnModel = link(1002, 1000);
+    EXPECT_EQ(withLinks({link(1003, 1000)}), "maps/wood/crate.png");
+    EXPECT_EQ(withLinks({materialOnModel, link(1003, 1000)}), "maps/wood/crate.png");
+    EXPECT_EQ(withLinks({materialOnModel, link(3000, 1002, "NormalMap"),
+                         link(1003, 1002, "DiffuseColor")}),
               "maps/wood/crate.png");
-    EXPECT_EQ(
-        withLinks({materialOnModel,
-                   FbxRecord::make("C", {text("OP"), id(3000), id(1002), text("NormalMap")}),
-                   FbxRecord::make("C", {text("OP"), id(1003), id(1002), text("DiffuseColor")})}),
-        "maps/wood/crate.png");
-    EXPECT_EQ(withLinks({materialOnModel, FbxRecord::make("C", {text("OP"), id(3000), id(1002),
-                                                                text("NormalMap")})}),
-              "relative\\bump.png");
+    EXPECT_EQ(withLinks({materialOnModel, link(3000, 1002, "NormalMap")}), "");
+    EXPECT_EQ(withLinks({materialOnModel, link(3000, 1002, "Maya|baseColor")}), "");
     EXPECT_EQ(withLinks({materialOnModel}), "");
+    EXPECT_EQ(withLinks({materialOnModel, link(3000, 1002, "DiffuseColor")}), "relative\\bump.png");
+    EXPECT_EQ(withLinks({materialOnModel, link(3001, 1002, "DiffuseColor")}), "maps\\wall.png");
+    EXPECT_EQ(withLinks({materialOnModel, link(3002, 1002, "DiffuseColor"), link(3001, 3002),
+                         link(1003, 3002)}),
+              "maps\\wall.png");
+}
+
+// 3ds Max and Maya wrote FBX 6.1 files whose texture gives the material its
+// diffuse colour, without a texture element in layer 0.
+TEST(FbxSceneTest, Fbx6TextureThroughTheMaterialsDiffuseColour) {
+    FbxSceneMesh cube = fbxCube("cube");
+    cube.textureOnMaterial = true;
+    FbxSceneWriter writer;
+    writer.addMesh(cube);
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        if (encoding.version >= 7000) {
+            continue;
+        }
+        SCOPED_TRACE(encoding.name);
+        const FbxMesh mesh = onlyMesh(importBytes(writeFbx(writer, encoding)));
+        EXPECT_FALSE(mesh.hasTextureElement());
+        EXPECT_EQ(mesh.getTextureFileName(), "maps/wood/crate.png");
+    }
 }
 
 TEST(FbxSceneTest, RefusesWhatIsNoSupportedFbxFile) {

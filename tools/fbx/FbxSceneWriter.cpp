@@ -13,7 +13,7 @@ namespace {
 const int64_t kFirstId = 1000;
 const int64_t kIdsPerMesh = 4;
 // Models that share a mesh's geometry are numbered from here, a block of
-// numbers per mesh.
+// numbers per mesh whose last two number their material and texture.
 const int64_t kFirstSharingId = 1000000000;
 const int64_t kSharingIdsPerMesh = 1000000;
 
@@ -80,8 +80,8 @@ FbxRecord layerElement(std::string type, std::string mapping, std::string refere
 }
 
 // Vertices, polygons and layer 0 of a mesh, the same in both layouts except
-// for how the texture is reached: through a texture element in FBX 6,
-// through the material in FBX 7.
+// for how the texture is reached: through a texture element in FBX 6 (unless
+// it hangs on the material), through the material in FBX 7.
 std::vector<FbxRecord> geometryRecords(const FbxSceneMesh& mesh, bool version7) {
     std::vector<FbxRecord> records = {
         realArray("Vertices", mesh.controlPoints),
@@ -107,15 +107,15 @@ std::vector<FbxRecord> geometryRecords(const FbxSceneMesh& mesh, bool version7) 
                                         indexArray("UVIndex", flatten(mesh.texCoordIndices))}));
         layerTypes.push_back("LayerElementUV");
     }
-    if (!mesh.textureFileName.empty() && version7) {
+    if (!mesh.textureFileName.empty() && (version7 || mesh.textureOnMaterial)) {
         records.push_back(layerElement("LayerElementMaterial", "AllSame", "IndexToDirect",
                                        {indexArray("Materials", {0})}));
         layerTypes.push_back("LayerElementMaterial");
     } else if (!mesh.textureFileName.empty()) {
-        records.push_back(layerElement("LayerElementTexture", "AllSame", "Direct",
-                                       {record("BlendMode", {text("Translucent")}),
-                                        record("TextureAlpha", {real(1.0)}),
-                                        record("TextureId", {int32(0)})}));
+        records.push_back(
+            layerElement("LayerElementTexture", "AllSame", "Direct",
+                         {record("BlendMode", {text("Translucent")}),
+                          record("TextureAlpha", {real(1.0)}), record("TextureId", {int32(0)})}));
         layerTypes.push_back("LayerElementTexture");
     }
     std::vector<FbxRecord> layer = {record("Version", {int32(100)})};
@@ -137,35 +137,44 @@ FbxRecord translationProperty(const FbxSceneMesh& mesh, bool version7) {
                                real(t[0]), real(t[1]), real(t[2])});
 }
 
-std::vector<FbxRecord> textureRecords(const FbxSceneMesh& mesh) {
+std::vector<FbxRecord> textureRecords(const std::string& name, const std::string& fileName,
+                                      const std::string& relativeFileName) {
     return {
         record("Type", {text("TextureVideoClip")}),
         record("Version", {int32(202)}),
-        record("TextureName", {text("Texture::" + mesh.name)}),
-        record("FileName", {text(mesh.textureFileName)}),
-        record("RelativeFilename", {text(mesh.textureFileName)}),
+        record("TextureName", {text("Texture::" + name)}),
+        record("FileName", {text(fileName)}),
+        record("RelativeFilename", {text(relativeFileName.empty() ? fileName : relativeFileName)}),
     };
 }
 
+std::vector<FbxRecord> textureRecords(const FbxSceneMesh& mesh) {
+    return textureRecords(mesh.name, mesh.textureFileName, mesh.textureRelativeFileName);
+}
+
+FbxRecord material(std::vector<FbxProperty> properties) {
+    return record("Material", std::move(properties),
+                  {record("Version", {int32(102)}), record("ShadingModel", {text("lambert")})});
+}
+
 FbxRecord header(int version) {
-    return record("FBXHeaderExtension", {},
-                  {record("FBXHeaderVersion", {int32(1003)}),
-                   record("FBXVersion", {int32(version)}),
-                   record("Creator", {text("Roll City content generator")})});
+    return record(
+        "FBXHeaderExtension", {},
+        {record("FBXHeaderVersion", {int32(1003)}), record("FBXVersion", {int32(version)}),
+         record("Creator", {text("Roll City content generator")})});
 }
 
 FbxRecord globalSettings() {
     const auto axis = [](const char* name, int value) {
         return record("P", {text(name), text("int"), text("Integer"), text(""), int32(value)});
     };
-    return record(
-        "GlobalSettings", {},
-        {record("Version", {int32(1000)}),
-         record("Properties70", {},
-                {axis("UpAxis", 1), axis("UpAxisSign", 1), axis("FrontAxis", 2),
-                 axis("FrontAxisSign", 1), axis("CoordAxis", 0), axis("CoordAxisSign", 1),
-                 record("P", {text("UnitScaleFactor"), text("double"), text("Number"), text(""),
-                              real(1.0)})})});
+    return record("GlobalSettings", {},
+                  {record("Version", {int32(1000)}),
+                   record("Properties70", {},
+                          {axis("UpAxis", 1), axis("UpAxisSign", 1), axis("FrontAxis", 2),
+                           axis("FrontAxisSign", 1), axis("CoordAxis", 0), axis("CoordAxisSign", 1),
+                           record("P", {text("UnitScaleFactor"), text("double"), text("Number"),
+                                        text(""), real(1.0)})})});
 }
 
 // FBX 7: the mesh's model (numbered by its place in the scene), geometry and,
@@ -183,21 +192,34 @@ void addVersion7Mesh(const FbxSceneMesh& mesh, size_t index, FbxRecord& objects,
                 record("Properties70", {}, {translationProperty(mesh, true)})}));
     connections.children.push_back(record("C", {text("OO"), id(model), id(parent)}));
     connections.children.push_back(record("C", {text("OO"), id(model + 1), id(model)}));
+    const int64_t sharingBlock = kFirstSharingId + kSharingIdsPerMesh * static_cast<int64_t>(index);
+    const int64_t sharingMaterial = sharingBlock + kSharingIdsPerMesh - 2;
     for (int k = 0; k < mesh.sharingModels; ++k) {
-        const int64_t sharing =
-            kFirstSharingId + kSharingIdsPerMesh * static_cast<int64_t>(index) + k;
+        const int64_t sharing = sharingBlock + k;
         objects.children.push_back(record(
-            "Model", {id(sharing), text("Model::" + mesh.name + "_" + std::to_string(k)),
-                      text("Mesh")}));
+            "Model",
+            {id(sharing), text("Model::" + mesh.name + "_" + std::to_string(k)), text("Mesh")}));
         connections.children.push_back(record("C", {text("OO"), id(sharing), id(parent)}));
         connections.children.push_back(record("C", {text("OO"), id(model + 1), id(sharing)}));
+        if (!mesh.sharingTextureFileName.empty()) {
+            connections.children.push_back(
+                record("C", {text("OO"), id(sharingMaterial), id(sharing)}));
+        }
+    }
+    if (mesh.sharingModels > 0 && !mesh.sharingTextureFileName.empty()) {
+        const std::string name = mesh.name + "_shared";
+        objects.children.push_back(
+            material({id(sharingMaterial), text("Material::" + name), text("")}));
+        objects.children.push_back(
+            record("Texture", {id(sharingMaterial + 1), text("Texture::" + name), text("")},
+                   textureRecords(name, mesh.sharingTextureFileName, "")));
+        connections.children.push_back(record(
+            "C", {text("OP"), id(sharingMaterial + 1), id(sharingMaterial), text("DiffuseColor")}));
     }
     if (mesh.textureFileName.empty()) {
         return;
     }
-    objects.children.push_back(
-        record("Material", {id(model + 2), text("Material::" + mesh.name), text("")},
-               {record("Version", {int32(102)}), record("ShadingModel", {text("lambert")})}));
+    objects.children.push_back(material({id(model + 2), text("Material::" + mesh.name), text("")}));
     objects.children.push_back(record(
         "Texture", {id(model + 3), text("Texture::" + mesh.name), text("")}, textureRecords(mesh)));
     connections.children.push_back(record("C", {text("OO"), id(model + 2), id(model)}));
@@ -205,7 +227,8 @@ void addVersion7Mesh(const FbxSceneMesh& mesh, size_t index, FbxRecord& objects,
         record("C", {text("OP"), id(model + 3), id(model + 2), text("DiffuseColor")}));
 }
 
-// FBX 6: the geometry inside the model, the texture connected to the model.
+// FBX 6: the geometry inside the model, the texture connected to the model,
+// or to its material's diffuse colour.
 void addVersion6Mesh(const FbxSceneMesh& mesh, const std::string& parentName, FbxRecord& objects,
                      FbxRecord& connections) {
     const std::string modelName = "Model::" + mesh.name;
@@ -225,8 +248,17 @@ void addVersion6Mesh(const FbxSceneMesh& mesh, const std::string& parentName, Fb
     }
     objects.children.push_back(
         record("Texture", {text(textureName), text("TextureVideoClip")}, textureRecords(mesh)));
+    if (!mesh.textureOnMaterial) {
+        connections.children.push_back(
+            record("Connect", {text("OO"), text(textureName), text(modelName)}));
+        return;
+    }
+    const std::string materialName = "Material::" + mesh.name;
+    objects.children.push_back(material({text(materialName), text("")}));
     connections.children.push_back(
-        record("Connect", {text("OO"), text(textureName), text(modelName)}));
+        record("Connect", {text("OO"), text(materialName), text(modelName)}));
+    connections.children.push_back(record(
+        "Connect", {text("OP"), text(textureName), text(materialName), text("DiffuseColor")}));
 }
 
 }  // namespace
