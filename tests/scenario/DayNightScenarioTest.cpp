@@ -124,6 +124,24 @@ TEST_F(DayNightScenarioTest, F10PutsTheClockBackToAQuarterIntoTheDay) {
     EXPECT_NEAR(game.lighting.dayTime, 0.25f * length + 1.0f, 1e-3);
 }
 
+// A first play-through takes about a quarter of an hour: from the start (and
+// from F10, which puts the clock where the start does) most of it is lit by
+// the sun, at least half as brightly as at noon.
+TEST_F(DayNightScenarioTest, AFirstQuarterHourOfPlayIsMostlyInDaylight) {
+    const int seconds = 15 * 60;
+    game.lighting.resetClock();
+    const float noon = game.lighting.diffuseBase[0];
+    int litSeconds = 0;
+    for (int second = 0; second < seconds; ++second) {
+        float ambient[4];
+        float diffuse[4];
+        game.lighting.lightColours(ambient, diffuse);
+        litSeconds += (game.lighting.dayPhase == 0.0f && diffuse[0] >= 0.5f * noon) ? 1 : 0;
+        game.lighting.advanceClock(1.0f);
+    }
+    EXPECT_GE(litSeconds, 0.9 * seconds) << "seconds of daylight in a quarter of an hour";
+}
+
 TEST_F(DayNightScenarioTest, TheSavePointMarkerTurnsAThirdOfATurnPerSecond) {
     ScenarioGame::press('1');
     ScenarioGame::release('1');
