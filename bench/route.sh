@@ -24,8 +24,8 @@ seconds="${1:-12}"
 binary="$root/build/src/rollcity"
 stops=(
     "tx=400,ty=12,tz=-400"
-    "tx=418.75,ty=7.6,tz=-570"
-    "tx=418.75,ty=7.6,tz=-594"
+    "tx=418.75,ty=7.7,tz=-568.5"
+    "tx=418.75,ty=7.7,tz=-592.5"
     "tx=421.9,ty=12,tz=-604"
 )
 

@@ -438,6 +438,17 @@ AtlasPart steps() {
     return part;
 }
 
+// The quay's wall: one cell of a low stone parapet along x, on the edge
+// where the bank drops to the path by the river, reaching down into the
+// bank so that it never stands on air. It keeps a ball on the quay.
+AtlasPart quayWall() {
+    AtlasPart part;
+    const Region stone = region(Tile::Stone);
+    part.box(Vector3(-kHalfCell - 0.02f, -1.5f, -0.3f), Vector3(kHalfCell + 0.02f, 0.7f, 0.3f), stone,
+             stone, kCell);
+    return part;
+}
+
 // A wooden pile from the river bed to a little above the path along the
 // bank: in the water a mooring post, on the path a bollard. It stands at
 // the water level.
@@ -476,10 +487,12 @@ AtlasPart bridge() {
     return part;
 }
 
-// A hedge of three cells along x, or a square one on a single cell.
+// A hedge of three cells along x, or a square one on a single cell: higher
+// than the ball, and low enough for the camera to look over it at a ball
+// in front of the rose garden's gate.
 AtlasPart hedge(float halfLength, float halfThickness) {
     AtlasPart part;
-    part.box(Vector3(-halfLength, 0, -halfThickness), Vector3(halfLength, 2.2f, halfThickness),
+    part.box(Vector3(-halfLength, 0, -halfThickness), Vector3(halfLength, 1.4f, halfThickness),
              region(Tile::Leaves), region(Tile::Leaves), kCell);
     return part;
 }
@@ -518,6 +531,7 @@ const Recipe kRecipes[] = {
     {"bordstein.qtz", kerb},
     {"treppe.qtz", steps},
     {"pfahl.qtz", pile},
+    {"kaimauer.qtz", quayWall},
     {"bruecke.qtz", bridge},
     {"hecke.qtz", [] { return hedge(1.5f * kCell + 0.05f, 0.7f); }},
     {"hecke_ecke.qtz", [] { return hedge(kHalfCell, 0.7f); }},

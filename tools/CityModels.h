@@ -5,7 +5,7 @@
 #include <vector>  // the list of models
 
 // The models of the city map in the game's binary model format: houses
-// and rows of three houses, the church and the town hall, wall segments, towers and the gate, street
+// and rows of three houses, the church and the town hall, wall segments, towers and the gate, the quay's wall, street
 // and square tiles, kerbs and steps, piles, the bridge and hedges. Each is
 // one part on the city atlas ("stadt.png"), so that each piece is one draw
 // call. A model's origin is the middle of its anchor cell on the ground;

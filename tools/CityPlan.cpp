@@ -92,6 +92,7 @@ const std::vector<CityPlan::Legend>& CityPlan::legend() {
         {Cell::Tower, "Turm", 60, 40, 30},
         {Cell::Gate, "Tor", 170, 120, 60},
         {Cell::GateRun, "Torlauf", 150, 110, 80},
+        {Cell::QuayWall, "Kaimauer", 100, 95, 85},
         {Cell::River, "Fluss", 30, 80, 200},
         {Cell::Bank, "Ufer", 60, 130, 220},
         {Cell::Bridge, "Bruecke", 160, 160, 200},
@@ -111,6 +112,7 @@ CityPlan::CityPlan() : cells(static_cast<size_t>(kSize) * kSize, Cell::Outside) 
     paintBlocks();
     paintWalls();
     paintRiver();
+    paintQuayWall();
     paintPark();
     for (const auto& tree : kTreeCells) {
         set(tree[0], tree[1], Cell::Trees);
@@ -350,6 +352,14 @@ void CityPlan::paintRiver() {
     fill(kBridgeColumn - 2, kRiverLow, kBridgeColumn + 2, kRiverHigh, Cell::River);
     fill(kBridgeColumn - 1, kBridgeLow, kBridgeColumn + 1, kBridgeHigh, Cell::BridgeWay);
     set(kBridgeColumn, middle(kBridgeLow, kBridgeHigh), Cell::Bridge);
+}
+
+void CityPlan::paintQuayWall() {
+    for (int column = kQuayWest; column <= kQuayEast; ++column) {
+        if (std::abs(column - kBridgeColumn) > 1) {
+            set(column, kQuayHigh, Cell::QuayWall);
+        }
+    }
 }
 
 void CityPlan::paintPark() {

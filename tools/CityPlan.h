@@ -43,6 +43,7 @@ public:
         Tower,
         Gate,
         GateRun,
+        QuayWall,
         River,
         Bank,
         Bridge,
@@ -91,6 +92,9 @@ private:
     // gate.
     void paintWallRun(int column, int row, int stepColumn, int stepRow, int length, int gateAt);
     void paintRiver();
+    // A low wall along the quay's edge above the river, open where the
+    // bridge starts.
+    void paintQuayWall();
     void paintPark();
     void paintHedgeRun(int column, int row, int stepColumn, int stepRow, int length, int gapAt);
 

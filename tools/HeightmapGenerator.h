@@ -11,7 +11,9 @@
 //   the value kCityLevel, and flat land south of it for the quay, the
 //   river and the park (x 300 to 560, z -550 to -690);
 // - the bed of the city map's river at kRiverBed, below the water level,
-//   with a path a little above the water along each bank at kTowpath;
+//   with a path along each bank at kTowpath, one step of the height image
+//   above the water: the bank drops from the path's edge straight under
+//   the water, so that all of the path above the water is flat;
 // - a lake basin in a valley to the north-west around (170, -640), whose
 //   floor lies at kLakeFloor, below the water level of the settings;
 // - rolling hills between them and a ring of high hills along the border
@@ -22,7 +24,7 @@ public:
     static constexpr int kCityLevel = 48;
     static constexpr int kLakeFloor = 10;
     static constexpr int kRiverBed = 12;
-    static constexpr int kTowpath = 30;
+    static constexpr int kTowpath = 26;
 
     static Bitmap make();
     // The same ground at another size (the benchmarks' large images).

@@ -7,54 +7,112 @@ namespace {
 
 using Parts = std::vector<MeshBuilder>;
 
-// The garden: 8 x 8 inside, brick walls 2.2 high around its middle, with a
-// gap 3 wide in the +x wall (z from -1.5 to 1.5) between two taller posts.
-Parts gardenWall() {
+// The walls of the garden, the yard and the pen stand a little higher than
+// the ball, so that they keep it in or out, and low enough for the camera
+// to look over them at a ball a couple of units away; their gateways are 4
+// wide.
+const float kEnclosureWall = 1.3f;
+const float kEnclosureGap = 2.0f;
+
+// A square of brick walls around the origin, halfInside from it to their
+// inner faces, with the gateway in the +x wall (z from -2 to 2) between two
+// taller posts.
+Parts enclosure(float halfInside) {
     MeshBuilder bricks("bricks.png");
-    const float h = 2.2f;
-    bricks.box(Vector3(-4.2f, 0, -4.2f), Vector3(-3.8f, h, 4.2f), 0.5f);
-    bricks.box(Vector3(-3.8f, 0, -4.2f), Vector3(3.8f, h, -3.8f), 0.5f);
-    bricks.box(Vector3(-3.8f, 0, 3.8f), Vector3(3.8f, h, 4.2f), 0.5f);
-    bricks.box(Vector3(3.8f, 0, -4.2f), Vector3(4.2f, h, -2.0f), 0.5f);
-    bricks.box(Vector3(3.8f, 0, 2.0f), Vector3(4.2f, h, 4.2f), 0.5f);
-    bricks.box(Vector3(3.75f, 0, -2.0f), Vector3(4.25f, h + 0.4f, -1.5f), 0.5f);
-    bricks.box(Vector3(3.75f, 0, 1.5f), Vector3(4.25f, h + 0.4f, 2.0f), 0.5f);
+    const float h = kEnclosureWall;
+    const float in = halfInside;
+    const float out = halfInside + 0.4f;
+    const float gap = kEnclosureGap;
+    bricks.box(Vector3(-out, 0, -out), Vector3(-in, h, out), 0.5f);
+    bricks.box(Vector3(-in, 0, -out), Vector3(in, h, -in), 0.5f);
+    bricks.box(Vector3(-in, 0, in), Vector3(in, h, out), 0.5f);
+    bricks.box(Vector3(in, 0, -out), Vector3(out, h, -gap - 0.5f), 0.5f);
+    bricks.box(Vector3(in, 0, gap + 0.5f), Vector3(out, h, out), 0.5f);
+    bricks.box(Vector3(in - 0.05f, 0, -gap - 0.5f), Vector3(out + 0.05f, h + 0.4f, -gap), 0.5f);
+    bricks.box(Vector3(in - 0.05f, 0, gap), Vector3(out + 0.05f, h + 0.4f, gap + 0.5f), 0.5f);
     return {bricks};
 }
 
-// A gate leaf 3 wide and 2 high of planks, held by two iron bands.
+// The walled garden's gate: a leaf 4 wide and as high as the garden's
+// walls, of planks held by two iron bands.
 Parts gardenGate() {
+    const float width = 2.0f * kEnclosureGap;
+    const float high = kEnclosureWall - 0.05f;
     MeshBuilder planks("wood.png");
-    planks.box(Vector3(0.05f, 0.05f, -0.075f), Vector3(2.95f, 2.0f, 0.075f), 1.0f);
+    planks.box(Vector3(0.05f, 0.05f, -0.075f), Vector3(width - 0.05f, high, 0.075f), 1.0f);
     MeshBuilder iron("metal.png");
-    for (const float y : {0.35f, 1.55f}) {
-        iron.box(Vector3(0.0f, y, -0.09f), Vector3(3.0f, y + 0.12f, 0.09f), 1.0f);
+    for (const float y : {0.25f, high - 0.35f}) {
+        iron.box(Vector3(0.0f, y, -0.09f), Vector3(width, y + 0.12f, 0.09f), 1.0f);
     }
     return {planks, iron};
 }
 
-// A wooden shed, 4 x 4.2 inside and 2.4 high under a flat roof, its front
-// wall on z = 0 with a doorway 2 wide (x from -1 to 1) and 2.1 high; the
-// shed reaches back to z = -4.5.
+// The yard's gate: a leaf 4 wide of iron bars between two rails, with a
+// stile at each end and a point on every bar, that shows the yard behind
+// it; the bars stand closer than the ball is wide.
+Parts yardGate() {
+    const float width = 2.0f * kEnclosureGap;
+    const float high = 1.5f;
+    MeshBuilder iron("metal.png");
+    for (const float y : {0.1f, high - 0.2f}) {
+        iron.box(Vector3(0.0f, y, -0.05f), Vector3(width, y + 0.1f, 0.05f), 2.0f);
+    }
+    for (const float x : {0.0f, width - 0.12f}) {
+        iron.box(Vector3(x, 0.0f, -0.07f), Vector3(x + 0.12f, high + 0.1f, 0.07f), 2.0f);
+    }
+    const int bars = 13;
+    for (int k = 1; k < bars; ++k) {
+        const float x = width * k / bars;
+        iron.cylinder(Vector3(x, 0.1f, 0), 0.025f, 0.025f, high - 0.1f, 6, false, 2.0f);
+        iron.cylinder(Vector3(x, high, 0), 0.05f, 0.0f, 0.15f, 6, false, 2.0f);
+    }
+    return {iron};
+}
+
+// A wooden shed, 2.5 x 2.7 inside and 2.4 high under a flat roof, its front
+// wall on z = 0 with a doorway 2 wide (x from -1 to 1) and 2.1 high in a
+// pale frame; the shed reaches back to z = -3.
 Parts shed() {
     MeshBuilder boards("wood.png");
     const float h = 2.4f;
-    boards.box(Vector3(-2.3f, 0, -4.5f), Vector3(2.3f, h, -4.3f), 1.0f);
-    boards.box(Vector3(-2.3f, 0, -4.3f), Vector3(-2.1f, h, 0.1f), 1.0f);
-    boards.box(Vector3(2.1f, 0, -4.3f), Vector3(2.3f, h, 0.1f), 1.0f);
-    boards.box(Vector3(-2.1f, 0, -0.1f), Vector3(-1.0f, h, 0.1f), 1.0f);
-    boards.box(Vector3(1.0f, 0, -0.1f), Vector3(2.1f, h, 0.1f), 1.0f);
+    const float half = 1.45f;
+    boards.box(Vector3(-half, 0, -3.0f), Vector3(half, h, -2.8f), 1.0f);
+    boards.box(Vector3(-half, 0, -2.8f), Vector3(-half + 0.2f, h, 0.1f), 1.0f);
+    boards.box(Vector3(half - 0.2f, 0, -2.8f), Vector3(half, h, 0.1f), 1.0f);
+    boards.box(Vector3(-half + 0.2f, 0, -0.1f), Vector3(-1.0f, h, 0.1f), 1.0f);
+    boards.box(Vector3(1.0f, 0, -0.1f), Vector3(half - 0.2f, h, 0.1f), 1.0f);
     boards.box(Vector3(-1.0f, 2.1f, -0.1f), Vector3(1.0f, h, 0.1f), 1.0f);
+    MeshBuilder frame("plaster.png");
+    for (const float x : {-1.15f, 1.0f}) {
+        frame.box(Vector3(x, 0, 0.1f), Vector3(x + 0.15f, 2.25f, 0.16f), 1.0f);
+    }
+    frame.box(Vector3(-1.0f, 2.1f, 0.1f), Vector3(1.0f, 2.25f, 0.16f), 1.0f);
     MeshBuilder roof("roof.png");
-    roof.box(Vector3(-2.6f, h, -4.8f), Vector3(2.6f, h + 0.2f, 0.4f), 0.5f);
-    return {boards, roof};
+    roof.box(Vector3(-half - 0.3f, h, -3.3f), Vector3(half + 0.3f, h + 0.2f, 0.4f), 0.5f);
+    return {boards, frame, roof};
 }
 
-// The shed's door: a leaf 2 wide and 2.05 high.
+// The shed's door: a leaf 2 wide and 2.05 high of painted boards, with two
+// rails and a brace of plain wood in a Z on its outer (+z) face and an iron
+// handle at its free edge, so that it reads as a door among the shed's
+// plain boards.
 Parts shedDoor() {
-    MeshBuilder planks("wood.png");
-    planks.box(Vector3(0.02f, 0.02f, -0.05f), Vector3(1.98f, 2.05f, 0.05f), 1.0f);
-    return {planks};
+    const float width = 2.0f;
+    const float high = 2.05f;
+    MeshBuilder paint("tuer.png");
+    paint.box(Vector3(0.02f, 0.02f, -0.05f), Vector3(width - 0.02f, high, 0.05f), 1.0f);
+    MeshBuilder brace("wood.png");
+    for (const float y : {0.25f, high - 0.45f}) {
+        brace.box(Vector3(0.12f, y, 0.05f), Vector3(width - 0.12f, y + 0.2f, 0.09f), 1.0f);
+    }
+    const float rise = high - 0.45f - 0.45f;
+    const float run = width - 0.24f - 0.2f;
+    brace.face(Vector3(0.12f, 0.45f, 0.09f), Vector3(0.32f, 0.45f, 0.09f),
+               Vector3(0.32f + run, 0.45f + rise, 0.09f), Vector3(0.12f + run, 0.45f + rise, 0.09f), 1.0f);
+    MeshBuilder handle("metal.png");
+    handle.box(Vector3(width - 0.35f, 1.0f, 0.05f), Vector3(width - 0.25f, 1.15f, 0.12f), 2.0f);
+    handle.sphere(Vector3(width - 0.3f, 1.075f, 0.16f), 0.06f, 0.06f, 8, 6);
+    return {paint, brace, handle};
 }
 
 // A stone pedestal 0.9 high: where the key lies, and what stays when the
@@ -122,8 +180,10 @@ struct ModelRecipe {
 };
 
 const ModelRecipe kModels[] = {
-    {"gartenmauer.qtz", gardenWall},
+    {"gartenmauer.qtz", [] { return enclosure(5.5f); }},
+    {"hofmauer.qtz", [] { return enclosure(4.0f); }},
     {"gartentor.qtz", gardenGate},
+    {"hoftor.qtz", yardGate},
     {"schuppen.qtz", shed},
     {"schuppentuer.qtz", shedDoor},
     {"schluessel.qtz", keyOnPedestal},

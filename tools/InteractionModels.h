@@ -5,8 +5,8 @@
 #include <vector>  // the list of models
 
 // The models of the things the player acts on, in the game's binary model
-// format: the princess's walled garden with its gate, the shed with its
-// door, and the collectables with their used-up forms (the key on its
+// format: the walls of the walled garden and of the yard (also the pen's)
+// with their gates, the shed with its door, and the collectables with their used-up forms (the key on its
 // pedestal, the lantern on its post, the bucket of flowers). Sizes are in
 // world units; a model's origin is the point on which it stands, a door's
 // the foot of its hinge, with the leaf reaching along +x.

@@ -8,16 +8,17 @@ namespace {
 using Parts = std::vector<MeshBuilder>;
 
 // One wing of the rose garden's gate, hinged at its origin and reaching
-// 4.6 along +x: two wings close the gap of 9.3 in the hedge.
+// 4.6 along +x: two wings close the gap of 9.3 in the hedge, as high as it.
 Parts gateWing() {
     const float width = 4.6f;
+    const float high = 1.4f;
     MeshBuilder planks("wood.png");
-    planks.box(Vector3(0.05f, 0.05f, -0.075f), Vector3(width - 0.05f, 2.0f, 0.075f), 1.0f);
+    planks.box(Vector3(0.05f, 0.05f, -0.075f), Vector3(width - 0.05f, high, 0.075f), 1.0f);
     MeshBuilder iron("metal.png");
-    for (const float y : {0.35f, 1.55f}) {
+    for (const float y : {0.25f, high - 0.4f}) {
         iron.box(Vector3(0.0f, y, -0.09f), Vector3(width, y + 0.12f, 0.09f), 1.0f);
     }
-    iron.box(Vector3(0.0f, 0.0f, -0.1f), Vector3(0.12f, 2.1f, 0.1f), 1.0f);
+    iron.box(Vector3(0.0f, 0.0f, -0.1f), Vector3(0.12f, high + 0.1f, 0.1f), 1.0f);
     return {planks, iron};
 }
 
@@ -30,18 +31,6 @@ Parts bridgeBarrier() {
     MeshBuilder board("cloth_red.png");
     board.box(Vector3(-half, 1.0f, -0.15f), Vector3(half, 1.25f, 0.15f), 1.0f);
     return {planks, board};
-}
-
-// A pontoon 3 wide and 6 long along z: a deck on two floats, which reach
-// 1.3 below it into the water.
-Parts pontoon() {
-    MeshBuilder deck("wood.png");
-    deck.box(Vector3(-1.5f, -0.25f, -3.0f), Vector3(1.5f, 0.0f, 3.0f), 0.5f);
-    MeshBuilder floats("metal.png");
-    for (const float x : {-1.4f, 0.6f}) {
-        floats.box(Vector3(x, -1.3f, -2.8f), Vector3(x + 0.8f, -0.25f, 2.8f), 0.5f);
-    }
-    return {deck, floats};
 }
 
 // A football goal that opens towards +z: two posts 5 apart and a crossbar
@@ -75,7 +64,6 @@ struct ModelRecipe {
 const ModelRecipe kModels[] = {
     {"rosentor.qtz", gateWing},
     {"absperrung.qtz", bridgeBarrier},
-    {"ponton.qtz", pontoon},
     {"fussballtor.qtz", footballGoal},
 };
 

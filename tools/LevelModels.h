@@ -6,9 +6,8 @@
 
 // The models that the level adds to the city in the game's binary model
 // format: a wing of the rose garden's gate, the barrier that closes the
-// bridge, the pontoon the ferry leaves from and a football goal. Sizes are
-// in world units; each stands on its origin, except the pontoon, whose
-// origin is the middle of its deck, as the ferry's and the jetty's is.
+// bridge and a football goal. Sizes are in world units; each stands on its
+// origin.
 class LevelModels {
 public:
     // The file names under "data/models/".

@@ -91,55 +91,128 @@ Parts ferry() {
     return {wood.part()};
 }
 
-// A jetty 4 wide and 12 long along z: a deck with low boards along both
-// sides and four posts down into the lake bed.
+// The landing stages at both ends of the ferry's way: a wooden deck whose
+// end towards the ferry points along +z and lies at stageEnd, where the
+// side of the ferry standing there lies. The deck's top is at the origin.
+const float kDeckThickness = 0.25f;
+const float kBoardHeight = 0.3f;
+const float kBoardThickness = 0.2f;
+// Before that end a sill, kSillHeight high between two ramps: a ball needs
+// some speed to cross it, so that one left at rest on the deck, or rolled
+// back slowly from its far end, stays on it.
+const float kSillHeight = 0.2f;
+const float kSillRamp = 0.35f;
+const float kSillTop = 0.15f;
+// Beyond that end a thin plank reaches over the rim of the ferry, so that
+// no water shows between the two; it lies 0.02 above the rim, which glides
+// under it.
+const float kPlankLength = 0.4f;
+const float kPlankThickness = 0.08f;
+
+// A deck from z = back to stageEnd, halfWidth either side of x = 0, with
+// low boards along both sides and across the back, the sill and the plank.
+void landingStage(MeshBuilder& wood, float halfWidth, float back, float stageEnd) {
+    const float w = halfWidth;
+    const float sillStart = stageEnd - 2 * kSillRamp - kSillTop;
+    wood.box(Vector3(-w, -kDeckThickness, back), Vector3(w, 0.0f, stageEnd), 0.5f);
+    wood.box(Vector3(-w, -kPlankThickness, stageEnd), Vector3(w, 0.0f, stageEnd + kPlankLength), 0.5f);
+    for (const float x : {-w, w - kBoardThickness}) {
+        wood.box(Vector3(x, 0.0f, back), Vector3(x + kBoardThickness, kBoardHeight, sillStart), 0.5f);
+    }
+    wood.box(Vector3(-w + kBoardThickness, 0.0f, back),
+             Vector3(w - kBoardThickness, kBoardHeight, back + kBoardThickness), 0.5f);
+    const float z0 = sillStart;
+    const float z1 = z0 + kSillRamp;
+    const float z2 = z1 + kSillTop;
+    const float z3 = stageEnd;
+    const float h = kSillHeight;
+    wood.face(Vector3(w, 0, z0), Vector3(-w, 0, z0), Vector3(-w, h, z1), Vector3(w, h, z1), 0.5f);
+    wood.face(Vector3(w, h, z1), Vector3(-w, h, z1), Vector3(-w, h, z2), Vector3(w, h, z2), 0.5f);
+    wood.face(Vector3(w, h, z2), Vector3(-w, h, z2), Vector3(-w, 0, z3), Vector3(w, 0, z3), 0.5f);
+    wood.face(Vector3(w, 0, z3), Vector3(w, 0, z0), Vector3(w, h, z1), Vector3(w, h, z2), 0.5f);
+    wood.face(Vector3(-w, 0, z0), Vector3(-w, 0, z3), Vector3(-w, h, z2), Vector3(-w, h, z1), 0.5f);
+}
+
+// The pontoon on the north side, 3 wide and 6 long, on two floats that
+// reach 1.3 below its deck into the water; placed turned towards the ferry.
+Parts pontoon() {
+    MeshBuilder deck("wood.png");
+    landingStage(deck, 1.5f, -kFerryHalf, kFerryHalf);
+    MeshBuilder floats("metal.png");
+    for (const float x : {-1.4f, 0.6f}) {
+        floats.box(Vector3(x, -1.3f, -2.8f), Vector3(x + 0.8f, -kDeckThickness, 2.8f), 0.5f);
+    }
+    return {deck.part(), floats.part()};
+}
+
+// The jetty on the south side, 4 wide and 6.6 long, on posts down into the
+// river bed.
 Parts jetty() {
     MeshBuilder wood("wood.png");
-    wood.box(Vector3(-2.0f, -0.25f, -6.0f), Vector3(2.0f, 0.0f, 6.0f), 0.5f);
-    for (const float x : {-2.0f, 1.8f}) {
-        wood.box(Vector3(x, 0.0f, -6.0f), Vector3(x + 0.2f, 0.35f, 6.0f), 0.5f);
-    }
+    landingStage(wood, 2.0f, -3.5f, 3.1f);
     for (const float x : {-1.6f, 1.6f}) {
-        for (const float z : {-5.5f, 5.5f}) {
+        for (const float z : {-3.0f, 2.6f}) {
             wood.cylinder(Vector3(x, -6.0f, z), 0.2f, 0.2f, 5.75f, 8, false, 1.0f);
         }
     }
     return {wood.part()};
 }
 
-// A lever on a post: the handle leans towards -z when off and towards +z
-// when on, with a red or a green knob.
+// A lever on a post: an iron box on a wooden post, a slot along z in its
+// top, and a long handle through the slot that leans towards -z when off
+// and towards +z when on, with a large red or green knob; a yellow plate
+// on the box's sides marks it from afar.
 Parts lever(float lean, const char* knobTexture) {
+    const float post = 0.7f;
+    const float boxTop = 1.1f;
+    MeshBuilder wood("wood.png");
+    wood.box(Vector3(-0.12f, 0.0f, -0.12f), Vector3(0.12f, post, 0.12f), 1.0f);
     MeshBuilder iron("metal.png");
-    iron.box(Vector3(-0.3f, 0.0f, -0.3f), Vector3(0.3f, 1.0f, 0.3f), 1.0f);
+    for (const float x : {-0.25f, 0.05f}) {
+        iron.box(Vector3(x, post, -0.35f), Vector3(x + 0.2f, boxTop, 0.35f), 1.0f);
+    }
+    for (const float z : {-0.35f, 0.25f}) {
+        iron.box(Vector3(-0.05f, post, z), Vector3(0.05f, boxTop - 0.1f, z + 0.1f), 1.0f);
+    }
     MeshBuilder handle("metal.png");
-    handle.cylinder(Vector3(0, 0, 0), 0.06f, 0.05f, 0.9f, 8, false, 1.0f);
+    handle.cylinder(Vector3(0, 0, 0), 0.05f, 0.04f, 1.2f, 8, false, 1.0f);
     GeometryBuffer metal = iron.part();
-    const Matrix tilt = placement(Vector3(0, 1.0f, 0), lean, 0, 0);
+    const Matrix tilt = placement(Vector3(0, post + 0.1f, 0), lean, 0, 0);
     append(metal, placed(handle.part(), tilt));
+    MeshBuilder plate("marker.png");
+    for (const float x : {-0.26f, 0.25f}) {
+        plate.box(Vector3(x, post + 0.08f, -0.25f), Vector3(x + 0.01f, boxTop - 0.08f, 0.25f), 2.0f);
+    }
     MeshBuilder knob(knobTexture);
-    knob.sphere(tilt.transformPoint(Vector3(0, 0.95f, 0)), 0.15f, 0.15f, 12, 8);
-    return {metal, knob.part()};
+    knob.sphere(tilt.transformPoint(Vector3(0, 1.25f, 0)), 0.2f, 0.2f, 12, 8);
+    return {wood.part(), metal, plate.part(), knob.part()};
 }
 
-// The teleporter: a round metal pad with a glowing inner disc under an arch.
+// The teleporter: a thin round metal pad with a glowing inner disc under
+// an arch. The disc lies flush in the pad, so that the ball rolls onto the
+// pad without a bump and rests anywhere on it.
 Parts teleporterPad() {
+    const float pad = 0.04f;
+    const float top = 1.25f;
+    const float glowing = 0.9f;
+    const int slices = 24;
     MeshBuilder iron("metal.png");
-    iron.cylinder(Vector3(0, 0, 0), 1.3f, 1.2f, 0.15f, 24, true, 1.0f);
+    iron.cylinder(Vector3(0, 0, 0), 1.3f, top, pad, slices, false, 1.0f);
+    iron.ring(Vector3(0, pad, 0), glowing, top, slices);
     for (const float x : {-1.1f, 1.1f}) {
-        iron.cylinder(Vector3(x, 0.15f, 0), 0.1f, 0.08f, 2.3f, 8, false, 1.0f);
+        iron.cylinder(Vector3(x, pad, 0), 0.1f, 0.08f, 2.41f, 8, false, 1.0f);
     }
     iron.box(Vector3(-1.25f, 2.45f, -0.12f), Vector3(1.25f, 2.65f, 0.12f), 1.0f);
     MeshBuilder glow("marker.png");
-    glow.cylinder(Vector3(0, 0.15f, 0), 0.9f, 0.9f, 0.02f, 24, true, 1.0f);
+    glow.ring(Vector3(0, pad, 0), 0.0f, glowing, slices);
     return {iron.part(), glow.part()};
 }
 
 // A fan on a stand that blows along +z: a square frame around four blades,
-// its middle 1.2 above the ground.
+// its middle 1.0 above the ground.
 Parts fan() {
-    const float middle = 1.2f;
-    const float half = 0.8f;
+    const float middle = 1.0f;
+    const float half = 0.7f;
     const float bar = 0.1f;
     const float depth = 0.2f;
     MeshBuilder metal("metal.png");
@@ -169,6 +242,7 @@ struct ModelRecipe {
 
 const ModelRecipe kModels[] = {
     {"faehre.qtz", ferry},
+    {"ponton.qtz", pontoon},
     {"steg.qtz", jetty},
     {"hebel_aus.qtz", [] { return lever(-35.0f, "cloth_red.png"); }},
     {"hebel_an.qtz", [] { return lever(35.0f, "cloth_green.png"); }},

@@ -5,11 +5,11 @@
 #include <vector>  // the list of models
 
 // The models of the world's mechanisms in the game's binary model format:
-// the ferry that carries the ball over water and its jetties, a lever in
-// its off and on positions, the teleporter's pad and the fan that pushes
-// the ball. Sizes are in world units; each model stands on its origin,
-// except the ferry and the jetty, whose origin is the middle of the deck
-// the ball rolls on, so that both meet at the same height.
+// the ferry that carries the ball over water and its landing stages (the
+// pontoon and the jetty), a lever in its off and on positions, the
+// teleporter's pad and the fan that pushes the ball. Sizes are in world
+// units; each model stands on its origin, except the ferry and the landing
+// stages, whose origin is the middle of the deck the ball rolls on.
 class MechanismModels {
 public:
     // The file names under "data/models/".

@@ -105,6 +105,37 @@ void MeshBuilder::cylinder(const Vector3& base, float bottomRadius, float topRad
     }
 }
 
+void MeshBuilder::ring(const Vector3& centre, float innerRadius, float outerRadius, int slices) {
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    const auto point = [&](float radius, int slice) {
+        const float around = 2.0f * kPi * slice / slices;
+        const float x = std::cos(around) * radius;
+        const float z = -std::sin(around) * radius;
+        return vertex(Vector3(centre.x + x, centre.y, centre.z + z), up, 0.5f + 0.5f * x / outerRadius,
+                      0.5f - 0.5f * z / outerRadius);
+    };
+    if (innerRadius <= 0.0f) {
+        const unsigned int middle = vertex(centre, up, 0.5f, 0.5f);
+        for (int slice = 0; slice <= slices; ++slice) {
+            point(outerRadius, slice);
+        }
+        for (unsigned int slice = 0; slice < static_cast<unsigned int>(slices); ++slice) {
+            triangle(middle, middle + slice + 1, middle + slice + 2);
+        }
+        return;
+    }
+    const unsigned int first = static_cast<unsigned int>(buffer.vertexCount);
+    for (int slice = 0; slice <= slices; ++slice) {
+        point(innerRadius, slice);
+        point(outerRadius, slice);
+    }
+    for (unsigned int slice = 0; slice < static_cast<unsigned int>(slices); ++slice) {
+        const unsigned int inner = first + slice * 2;
+        triangle(inner, inner + 1, inner + 3);
+        triangle(inner, inner + 3, inner + 2);
+    }
+}
+
 void MeshBuilder::quad(const Vector3& corner, const Vector3& side, const Vector3& up, const Vector3& normal,
                        float uLength, float vLength) {
     const unsigned int a = vertex(corner, normal, 0.0f, 0.0f);

@@ -21,6 +21,11 @@ public:
     // once around, v up the side in units of the texture's repeat.
     void cylinder(const Vector3& base, float bottomRadius, float topRadius, float height, int slices,
                   bool caps, float uvRepeat);
+    // A flat ring facing up around centre, from innerRadius (0 makes a disc)
+    // to outerRadius, its points at the angles of a cylinder with as many
+    // slices, so that the two meet point for point; the texture lies flat
+    // on it, once across the outer circle.
+    void ring(const Vector3& centre, float innerRadius, float outerRadius, int slices);
     // An axis-aligned box; every face is mapped with uvScale repeats per unit.
     void box(const Vector3& minimum, const Vector3& maximum, float uvScale);
     // A flat face of four corners, counter-clockwise seen from the side it

@@ -150,6 +150,18 @@ Surface wood(const Noise& noise, float u, float v) {
     return {color, 0.3f * grain + 0.7f * gap, 0.15f + 0.1f * grain};
 }
 
+// Boards painted dark green, worn down to the wood in places: a door that
+// stands out from the plain boards around it.
+Surface paintedBoards(const Noise& noise, float u, float v) {
+    const Surface boards = wood(noise, u, v);
+    const float wear = smoothstep(0.62f, 0.72f, noise.fractal(u + 0.21f, v, 6, 4));
+    const float column = u * 4.0f;
+    const float gap = smoothstep(0.02f, 0.05f, fromWhole(column));
+    Color paint = scaled(rgb(0.13f, 0.36f, 0.22f), 0.85f + 0.25f * noise.fractal(u, v, 16, 3));
+    paint = mix(rgb(0.05f, 0.10f, 0.06f), paint, gap);
+    return {mix(paint, boards.color, wear), boards.height, 0.25f - 0.1f * wear};
+}
+
 // Brushed steel: two plates with a seam and a rivet in each corner.
 Surface metal(const Noise& noise, float u, float v) {
     const float brushed = noise.value(u * 4.0f, v * 256.0f, 4, 256);
@@ -257,6 +269,7 @@ const std::vector<Material>& materials() {
         {"pavement", 18, 256, 4.0f, pavement},
         {"wood", 19, 256, 3.0f, wood},
         {"water", 32, 256, 0.5f, water},
+        {"tuer", 33, 256, 3.0f, paintedBoards},
         {"metal", 20, 256, 3.0f, metal},
         {"ball", 21, 256, 1.5f, beachBall},
         {"football", 22, 256, 1.5f, football},

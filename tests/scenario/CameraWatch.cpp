@@ -58,6 +58,20 @@ void CameraWatch::record() {
                        close ? characterOnRay(ball) : std::string()});
 }
 
+float CameraWatch::clearShareOfFullTurn() {
+    // Degrees per frame: a pixel of the mouse is a degree.
+    const int kStep = 5;
+    const int frames = 360 / kStep;
+    int clear = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        ScenarioGame::moveMouse(kStep);
+        ScenarioGame::playWithoutDrawing(1.0 / ScenarioGame::kFramesPerSecond);
+        const Camera& camera = game.camera;
+        clear += camera.distance > camera.desiredDistance / 3.0f ? 1 : 0;
+    }
+    return static_cast<float>(clear) / static_cast<float>(frames);
+}
+
 CameraWatch::Stretch CameraWatch::longestCloseStretch(const std::vector<Area>& byDesign) const {
     Stretch longest;
     size_t runStart = 0;

@@ -39,6 +39,13 @@ public:
     void start();
     Stretch longestCloseStretch(const std::vector<Area>& byDesign) const;
 
+    // Turns the camera once round the ball with the mouse, as a player
+    // looking about where they must act, a few degrees a frame on the
+    // game's clock without drawing; the share of the turn in which the eye
+    // stood more than a third of its chosen distance from the ball. No key
+    // may be held.
+    static float clearShareOfFullTurn();
+
 private:
     struct Sample {
         float distance;

@@ -1,7 +1,8 @@
 // The shipped level played to the win as a player plays it, from the start
 // text to the won screen: only keys, "e" and the mouse move the ball, on
-// the exact clock. Each step is checked as it happens, and the camera is
-// watched all the way for a view glued to the ball.
+// the exact clock. Each step is checked as it happens; the camera is
+// watched all the way for a view glued to the ball, and turned once round
+// the ball at every place where the player stops to act.
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <algorithm>   // std::min
@@ -9,6 +10,7 @@
 #include <string>      // entity names
 
 #include "CameraWatch.h"                      // the camera trap
+#include "LevelStops.h"                       // where the way stops
 #include "ScenarioGame.h"                     // the driven game
 #include "Steering.h"                         // rolling as a player does
 #include "engine/Engine.h"                    // models, settings
@@ -36,12 +38,28 @@ bool playUntil(const std::function<bool()>& holds, double seconds) {
     return holds();
 }
 
+// The same for a stretch in which the player only waits: updated on the
+// same clock, without drawing.
+bool waitUntil(const std::function<bool()>& holds, double seconds) {
+    for (int frame = 0; frame < seconds * ScenarioGame::kFramesPerSecond; ++frame) {
+        if (holds()) {
+            return true;
+        }
+        ScenarioGame::playWithoutDrawing(1.0 / ScenarioGame::kFramesPerSecond);
+    }
+    return holds();
+}
+
 bool turnsOpen(DoorEntity& door) {
     return playUntil([&door] { return door.angle == door.openAngle; }, door.duration + 0.5);
 }
 
 Vector3 at(float x, float z) {
     return Vector3(x, 0.0f, z);
+}
+
+Vector3 at(const LevelStops::Stop& stop) {
+    return at(stop.x, stop.z);
 }
 
 float groundDistance(Vector3 a, const Vector3& b) {
@@ -101,46 +119,43 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     ScenarioGame::tap(' ');
     ASSERT_EQ(game.stateManager.state, GameState::Running);
 
+    // At every place where the player stops to act, the eye has room to
+    // look round the ball.
+    const auto lookAround = [](const char* where) {
+        EXPECT_GE(CameraWatch::clearShareOfFullTurn(), 0.75f) << "the eye pulled in " << where;
+    };
+    const auto lookAroundAt = [&lookAround](const LevelStops::Stop& stop) { lookAround(stop.name); };
+
     // The lantern by the shed: taken, it keeps the shed shut; hung back, the
     // shed opens.
     auto* lantern = shipped<CollectableEntity>("Handlaterne");
     auto* shedDoor = shipped<DoorEntity>("Schuppentuer");
     ASSERT_TRUE(lantern && shedDoor);
-    ASSERT_TRUE(Steering::rollAlong({at(404, -398), at(406, -394.5f)}, 0.5f, 10.0)) << ballAt();
+    const Vector3 atLantern = at(LevelStops::kLantern);
+    const Vector3 atShedDoor = at(LevelStops::kShedDoor);
+    ASSERT_TRUE(Steering::rollAlong({at(404, -398), atLantern}, 0.5f, 10.0)) << ballAt();
+    lookAroundAt(LevelStops::kLantern);
     useNearest(lantern);
     EXPECT_EQ(game.prince.hasKey("Handlaterne"), 1);
     EXPECT_EQ(lantern->getModel(), engine.modelManager.getModel("laternenpfahl_leer.qtz"));
-    ASSERT_TRUE(Steering::rollTo(at(408.2f, -396), 0.4f, 6.0)) << ballAt();
+    ASSERT_TRUE(Steering::rollTo(atShedDoor, 0.3f, 6.0)) << ballAt();
+    lookAroundAt(LevelStops::kShedDoor);
     useNearest(shedDoor);
     EXPECT_EQ(game.messenger.imageName, "messages/keine_laterne.png");
     EXPECT_FALSE(shedDoor->turning) << "a held lantern keeps the shed shut";
-    ASSERT_TRUE(Steering::rollTo(at(406, -394.5f), 0.5f, 6.0)) << ballAt();
+    ASSERT_TRUE(Steering::rollTo(atLantern, 0.5f, 6.0)) << ballAt();
     useNearest(lantern);
     EXPECT_EQ(game.prince.hasKey("Handlaterne"), 0);
-    ASSERT_TRUE(Steering::rollTo(at(408.2f, -396), 0.4f, 6.0)) << ballAt();
+    ASSERT_TRUE(Steering::rollTo(atShedDoor, 0.3f, 6.0)) << ballAt();
     useNearest(shedDoor);
     ASSERT_TRUE(turnsOpen(*shedDoor)) << "the shed opens";
 
-    // In the shed, the key of the walled garden.
+    // Just inside the door, the key of the walled garden.
     auto* gardenKey = shipped<CollectableEntity>("Torschluessel");
     ASSERT_TRUE(gardenKey);
-    ASSERT_TRUE(Steering::rollTo(at(412.2f, -394.8f), 0.4f, 6.0)) << ballAt();
     useNearest(gardenKey);
     EXPECT_EQ(game.prince.hasKey("Torschluessel"), 1);
     EXPECT_EQ(game.messenger.imageName, "messages/schluessel.png");
-
-    // The garden's gate opens with it; the flowers inside are picked.
-    auto* gardenGate = shipped<DoorEntity>("Gartentor");
-    auto* flowers = shipped<CollectableEntity>("Blumen");
-    ASSERT_TRUE(gardenGate && flowers);
-    ASSERT_TRUE(Steering::rollAlong({at(406.5f, -396), at(398, -387.3f)}, 0.4f, 20.0)) << ballAt();
-    useNearest(gardenGate);
-    ASSERT_TRUE(turnsOpen(*gardenGate)) << "the garden's gate opens";
-    ASSERT_TRUE(Steering::rollAlong({at(398.2f, -384), at(399.2f, -380)}, 0.5f, 8.0)) << ballAt();
-    useNearest(flowers);
-    EXPECT_EQ(game.prince.hasKey("Blumen"), 1);
-    EXPECT_EQ(game.messenger.imageName, "messages/blumen.png");
-    EXPECT_LT(flowers->getPosition().length(), 1e-3f) << "taken away";
 
     // The fan by the yard's lever blows the ball away from it.
     auto* outerLever = shipped<SwitchEntity>("Torhebel");
@@ -149,27 +164,47 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     ASSERT_TRUE(outerLever && innerLever && yardGate);
     const float reach = engine.settingManager.getFloat("InteractableDistance");
     const Vector3 lever = outerLever->getPosition();
-    ASSERT_TRUE(Steering::rollAlong({at(398, -388), at(406, -387)}, 1.0f, 12.0)) << ballAt();
+    ASSERT_TRUE(Steering::rollTo(at(411, -387), 1.0f, 10.0)) << ballAt();
     float nearest = groundDistance(ScenarioGame::ballPosition(), lever);
     for (int frame = 0; frame < 4 * ScenarioGame::kFramesPerSecond; ++frame) {
-        Steering::pushTowards(at(418.3f, -376.3f), 4.0f);
+        Steering::pushTowards(lever, 4.0f);
         nearest = std::min(nearest, groundDistance(ScenarioGame::ballPosition(), lever));
     }
     Steering::releaseAll();
     EXPECT_GT(nearest, reach + 0.5f) << "blown back";
 
-    // A goal: the box in the goal watches the ball pushed into it, and the
-    // fan stops.
+    // The garden's gate opens with the key; the flowers inside are picked.
+    auto* gardenGate = shipped<DoorEntity>("Gartentor");
+    auto* flowers = shipped<CollectableEntity>("Blumen");
+    ASSERT_TRUE(gardenGate && flowers);
+    ASSERT_TRUE(Steering::rollAlong({at(406, -386), at(LevelStops::kGardenGate)}, 0.4f, 20.0)) << ballAt();
+    lookAroundAt(LevelStops::kGardenGate);
+    useNearest(gardenGate);
+    ASSERT_TRUE(turnsOpen(*gardenGate)) << "the garden's gate opens";
+    ASSERT_TRUE(Steering::rollAlong({at(401, -377.5f), at(LevelStops::kFlowers)}, 0.5f, 8.0)) << ballAt();
+    lookAroundAt(LevelStops::kFlowers);
+    useNearest(flowers);
+    EXPECT_EQ(game.prince.hasKey("Blumen"), 1);
+    EXPECT_EQ(game.messenger.imageName, "messages/blumen.png");
+    EXPECT_LT(flowers->getPosition().length(), 1e-3f) << "taken away";
+
+    // The football lies in the garden too: pushed out of its gate into the
+    // goal in front of it, it stops the fan.
     BaseEntity* football = game.entityManager.getEntity("Lederball");
     ASSERT_TRUE(football);
-    ASSERT_TRUE(Steering::rollAlong({at(414, -390), at(426, -395)}, 0.8f, 20.0)) << ballAt();
+    const auto footballAt = [football] {
+        return "football at " + std::to_string(football->getPosition().x) + ", " +
+               std::to_string(football->getPosition().z);
+    };
+    ASSERT_TRUE(Steering::rollTo(at(396.5f, -380), 0.5f, 6.0)) << ballAt();
     ASSERT_TRUE(Steering::pushObjectTo(
-        *football, at(426, -383.5f), [] { return game.prince.hasKey("Torschuss") == 1; }, 20.0))
-        << "football at " << football->getPosition().x << ", " << football->getPosition().z;
+        *football, at(410.3f, -380), [] { return game.prince.hasKey("Torschuss") == 1; }, 25.0))
+        << footballAt();
     EXPECT_EQ(game.messenger.imageName, "messages/tor.png");
 
     // The lever now: it works the one inside the yard, which opens the gate.
-    ASSERT_TRUE(Steering::rollAlong({at(416, -386), at(418.3f, -376.3f)}, 0.4f, 10.0)) << ballAt();
+    ASSERT_TRUE(Steering::rollAlong({at(406, -386), at(LevelStops::kYardLever)}, 0.4f, 15.0)) << ballAt();
+    lookAroundAt(LevelStops::kYardLever);
     useNearest(outerLever);
     EXPECT_EQ(outerLever->on, 1);
     EXPECT_EQ(innerLever->on, 1) << "the chain";
@@ -178,57 +213,70 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     // The yard's teleporter puts the ball on the pontoon in the river.
     auto* yardTeleporter = game.entityManager.getEntity("Faehrtor");
     ASSERT_TRUE(yardTeleporter);
-    ASSERT_TRUE(Steering::rollAlong({at(420.5f, -374.5f), at(425, -374.5f)}, 0.5f, 8.0)) << ballAt();
+    ASSERT_TRUE(Steering::rollAlong({at(415, -377), at(420.5f, -374.5f), at(LevelStops::kYardTeleporter)}, 0.5f, 12.0))
+        << ballAt();
+    lookAroundAt(LevelStops::kYardTeleporter);
     useNearest(yardTeleporter);
     ScenarioGame::frames(1);
     const Vector3 pontoon = game.entityManager.getEntity("Ponton")->getPosition();
-    EXPECT_LT(groundDistance(ScenarioGame::ballPosition(), pontoon), 0.5f) << "on the pontoon";
+    EXPECT_LT(groundDistance(ScenarioGame::ballPosition(), pontoon), 2.0f) << "on the pontoon";
+    EXPECT_EQ(game.messenger.imageName, "messages/ponton.png");
     ScenarioGame::play(0.5);
+    lookAroundAt(LevelStops::kPontoon);
 
-    // The save point here; a ball that falls into the river comes back on
-    // the quay, and the save point brings it back to the pontoon.
-    ScenarioGame::tap('1');
-    ASSERT_TRUE(game.prince.hasSavePoint);
-    const Vector3 saved = ScenarioGame::ballPosition();
-    ASSERT_TRUE(playUntil(
-        [] {
-            Steering::pushTowards(at(410, -570), 3.0f);
-            return ScenarioGame::ballPosition().z > -557.0f;
-        },
-        4.0))
-        << "fell in, and out again";
-    Steering::releaseAll();
-    const Vector3 quay = ScenarioGame::ballPosition();
-    EXPECT_GT(quay.y, 11.0f) << "back up on the quay";
-    EXPECT_GT(quay.z, -557.0f);
-    ScenarioGame::tap('2');
-    EXPECT_LT((ScenarioGame::ballPosition() - saved).length(), 0.05f) << "back on the pontoon";
-
-    // The ferry: on board while it stands at the pontoon, over the water,
-    // off at the south jetty into the box that gives the passenger's key.
+    // The save point here. Pushed off the pontoon while the ferry is away,
+    // the ball falls into the river and comes back on the pontoon, where
+    // it stays; the save point brings it back to where it was saved.
     auto* ferry = shipped<MovingEntity>("Faehre");
     ASSERT_TRUE(ferry);
     const auto standingAt = [ferry](int waypoint) { return ferry->phase == 1 && ferry->fromIndex == waypoint; };
-    ASSERT_TRUE(playUntil([&] { return standingAt(0) && ferry->timer < ferry->standTime - 2.5f; },
+    ScenarioGame::tap('1');
+    ASSERT_TRUE(game.prince.hasSavePoint);
+    const Vector3 saved = ScenarioGame::ballPosition();
+    ASSERT_TRUE(waitUntil([&] { return standingAt(1); }, 2.0 * (ferry->glideTime + ferry->standTime)));
+    ASSERT_TRUE(playUntil(
+        [] {
+            Steering::pushTowards(at(418.75f, -580), 4.0f);
+            return ScenarioGame::ballPosition().y < game.water.waterHeight;
+        },
+        4.0))
+        << "fell in; " << ballAt();
+    Steering::releaseAll();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return groundDistance(ScenarioGame::ballPosition(), pontoon) < 3.0f &&
+                   ScenarioGame::ballVelocity().length() < 0.05f;
+        },
+        12.0))
+        << "back at rest on the pontoon; " << ballAt();
+    EXPECT_GT(ScenarioGame::ballPosition().y, pontoon.y) << "on its deck";
+    ScenarioGame::tap('2');
+    EXPECT_LT((ScenarioGame::ballPosition() - saved).length(), 0.05f) << "back at the save point";
+
+    // The ferry: on board while it stands at the pontoon, over the water,
+    // off at the south jetty into the box that gives the passenger's key.
+    ASSERT_TRUE(waitUntil([&] { return standingAt(0) && ferry->timer < ferry->standTime - 6.0f; },
                           2.0 * (ferry->glideTime + ferry->standTime)));
     ASSERT_TRUE(Steering::rollTo(ferry->getPosition(), 0.8f, 3.0)) << ballAt();
     EXPECT_TRUE(standingAt(0)) << "on board before it leaves";
+    lookAround("on the ferry");
     bool aboard = true;
     float lowest = ScenarioGame::ballPosition().y;
-    ASSERT_TRUE(playUntil(
+    ASSERT_TRUE(waitUntil(
         [&] {
             aboard = aboard && groundDistance(ScenarioGame::ballPosition(), ferry->getPosition()) < 1.6f;
             lowest = std::min(lowest, ScenarioGame::ballPosition().y);
             return standingAt(1);
         },
-        ferry->glideTime + 1.0));
+        ferry->standTime + ferry->glideTime + 1.0));
     EXPECT_TRUE(aboard) << "carried in the ferry's floor";
     EXPECT_GT(lowest, game.water.waterHeight + 0.5f) << "above the water all the way";
     auto* southTeleporter = game.entityManager.getEntity("Gartenweg");
     ASSERT_TRUE(southTeleporter);
-    ASSERT_TRUE(Steering::rollTo(at(418.75f, -594), 0.3f, 4.0)) << ballAt();
+    ASSERT_TRUE(Steering::rollTo(at(LevelStops::kSouthJetty), 0.3f, 4.0)) << ballAt();
     EXPECT_EQ(game.prince.hasKey("Faehrgast"), 1);
     EXPECT_EQ(game.messenger.imageName, "messages/faehrgast.png");
+    lookAroundAt(LevelStops::kSouthJetty);
     useNearest(southTeleporter);
     ScenarioGame::frames(1);
     EXPECT_GT(ScenarioGame::ballPosition().y, 11.0f) << "up on the bank";
@@ -236,12 +284,13 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     // The rose garden's gate opens for the flowers; the princess wins it.
     auto* roseGate = shipped<DoorEntity>("Rosentor");
     ASSERT_TRUE(roseGate);
-    ASSERT_TRUE(Steering::rollTo(at(420.3f, -604.2f), 0.3f, 5.0)) << ballAt();
+    ASSERT_TRUE(Steering::rollTo(at(LevelStops::kRoseGate), 0.3f, 5.0)) << ballAt();
+    lookAroundAt(LevelStops::kRoseGate);
     useNearest(roseGate);
     ASSERT_TRUE(turnsOpen(*roseGate)) << "the rose garden's gate opens";
-    const Vector3 princess = game.princess.getPosition();
-    ASSERT_TRUE(Steering::rollAlong({at(419.6f, -605), at(419.6f, -609.5f), at(princess.x - 0.6f, princess.z + 1.0f)},
+    ASSERT_TRUE(Steering::rollAlong({at(419.6f, -605), at(419.6f, -609.5f), at(LevelStops::kPrincess)},
                                     0.5f, 8.0)) << ballAt();
+    lookAroundAt(LevelStops::kPrincess);
     ASSERT_TRUE(ScenarioGame::resizeWindow(1024, 768));
     useNearest(&game.princess);
     EXPECT_EQ(game.stateManager.state, GameState::Won);

@@ -5,14 +5,18 @@
 // the fan that guards the yard's lever until the football is in the goal.
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <algorithm>  // std::min
+#include <algorithm>   // std::min
+#include <functional>  // conditions waited for
+#include <string>      // case names
 
 #include "ScenarioGame.h"                           // the driven game
+#include "engine/Engine.h"                          // the physics ray
 #include "game/Game.h"                              // the ball and the entities
 #include "game/entities/CollectBoxTriggerEntity.h"  // the sailor's key
 #include "game/entities/DoorEntity.h"               // the yard's gate
 #include "game/entities/MovingEntity.h"             // the ferry
 #include "game/entities/SwitchEntity.h"             // the yard's levers
+#include "platform/PhysicsActor.h"                  // the ball's velocity
 
 namespace {
 
@@ -20,6 +24,54 @@ class MechanismScenarioTest : public testing::Test {
 protected:
     void SetUp() override { ScenarioGame::start(); }
 };
+
+float groundDistance(Vector3 a, const Vector3& b) {
+    a = a - b;
+    a.y = 0.0f;
+    return a.length();
+}
+
+// Updates without drawing until the condition holds; false when the seconds
+// ran out first.
+bool waitUntil(const std::function<bool()>& holds, double seconds) {
+    for (int frame = 0; frame < seconds * ScenarioGame::kFramesPerSecond; ++frame) {
+        if (holds()) {
+            return true;
+        }
+        ScenarioGame::playWithoutDrawing(1.0 / ScenarioGame::kFramesPerSecond);
+    }
+    return holds();
+}
+
+bool ballRests() {
+    return ScenarioGame::ballVelocity().length() < 0.05f;
+}
+
+// The ball's middle put at (x, y, z), rolling along the ground at the
+// velocity (vx, vz).
+void rollBallFrom(float x, float y, float z, float vx, float vz) {
+    Matrix placement;
+    placement.setTranslation(x, y - CharacterEntity::kLift, z);
+    game.prince.setWorldMatrix(placement);
+    const float radius = 0.5f;
+    platform::PhysicsActor* ball = game.prince.getActor()->getActor();
+    ball->setLinearVelocity(platform::PhysicsVector{vx, 0.0f, vz});
+    ball->setAngularVelocity(platform::PhysicsVector{vz / radius, 0.0f, -vx / radius});
+}
+
+MovingEntity* ferry() {
+    return dynamic_cast<MovingEntity*>(game.entityManager.getEntity("Faehre"));
+}
+
+// The ferry standing at a waypoint from now on, at the start of its stand.
+void standFerryAt(int waypoint) {
+    MovingEntity* boat = ferry();
+    boat->phase = 1;
+    boat->timer = 0.0f;
+    boat->fromIndex = waypoint;
+    boat->toIndex = (waypoint + 1) % static_cast<int>(boat->waypoints.size());
+    ScenarioGame::playWithoutDrawing(2.0 / ScenarioGame::kFramesPerSecond);
+}
 
 }  // namespace
 
@@ -35,7 +87,7 @@ TEST_F(MechanismScenarioTest, TheYardsLeversWorkItsGateAndItsTeleporterLeadsToTh
     ASSERT_EQ(gate->open, 0);
     // The goal has been scored: the fan no longer guards the lever.
     game.prince.addKey("Torschuss");
-    ScenarioGame::placeBall(419.5f, -376.5f);
+    ScenarioGame::placeBall(419.5f, -380.5f);
     ScenarioGame::frames(1);
     ScenarioGame::tap('e');
     EXPECT_EQ(outer->on, 1);
@@ -56,7 +108,7 @@ TEST_F(MechanismScenarioTest, TheYardsLeversWorkItsGateAndItsTeleporterLeadsToTh
     ScenarioGame::frames(1);
     const Vector3 ball = ScenarioGame::ballPosition();
     EXPECT_NEAR(ball.x, 418.75f, 0.3f);
-    EXPECT_NEAR(ball.z, -570.0f, 0.3f) << "on the ferry's pontoon";
+    EXPECT_NEAR(ball.z, -568.5f, 0.3f) << "on the ferry's pontoon";
 }
 
 // Coming over the bridge is not enough; the ferry gives the key.
@@ -67,7 +119,7 @@ TEST_F(MechanismScenarioTest, TheTeleporterToTheRoseGardenTakesOnlyFerryPassenge
     // once.
     passengers->uses = 1;
     game.prince.keys.clear();
-    ScenarioGame::placeBall(418.75f, -594.0f);
+    ScenarioGame::placeBall(418.75f, -592.5f);
     ScenarioGame::frames(2);
     EXPECT_EQ(game.prince.hasKey("Faehrgast"), 1);
     EXPECT_EQ(game.messenger.imageName, "messages/faehrgast.png");
@@ -77,7 +129,7 @@ TEST_F(MechanismScenarioTest, TheTeleporterToTheRoseGardenTakesOnlyFerryPassenge
     ScenarioGame::tap('e');
     ScenarioGame::frames(1);
     EXPECT_EQ(game.messenger.imageName, "messages/teleporter_aus.png");
-    EXPECT_NEAR(ScenarioGame::ballPosition().z, -594.0f, 0.2f) << "refused";
+    EXPECT_NEAR(ScenarioGame::ballPosition().z, -592.5f, 0.2f) << "refused";
 
     game.prince.addKey("Faehrgast");
     ScenarioGame::tap('e');
@@ -98,7 +150,7 @@ TEST_F(MechanismScenarioTest, TheFerryCarriesTheBallAcrossTheRiver) {
     ferry->fromIndex = 0;
     ferry->toIndex = 1;
     // The ferry moves only with the ball near.
-    ScenarioGame::placeBall(418.75f, -570.0f);
+    ScenarioGame::placeBall(418.75f, -568.5f);
     ScenarioGame::frames(1);
     const Vector3 halfWay = ferry->getPosition();
     EXPECT_LT(halfWay.z, north.z - 4.5f);
@@ -139,4 +191,147 @@ TEST_F(MechanismScenarioTest, TheFanBlowsTheBallOffTheLeverUntilTheGoal) {
     ScenarioGame::placeBall(418.0f, -380.0f);
     ScenarioGame::play(1.0);
     EXPECT_NEAR(ScenarioGame::ballPosition().x, 418.0f, 0.2f) << "the fan is off";
+}
+
+// Left alone, nothing but the player brings the football to the goal: the
+// fan still guards the lever after five minutes of game time.
+TEST_F(MechanismScenarioTest, TheFanPuzzleWaitsForThePlayer) {
+    game.prince.keys.clear();
+    BaseEntity* football = game.entityManager.getEntity("Lederball");
+    ASSERT_NE(football, nullptr);
+    const Vector3 lying = football->getPosition();
+    ScenarioGame::playWithoutDrawing(5 * 60);
+    EXPECT_EQ(game.prince.hasKey("Torschuss"), 0) << "no goal without the player";
+    EXPECT_LT(groundDistance(football->getPosition(), lying), 1.0f) << "the football lies where it lay";
+    ScenarioGame::placeBall(418.0f, -380.0f);
+    ScenarioGame::playWithoutDrawing(1.0);
+    EXPECT_LT(ScenarioGame::ballPosition().x, 417.0f) << "the fan still blows";
+}
+
+// The lever and the gate that only it moves tell the player what they want.
+TEST_F(MechanismScenarioTest, TheYardsLeverAndGateSayWhatTheyWant) {
+    auto* lever = dynamic_cast<SwitchEntity*>(game.entityManager.getEntity("Torhebel"));
+    auto* gate = dynamic_cast<DoorEntity*>(game.entityManager.getEntity("Hoftor"));
+    ASSERT_NE(lever, nullptr);
+    ASSERT_NE(gate, nullptr);
+    game.prince.keys.clear();
+    ScenarioGame::placeBall(419.5f, -380.5f);
+    ScenarioGame::frames(1);
+    EXPECT_EQ(game.interactionHelper.nearest, lever);
+    ScenarioGame::tap('e');
+    EXPECT_EQ(game.messenger.imageName, "messages/torhebel.png") << "before the goal";
+    EXPECT_EQ(lever->on, 0);
+
+    // After the goal the fan lets the ball up to the gate.
+    game.prince.addKey("Torschuss");
+    ScenarioGame::placeBall(419.5f, -374.5f);
+    ScenarioGame::frames(1);
+    EXPECT_EQ(game.interactionHelper.nearest, gate);
+    ScenarioGame::tap('e');
+    EXPECT_EQ(game.messenger.imageName, "messages/hoftor.png");
+    EXPECT_FALSE(gate->turning) << "only the lever moves it";
+}
+
+// A player who sees the ferry arrive has time to roll aboard, and rolls
+// from the landing stage into it without crossing water.
+TEST_F(MechanismScenarioTest, TheFerryStandsLongAtEachLandingStageAndMeetsItWithoutWater) {
+    MovingEntity* boat = ferry();
+    ASSERT_NE(boat, nullptr);
+    EXPECT_GE(boat->standTime, 8.0f);
+    // Out of the rays' way, near enough for the ferry to move.
+    ScenarioGame::placeBall(400.0f, -553.0f);
+    const struct {
+        int waypoint;
+        const char* stage;
+    } cases[] = {{0, "Ponton"}, {1, "Steg"}};
+    for (const auto& c : cases) {
+        standFerryAt(c.waypoint);
+        const Vector3 from = game.entityManager.getEntity(c.stage)->getPosition();
+        const Vector3 to = boat->getPosition();
+        const int steps = 100;
+        for (int step = 0; step <= steps; ++step) {
+            const Vector3 point = from + (to - from) * (static_cast<float>(step) / steps);
+            const Vector3 hit = engine.physicEngine.raycast(Vector3(point.x, 20.0f, point.z), Vector3(0, -1, 0));
+            EXPECT_GT(hit.y, game.water.waterHeight + 0.5f) << c.stage << ": water at z " << point.z;
+        }
+    }
+}
+
+// Wherever the ball falls into the river once it has reached the pontoon,
+// it is put back on the pontoon, where it comes to rest.
+TEST_F(MechanismScenarioTest, AFallFromThePontoonOrTheFerryBringsTheBallBackToThePontoon) {
+    BaseEntity* pontoon = game.entityManager.getEntity("Ponton");
+    ASSERT_NE(pontoon, nullptr);
+    ScenarioGame::placeBall(418.75f, -568.5f);
+    ScenarioGame::frames(2);
+    ASSERT_EQ(game.prince.hasKey("Ponton"), 1) << "reached the pontoon";
+    const struct {
+        const char* name;
+        float x, y, z;
+        float vx, vz;
+        bool ferryHalfWay;
+    } cases[] = {
+        {"over the pontoon's end, the ferry away", 418.75f, 7.7f, -571.0f, 0.0f, -3.0f, false},
+        {"beside the pontoon", 421.0f, 6.6f, -570.0f, 2.0f, 0.0f, false},
+        {"beside the ferry half way", 422.5f, 6.6f, -581.5f, 2.5f, 0.0f, true},
+    };
+    for (const auto& c : cases) {
+        if (c.ferryHalfWay) {
+            MovingEntity* boat = ferry();
+            boat->phase = 0;
+            boat->timer = 0.5f * boat->glideTime;
+            boat->fromIndex = 0;
+            boat->toIndex = 1;
+        } else {
+            standFerryAt(1);
+        }
+        rollBallFrom(c.x, c.y, c.z, c.vx, c.vz);
+        const bool back = waitUntil(
+            [&] {
+                const Vector3 ball = ScenarioGame::ballPosition();
+                return ball.y > pontoon->getPosition().y && groundDistance(ball, pontoon->getPosition()) < 3.0f &&
+                       ballRests();
+            },
+            15.0);
+        const Vector3 ball = ScenarioGame::ballPosition();
+        EXPECT_TRUE(back) << c.name << ": ball at " << ball.x << ", " << ball.y << ", " << ball.z;
+    }
+}
+
+// Rolled out of the ferry onto the south jetty, the ball stays on the
+// jetty when the ferry leaves, however long the player held the key.
+TEST_F(MechanismScenarioTest, OffTheFerryAtTheSouthJettyTheBallStaysOnTheJetty) {
+    BaseEntity* jetty = game.entityManager.getEntity("Steg");
+    ASSERT_NE(jetty, nullptr);
+    for (const double held : {1.5, 2.5}) {
+        standFerryAt(1);
+        const Vector3 boat = ferry()->getPosition();
+        ScenarioGame::placeBall(boat.x, boat.z);
+        // Facing south, the jetty ahead.
+        game.camera.yaw = 180.0f;
+        game.camera.updateRotation();
+        ScenarioGame::playWithoutDrawing(0.5);
+        ScenarioGame::press('w');
+        ScenarioGame::playWithoutDrawing(held);
+        ScenarioGame::release('w');
+        // The ferry leaves and comes back.
+        ScenarioGame::playWithoutDrawing(ferry()->standTime + 2.0 * ferry()->glideTime);
+        const Vector3 ball = ScenarioGame::ballPosition();
+        EXPECT_GT(groundDistance(ball, ferry()->getPosition()), 3.0f) << "held " << held << " s";
+        EXPECT_LT(groundDistance(ball, jetty->getPosition()), 3.5f) << "held " << held << " s: ball at " << ball.z;
+        EXPECT_GT(ball.y, jetty->getPosition().y) << "on its deck";
+        EXPECT_TRUE(ballRests());
+    }
+}
+
+// Before the pontoon, the river puts a ball back on the quay, whose wall
+// keeps it from rolling down the bank again.
+TEST_F(MechanismScenarioTest, ABallInTheRiverBeforeThePontoonComesToRestOnTheQuay) {
+    game.prince.keys.clear();
+    rollBallFrom(400.0f, 6.6f, -566.0f, 0.0f, -2.5f);
+    ASSERT_TRUE(waitUntil([] { return ScenarioGame::ballPosition().y > 11.0f; }, 3.0)) << "back up";
+    EXPECT_TRUE(waitUntil(ballRests, 10.0));
+    const Vector3 ball = ScenarioGame::ballPosition();
+    EXPECT_GT(ball.y, 11.0f) << "on the quay";
+    EXPECT_GT(ball.z, -556.0f) << "behind its wall";
 }

@@ -161,10 +161,11 @@ bool Steering::pushObjectTo(BaseEntity& object, const Vector3& goal,
             const Vector3 fromThing = ball - thing;
             const Vector3 across(ahead.z, 0.0f, -ahead.x);
             // A ball beside or in front of the object goes round it, not
-            // through it.
+            // through it, to a point beside it far enough behind for the
+            // run-up to follow.
             const float sideOf = fromThing.dot(across) >= 0.0f ? 1.0f : -1.0f;
             const Vector3 target =
-                fromThing.dot(ahead) > -1.5f ? thing + across * (2.0f * sideOf) - ahead : runUp;
+                fromThing.dot(ahead) > -1.5f ? thing + across * (2.0f * sideOf) - ahead * 2.0f : runUp;
             steer(target, std::min(kPushSpeed, 2.5f * (target - ball).length()));
             const bool still = flat(ScenarioGame::ballVelocity()).length() < 1.5f;
             pushing = ((ball - runUp).length() < 0.5f && still) ? kPushFrames : 0;

@@ -54,7 +54,7 @@ TEST(WinningTest, TheFlowersOpenTheRoseGardenAndThePrincessWinsTheGame) {
     EXPECT_FALSE(gate()->turning);
 
     // The flowers grow in the walled garden by the start.
-    ScenarioGame::placeBall(399.2f, -380.0f);
+    ScenarioGame::placeBall(394.0f, -377.7f);
     ScenarioGame::frames(1);
     EXPECT_EQ(game.interactionHelper.nearest, flowers);
     ScenarioGame::tap('e');
