@@ -13,8 +13,8 @@
 # MINUTES of driven play (default 20). START is a place of the level's way,
 # each with mechanisms in reach of "e": "square" (the start, among the
 # characters and the football; the default), "shed" (the lantern and the
-# shed's door), "yard" (the levers of the yard's gate, the fan and the
-# goal), "pontoon" (the ferry and the river's ground), "jetty" (the ferry's
+# shed's door), "yard" (the levers of the yard's gate and the fan),
+# "pontoon" (the ferry and the river's ground), "jetty" (the ferry's
 # far end, its box and the teleporter to the rose garden) or "garden" (the
 # rose garden's gate and the princess), or any transform text.
 #
@@ -50,8 +50,8 @@ case "$start" in
 square) start="tx=400,ty=12,tz=-400" ;;
 shed) start="tx=407.5,ty=12,tz=-394.7" ;;
 yard) start="tx=419.5,ty=12,tz=-380.5" ;;
-pontoon) start="tx=418.75,ty=7.6,tz=-570" ;;
-jetty) start="tx=418.75,ty=7.6,tz=-594" ;;
+pontoon) start="tx=418.75,ty=7.7,tz=-568.5" ;;
+jetty) start="tx=418.75,ty=7.7,tz=-592.5" ;;
 garden) start="tx=421.9,ty=12,tz=-604" ;;
 esac
 [ -x "$binary" ] || { echo "no game at $binary: build it first"; exit 1; }
