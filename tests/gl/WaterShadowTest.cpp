@@ -7,6 +7,7 @@
 
 #include <cstdint>  // pixel bytes
 #include <string>   // names
+#include <utility>  // placed models
 #include <vector>   // pixels
 
 #include "Bitmap.h"                  // the wave map
@@ -161,7 +162,25 @@ protected:
         return model;
     }
 
+    // A long wall above the water on a bank that reaches under it: the
+    // mirror image of the wall's face lies inside the bank.
+    void useBank() {
+        Model* bank = box("watershadow_bank.qtz", 60.0f, 10.0f, 30.0f);
+        Model* longWall = box("watershadow_long_wall.qtz", 60.0f, 5.0f, 0.5f);
+        bankScene = {{bank, placedAt(Vector3(kMiddleX, kWaterHeight - 10.0f, kWallFace))},
+                     {longWall, placedAt(Vector3(kMiddleX, kWaterHeight + 5.0f, kWallFace - 0.5f))}};
+        game.camera.distance = 40.0f;
+        game.camera.pitch = -8.0f;
+        game.camera.updateRotation();
+    }
+
     void queueScene() {
+        if (!bankScene.empty()) {
+            for (const std::pair<Model*, Matrix>& placed : bankScene) {
+                engine.renderer.addInstance(placed.first, placed.second, 30.0f);
+            }
+            return;
+        }
         engine.renderer.addInstance(wall, placedAt(Vector3(kMiddleX, 2.0f, kWallFace - 0.5f)), 20.0f);
         engine.renderer.addInstance(caster, placedAt(casterFor(kShadowAbove, 5.0f)), 15.0f);
         engine.renderer.addInstance(caster, placedAt(casterFor(kShadowBelow, 2.0f)), 15.0f);
@@ -222,6 +241,7 @@ protected:
     ScopedWorkingDir inDir;
     Model* wall = nullptr;
     Model* caster = nullptr;
+    std::vector<std::pair<Model*, Matrix>> bankScene;
 };
 
 }  // namespace
@@ -243,5 +263,20 @@ TEST_F(WaterShadowTest, TheRefractionAfterTheReflectionShowsTheShadowsBelowTheWa
     EXPECT_GT(lit, 60.0f) << "the wall under water in the sun";
     EXPECT_LT(brightnessInTarget(refraction, kShadowBelow), 0.6f * lit)
         << "the shadow of the caster under water";
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+// Looked up at the places of the mirror images, the face of a wall on the
+// bank would lie inside the bank, and the reflection would be dark wherever
+// the shadow map reaches and lit beyond it.
+TEST_F(WaterShadowTest, TheReflectionOfASunlitWallOnABankIsLitAlongTheWall) {
+    useBank();
+    drawFrame();
+    const Texture& reflection = *game.water.reflectionTexture;
+    for (const float along : {-12.0f, -6.0f, 0.0f, 6.0f, 12.0f}) {
+        const Vector3 onTheWall(kMiddleX + along, 7.0f, kWallFace);
+        EXPECT_GT(brightnessInTarget(reflection, mirrored(onTheWall)), 80.0f)
+            << "the wall in the sun, mirrored, " << along << " units along it";
+    }
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
 }
