@@ -7,7 +7,9 @@
 # triangulation. Prints the median time and processor time of RUNS reads as
 # MB of file per second (the processor time, which includes the start of the
 # process, is what a busy machine stretches less), and the largest peak
-# resident memory of those reads.
+# resident memory of those reads. Then the binary file with its polygon
+# array's count damaged to claim 32 times the file's size: how long the
+# refusal takes and how much memory it costs.
 #
 #   bench/fbx.sh [RUNS] [BINARY_SIDE] [ASCII_SIDE]    (default: 5 900 450)
 #
@@ -31,17 +33,22 @@ trap 'rm -rf "$work"' EXIT
 
 "$writer" binary "$binarySide" "$work/binary.fbx"
 "$writer" ascii "$asciiSide" "$work/ascii.fbx"
-for kind in binary ascii; do
+"$writer" damaged "$binarySide" "$work/damaged.fbx"
+for kind in binary ascii damaged; do
     file="$work/$kind.fbx"
     bytes=$(stat -c %s "$file")
     echo "$kind: $(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB"
-    for read in scene part assimp assimp-triangulate; do
+    reads="scene part assimp assimp-triangulate"
+    # Assimp reads past the damaged count: minutes and some 13 GB.
+    [ "$kind" = damaged ] && reads="scene"
+    for read in $reads; do
         times=()
         processorTimes=()
         peak=0
         for ((run = 0; run < runs; ++run)); do
             # "1.234 s, processor 1.200 s, peak 567 MB, ..."
-            report=$("$reader" "$read" "$file")
+            # The damaged file is refused: a failure that still reports.
+            report=$("$reader" "$read" "$file" 2>/dev/null) || [ "$kind" = damaged ]
             times+=("${report%% s,*}")
             processorTimes+=("$(sed -e 's/.*processor \([0-9.]*\) s.*/\1/' <<<"$report")")
             runPeak=$(sed -e 's/.*peak \([0-9]*\) MB.*/\1/' <<<"$report")
