@@ -13,6 +13,7 @@
 #include "Bitmap.h"                  // the height image
 #include "GlTestContext.h"           // the shared window
 #include "PngWriter.h"               // the height image's and the textures' files
+#include "ShadowStage.h"             // the frame's shadow and lit stages
 #include "TempDataDir.h"             // a data folder with the ground
 #include "TestModels.h"              // the box above the ground
 #include "engine/BinaryModelFile.h"  // the box's file
@@ -157,31 +158,16 @@ protected:
     // stage, looking at the bank from the foot's side.
     static void drawFrame(bool castersInMap) {
         ScopedWorkingDir inFolder(folder->path());
-        Lighting& lighting = game.lighting;
-        lighting.beginShadowPass(Lighting::kShadowMap);
-        glLoadIdentity();
-        lighting.setShadowViewport(Lighting::kShadowMap);
-        engine.renderer.beginFrame();
-        lighting.setShadowProjection(Lighting::kShadowMap);
-        glPushMatrix();
-        lighting.setShadowView(Lighting::kShadowMap);
-        engine.renderer.clearQueue();
-        if (castersInMap) {
-            queueScene();
-        }
-        engine.renderer.renderModels(1);
-        glPopMatrix();
-        lighting.endShadowPass();
+        drawShadowStage([castersInMap] {
+            if (castersInMap) {
+                queueScene();
+            }
+        });
 
         engine.renderer.beginFrame();
         game.camera.setPerspective(45.0f, 1.0f, 0.1f, 300.0f);
         game.camera.lookAt(Vector3(34.0f, 1.0f, kFootZ), Vector3(0, 22, 26), Vector3(0, 1, 0));
-        lighting.setShadowTextureMatrix();
-        engine.renderer.clearQueue();
-        queueScene();
-        lighting.apply();
-        engine.renderer.renderModels(0);
-        lighting.disable();
+        drawLitStage(queueScene);
     }
 
     static TempDataDir* folder;

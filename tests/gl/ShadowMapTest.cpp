@@ -12,6 +12,7 @@
 
 #include "GlTestContext.h"           // the shared window
 #include "LogCapture.h"              // the frame buffer's log line
+#include "ShadowStage.h"             // the frame's shadow and lit stages
 #include "TempDataDir.h"             // a data folder with the scene
 #include "TestImages.h"              // the ground's texture
 #include "TestModels.h"              // boxes
@@ -115,31 +116,16 @@ protected:
     // the shadow map is cleared and nothing is drawn into it.
     static void drawFrame(bool castersInMap) {
         ScopedWorkingDir inFolder(folder->path());
-        Lighting& lighting = game.lighting;
-        lighting.beginShadowPass(Lighting::kShadowMap);
-        glLoadIdentity();
-        lighting.setShadowViewport(Lighting::kShadowMap);
-        engine.renderer.beginFrame();
-        lighting.setShadowProjection(Lighting::kShadowMap);
-        glPushMatrix();
-        lighting.setShadowView(Lighting::kShadowMap);
-        engine.renderer.clearQueue();
-        if (castersInMap) {
-            queueScene();
-        }
-        engine.renderer.renderModels(1);
-        glPopMatrix();
-        lighting.endShadowPass();
+        drawShadowStage([castersInMap] {
+            if (castersInMap) {
+                queueScene();
+            }
+        });
 
         engine.renderer.beginFrame();
         game.camera.setPerspective(45.0f, 1.0f, 0.1f, 200.0f);
         game.camera.lookAt(Vector3(0, 0, 0), Vector3(0, 30, 0), Vector3(0, 0, -1));
-        lighting.setShadowTextureMatrix();
-        engine.renderer.clearQueue();
-        queueScene();
-        lighting.apply();
-        engine.renderer.renderModels(0);
-        lighting.disable();
+        drawLitStage(queueScene);
     }
 
     // The mean brightness of the 3 x 3 pixels around a point of the world.

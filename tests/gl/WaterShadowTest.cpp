@@ -13,6 +13,7 @@
 #include "Bitmap.h"                  // the wave map
 #include "GlTestContext.h"           // the shared window
 #include "JpegWriter.h"              // the wave map's file
+#include "ShadowStage.h"             // the frame's shadow stage
 #include "TempDataDir.h"             // a data folder with the scene
 #include "TestImages.h"              // the boxes' texture
 #include "TestModels.h"              // boxes
@@ -188,19 +189,8 @@ protected:
 
     // The shadow, collection and water stages of the frame.
     void drawFrame() {
+        drawShadowStage([this] { queueScene(); });
         Lighting& lighting = game.lighting;
-        lighting.beginShadowPass(Lighting::kShadowMap);
-        glLoadIdentity();
-        lighting.setShadowViewport(Lighting::kShadowMap);
-        engine.renderer.beginFrame();
-        lighting.setShadowProjection(Lighting::kShadowMap);
-        glPushMatrix();
-        lighting.setShadowView(Lighting::kShadowMap);
-        engine.renderer.clearQueue();
-        queueScene();
-        engine.renderer.renderModels(1);
-        glPopMatrix();
-        lighting.endShadowPass();
 
         glLoadIdentity();
         game.camera.apply();
