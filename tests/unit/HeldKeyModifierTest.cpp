@@ -8,6 +8,7 @@
 #include <string>  // names of the cases
 #include <vector>  // event sequences
 
+#include "HeldKeys.h"              // the keys held
 #include "engine/Engine.h"         // the engine's input state
 #include "engine/GlutCallbacks.h"  // events as GLUT delivers them
 #include "game/Game.h"             // the input processor and the game state
@@ -53,16 +54,6 @@ void send(const std::vector<Event>& events) {
             case Kind::ModifierUp: specialUpCallback(event.code, 0, 0); break;
         }
     }
-}
-
-std::string heldKeys() {
-    std::string held;
-    for (int code = 0; code < InputState::kKeyCount; ++code) {
-        if (engine.inputState.key[code] != 0) {
-            held += " " + std::to_string(code);
-        }
-    }
-    return held;
 }
 
 class HeldKeyModifierTest : public ::testing::Test {
@@ -120,7 +111,7 @@ TEST_F(HeldKeyModifierTest, AReleaseEndsEveryCodeTheKeyRepeatedAs) {
         send(c.hold);
         EXPECT_TRUE(engine.inputState.isKeyDown(c.polled)) << c.name << ": held until let go";
         send(c.letGo);
-        EXPECT_EQ(heldKeys(), "") << c.name;
+        EXPECT_EQ(heldKeyCodes(), "") << c.name;
     }
 }
 
@@ -135,7 +126,7 @@ TEST_F(HeldKeyModifierTest, OnlyTheReleasedKeyEnds) {
     EXPECT_FALSE(engine.inputState.isKeyDown("="));
     EXPECT_TRUE(engine.inputState.isKeyDown("d"));
     send({modifierDown(kShift), release('D'), modifierUp(kShift)});
-    EXPECT_EQ(heldKeys(), "");
+    EXPECT_EQ(heldKeyCodes(), "");
 }
 
 // However many codes the key came as, it acts once, as it was first pressed.

@@ -6,21 +6,12 @@
 #include <string>  // key names
 #include <vector>  // the releases in order
 
+#include "HeldKeys.h"       // the keys held
 #include "InputWindow.h"    // the window and the keyboard
 #include "engine/Engine.h"  // the engine's input state
 #include "game/Game.h"      // the game state the input processor reads
 
 namespace {
-
-std::string heldKeys() {
-    std::string held;
-    for (int code = 0; code < InputState::kKeyCount; ++code) {
-        if (engine.inputState.key[code] != 0) {
-            held += " " + std::to_string(code);
-        }
-    }
-    return held;
-}
 
 class HeldKeyThroughXTest : public ::testing::Test {
 protected:
@@ -62,7 +53,7 @@ TEST_F(HeldKeyThroughXTest, ShiftWhileAKeyRepeatsLeavesNothingHeld) {
         for (const std::string& key : letGo) {
             InputWindow::release(key);
         }
-        EXPECT_EQ(heldKeys(), "") << name;
+        EXPECT_EQ(heldKeyCodes(), "") << name;
     }
 }
 
@@ -77,5 +68,5 @@ TEST_F(HeldKeyThroughXTest, ShiftLetGoWhileAKeyRepeatsLeavesNothingHeld) {
         << "the repeat without Shift";
     EXPECT_TRUE(engine.inputState.isKeyDown("+")) << "the key is still down";
     InputWindow::release("equal");
-    EXPECT_EQ(heldKeys(), "");
+    EXPECT_EQ(heldKeyCodes(), "");
 }
