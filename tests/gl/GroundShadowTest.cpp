@@ -143,6 +143,7 @@ protected:
         game.lighting = Lighting();
         game.camera = Camera();
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        engine.frustum = frustumBefore;
     }
 
     static void queueScene() {
@@ -170,6 +171,9 @@ protected:
         drawLitStage(queueScene);
     }
 
+    // The camera's perspective here sets the engine's frustum, which the
+    // tests after these expect as the window's start left it.
+    const Frustum frustumBefore = engine.frustum;
     static TempDataDir* folder;
     static std::vector<std::string> tiles;
     static Model* caster;

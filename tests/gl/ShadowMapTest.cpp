@@ -77,6 +77,7 @@ protected:
         engine.renderer.setRenderMode(0);
         engine.shaderManager.setDayClock(nullptr, nullptr);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        engine.frustum = frustumBefore;
     }
 
     static Model* loadBox(const std::string& name, float halfX, float halfY, float halfZ) {
@@ -162,6 +163,9 @@ protected:
         return Vector3(-shadow.x, kGroundTop, -shadow.z);
     }
 
+    // The camera's perspective here sets the engine's frustum, which the
+    // tests after these expect as the window's start left it.
+    const Frustum frustumBefore = engine.frustum;
     static TempDataDir* folder;
     static Model* ground;
     static Model* caster;
