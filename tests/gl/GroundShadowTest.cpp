@@ -4,16 +4,13 @@
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <GL/glew.h>  // frame buffers
-#include <GL/glu.h>   // gluProject
 
-#include <cstdint>  // pixel bytes
-#include <string>   // names
-#include <vector>   // pixels and tile names
+#include <string>  // names
+#include <vector>  // tile names
 
 #include "Bitmap.h"                  // the height image
-#include "GlTestContext.h"           // the shared window
 #include "PngWriter.h"               // the height image's and the textures' files
-#include "ShadowStage.h"             // the frame's shadow and lit stages
+#include "ShadowStage.h"             // the frame's shadow and lit stages, brightness
 #include "TempDataDir.h"             // a data folder with the ground
 #include "TestModels.h"              // the box above the ground
 #include "engine/BinaryModelFile.h"  // the box's file
@@ -55,29 +52,6 @@ std::string solidPng(float r, float g, float b) {
 
 Vector3 sun() {
     return Lighting::sunDirectionAt(kMorning, kDayLength);
-}
-
-// The mean brightness of the 3 x 3 window pixels around a world point.
-float brightnessAt(const Vector3& point) {
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    double modelview[16];
-    double projection[16];
-    for (int k = 0; k < 16; ++k) {
-        modelview[k] = game.camera.modelview.m[k];
-        projection[k] = game.camera.projection.m[k];
-    }
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-    gluProject(point.x, point.y, point.z, modelview, projection, viewport, &x, &y, &z);
-    const std::vector<uint8_t> rgba =
-        GlTestContext::readPixels(static_cast<int>(x) - 1, static_cast<int>(y) - 1, 3, 3);
-    float sum = 0.0f;
-    for (size_t k = 0; k < rgba.size(); k += 4) {
-        sum += (rgba[k] + rgba[k + 1] + rgba[k + 2]) / 3.0f;
-    }
-    return sum / 9.0f;
 }
 
 class GroundShadowTest : public ::testing::Test {

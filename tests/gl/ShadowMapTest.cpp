@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <GL/glew.h>  // frame buffers and state queries
-#include <GL/glu.h>   // gluProject
 
 #include <algorithm>  // std::min
 #include <string>     // settings lines
-#include <vector>     // pixels
 
-#include "GlTestContext.h"           // the shared window
 #include "LogCapture.h"              // the frame buffer's log line
-#include "ShadowStage.h"             // the frame's shadow and lit stages
+#include "ShadowStage.h"             // the frame's shadow and lit stages, brightness
 #include "TempDataDir.h"             // a data folder with the scene
 #include "TestImages.h"              // the ground's texture
 #include "TestModels.h"              // boxes
@@ -127,29 +124,6 @@ protected:
         game.camera.setPerspective(45.0f, 1.0f, 0.1f, 200.0f);
         game.camera.lookAt(Vector3(0, 0, 0), Vector3(0, 30, 0), Vector3(0, 0, -1));
         drawLitStage(queueScene);
-    }
-
-    // The mean brightness of the 3 x 3 pixels around a point of the world.
-    static float brightnessAt(const Vector3& point) {
-        GLint viewport[4];
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        double modelview[16];
-        double projection[16];
-        for (int k = 0; k < 16; ++k) {
-            modelview[k] = game.camera.modelview.m[k];
-            projection[k] = game.camera.projection.m[k];
-        }
-        double x = 0.0;
-        double y = 0.0;
-        double z = 0.0;
-        gluProject(point.x, point.y, point.z, modelview, projection, viewport, &x, &y, &z);
-        const std::vector<uint8_t> rgba =
-            GlTestContext::readPixels(static_cast<int>(x) - 1, static_cast<int>(y) - 1, 3, 3);
-        float sum = 0.0f;
-        for (size_t k = 0; k < rgba.size(); k += 4) {
-            sum += (rgba[k] + rgba[k + 1] + rgba[k + 2]) / 3.0f;
-        }
-        return sum / 9.0f;
     }
 
     // Where the sun casts the box's centre onto the ground, and the point

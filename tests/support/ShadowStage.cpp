@@ -1,7 +1,12 @@
 #include "ShadowStage.h"
 
-#include <GL/glew.h>  // the matrix stack
+#include <GL/glew.h>  // the matrix stack, the viewport
+#include <GL/glu.h>   // gluProject
 
+#include <cstdint>  // pixel bytes
+#include <vector>   // pixels
+
+#include "GlTestContext.h"  // the window's pixels
 #include "engine/Engine.h"  // the renderer
 #include "game/Game.h"      // the lighting
 
@@ -29,4 +34,26 @@ void drawLitStage(const std::function<void()>& queueScene) {
     lighting.apply();
     engine.renderer.renderModels(0);
     lighting.disable();
+}
+
+float brightnessAt(const Vector3& point) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    double modelview[16];
+    double projection[16];
+    for (int k = 0; k < 16; ++k) {
+        modelview[k] = game.camera.modelview.m[k];
+        projection[k] = game.camera.projection.m[k];
+    }
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    gluProject(point.x, point.y, point.z, modelview, projection, viewport, &x, &y, &z);
+    const std::vector<uint8_t> rgba =
+        GlTestContext::readPixels(static_cast<int>(x) - 1, static_cast<int>(y) - 1, 3, 3);
+    float sum = 0.0f;
+    for (size_t k = 0; k < rgba.size(); k += 4) {
+        sum += (rgba[k] + rgba[k + 1] + rgba[k + 2]) / 3.0f;
+    }
+    return sum / 9.0f;
 }
