@@ -38,18 +38,6 @@ bool playUntil(const std::function<bool()>& holds, double seconds) {
     return holds();
 }
 
-// The same for a stretch in which the player only waits: updated on the
-// same clock, without drawing.
-bool waitUntil(const std::function<bool()>& holds, double seconds) {
-    for (int frame = 0; frame < seconds * ScenarioGame::kFramesPerSecond; ++frame) {
-        if (holds()) {
-            return true;
-        }
-        ScenarioGame::playWithoutDrawing(1.0 / ScenarioGame::kFramesPerSecond);
-    }
-    return holds();
-}
-
 bool turnsOpen(DoorEntity& door) {
     return playUntil([&door] { return door.angle == door.openAngle; }, door.duration + 0.5);
 }
@@ -233,7 +221,8 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     ScenarioGame::tap('1');
     ASSERT_TRUE(game.prince.hasSavePoint);
     const Vector3 saved = ScenarioGame::ballPosition();
-    ASSERT_TRUE(waitUntil([&] { return standingAt(1); }, 2.0 * (ferry->glideTime + ferry->standTime)));
+    ASSERT_TRUE(ScenarioGame::playWithoutDrawingUntil([&] { return standingAt(1); },
+                                                      2.0 * (ferry->glideTime + ferry->standTime)));
     ASSERT_TRUE(playUntil(
         [] {
             Steering::pushTowards(at(418.75f, -580), 4.0f);
@@ -242,7 +231,7 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
         4.0))
         << "fell in; " << ballAt();
     Steering::releaseAll();
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(ScenarioGame::playWithoutDrawingUntil(
         [&] {
             return groundDistance(ScenarioGame::ballPosition(), pontoon) < 3.0f &&
                    ScenarioGame::ballVelocity().length() < 0.05f;
@@ -255,14 +244,15 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
 
     // The ferry: on board while it stands at the pontoon, over the water,
     // off at the south jetty into the box that gives the passenger's key.
-    ASSERT_TRUE(waitUntil([&] { return standingAt(0) && ferry->timer < ferry->standTime - 6.0f; },
-                          2.0 * (ferry->glideTime + ferry->standTime)));
+    ASSERT_TRUE(ScenarioGame::playWithoutDrawingUntil(
+        [&] { return standingAt(0) && ferry->timer < ferry->standTime - 6.0f; },
+        2.0 * (ferry->glideTime + ferry->standTime)));
     ASSERT_TRUE(Steering::rollTo(ferry->getPosition(), 0.8f, 3.0)) << ballAt();
     EXPECT_TRUE(standingAt(0)) << "on board before it leaves";
     lookAround("on the ferry");
     bool aboard = true;
     float lowest = ScenarioGame::ballPosition().y;
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(ScenarioGame::playWithoutDrawingUntil(
         [&] {
             aboard = aboard && groundDistance(ScenarioGame::ballPosition(), ferry->getPosition()) < 1.6f;
             lowest = std::min(lowest, ScenarioGame::ballPosition().y);

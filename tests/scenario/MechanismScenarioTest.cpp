@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <algorithm>   // std::min
-#include <functional>  // conditions waited for
 #include <string>      // case names
 
 #include "ScenarioGame.h"                           // the driven game
@@ -29,18 +28,6 @@ float groundDistance(Vector3 a, const Vector3& b) {
     a = a - b;
     a.y = 0.0f;
     return a.length();
-}
-
-// Updates without drawing until the condition holds; false when the seconds
-// ran out first.
-bool waitUntil(const std::function<bool()>& holds, double seconds) {
-    for (int frame = 0; frame < seconds * ScenarioGame::kFramesPerSecond; ++frame) {
-        if (holds()) {
-            return true;
-        }
-        ScenarioGame::playWithoutDrawing(1.0 / ScenarioGame::kFramesPerSecond);
-    }
-    return holds();
 }
 
 bool ballRests() {
@@ -286,7 +273,7 @@ TEST_F(MechanismScenarioTest, AFallFromThePontoonOrTheFerryBringsTheBallBackToTh
             standFerryAt(1);
         }
         rollBallFrom(c.x, c.y, c.z, c.vx, c.vz);
-        const bool back = waitUntil(
+        const bool back = ScenarioGame::playWithoutDrawingUntil(
             [&] {
                 const Vector3 ball = ScenarioGame::ballPosition();
                 return ball.y > pontoon->getPosition().y && groundDistance(ball, pontoon->getPosition()) < 3.0f &&
@@ -329,8 +316,10 @@ TEST_F(MechanismScenarioTest, OffTheFerryAtTheSouthJettyTheBallStaysOnTheJetty) 
 TEST_F(MechanismScenarioTest, ABallInTheRiverBeforeThePontoonComesToRestOnTheQuay) {
     game.prince.keys.clear();
     rollBallFrom(400.0f, 6.6f, -566.0f, 0.0f, -2.5f);
-    ASSERT_TRUE(waitUntil([] { return ScenarioGame::ballPosition().y > 11.0f; }, 3.0)) << "back up";
-    EXPECT_TRUE(waitUntil(ballRests, 10.0));
+    ASSERT_TRUE(ScenarioGame::playWithoutDrawingUntil(
+        [] { return ScenarioGame::ballPosition().y > 11.0f; }, 3.0))
+        << "back up";
+    EXPECT_TRUE(ScenarioGame::playWithoutDrawingUntil(ballRests, 10.0));
     const Vector3 ball = ScenarioGame::ballPosition();
     EXPECT_GT(ball.y, 11.0f) << "on the quay";
     EXPECT_GT(ball.z, -556.0f) << "behind its wall";

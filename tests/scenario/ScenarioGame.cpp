@@ -224,6 +224,16 @@ void ScenarioGame::playWithoutDrawing(double seconds) {
     }
 }
 
+bool ScenarioGame::playWithoutDrawingUntil(const std::function<bool()>& holds, double seconds) {
+    for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
+        if (holds()) {
+            return true;
+        }
+        playWithoutDrawing(1.0 / kFramesPerSecond);
+    }
+    return holds();
+}
+
 void ScenarioGame::press(unsigned char key) {
     keyboardCallback(key, 0, 0);
 }

@@ -1,7 +1,7 @@
 #ifndef TESTS_SCENARIOGAME_H
 #define TESTS_SCENARIOGAME_H
 
-#include <functional>  // observers of every frame
+#include <functional>  // observers of every frame, conditions played until
 #include <string>      // log lines
 #include <vector>      // lines
 
@@ -42,6 +42,9 @@ public:
     // The same stretch of game time, updated frame by frame on the same
     // clock but never drawn: for long waits with no pixels to look at.
     static void playWithoutDrawing(double seconds);
+    // Plays without drawing, a frame at a time, until holds is true; false
+    // when the seconds of game time ran out first.
+    static bool playWithoutDrawingUntil(const std::function<bool()>& holds, double seconds);
     static void press(unsigned char key);
     static void release(unsigned char key);
     // A key pressed and released, as a player taps it.
