@@ -4,6 +4,7 @@
 #include <cmath>      // std::fabs
 #include <cstring>    // std::memcmp
 #include <limits>     // the range of floats
+#include <numeric>    // std::iota
 #include <vector>     // the working arrays
 
 #include "engine/PolygonTriangulator.h"  // polygons into triangles
@@ -33,6 +34,13 @@ float partValue(double value, int64_t& replaced) {
         return 0.0f;
     }
     return static_cast<float>(value) + 0.0f;
+}
+
+// Stores a vector's three numbers as the part's floats at target.
+void storeVector3(const platform::FbxVector3& value, float* target, int64_t& replaced) {
+    target[0] = partValue(value.x, replaced);
+    target[1] = partValue(value.y, replaced);
+    target[2] = partValue(value.z, replaced);
 }
 
 }  // namespace
@@ -117,10 +125,7 @@ FbxPartBuilder::CornerKey FbxPartBuilder::keyOf(int corner) const {
     CornerKey key{mesh.getCornerUvIndex(corner), {0.0f, 0.0f, 0.0f}};
     if (normalsSplit) {
         int64_t ignored = 0;
-        const platform::FbxVector3 normal = mesh.getCornerNormal(corner);
-        key.normal[0] = partValue(normal.x, ignored);
-        key.normal[1] = partValue(normal.y, ignored);
-        key.normal[2] = partValue(normal.z, ignored);
+        storeVector3(mesh.getCornerNormal(corner), key.normal, ignored);
     }
     return key;
 }
@@ -136,19 +141,11 @@ void FbxPartBuilder::fillVertices() {
     for (size_t v = 0; v < vertexCorners.size(); ++v) {
         const int corner = static_cast<int>(vertexCorners[v]);
         const int controlPoint = mesh.getCornerControlPoint(corner);
-        const platform::FbxVector3 position = mesh.getControlPoint(controlPoint);
-        const platform::FbxVector3 normal = mesh.getCornerNormal(corner);
         const int uvIndex = mesh.getCornerUvIndex(corner);
         const platform::FbxVector2 uv =
             uvIndex >= 0 ? mesh.getTextureUv(uvIndex) : mesh.getControlPointTextureUv(controlPoint);
-        float* vertex = &part.vertices[3 * v];
-        vertex[0] = partValue(position.x, replaced);
-        vertex[1] = partValue(position.y, replaced);
-        vertex[2] = partValue(position.z, replaced);
-        float* vertexNormal = &part.normals[3 * v];
-        vertexNormal[0] = partValue(normal.x, replaced);
-        vertexNormal[1] = partValue(normal.y, replaced);
-        vertexNormal[2] = partValue(normal.z, replaced);
+        storeVector3(mesh.getControlPoint(controlPoint), &part.vertices[3 * v], replaced);
+        storeVector3(mesh.getCornerNormal(corner), &part.normals[3 * v], replaced);
         part.texCoords[2 * v] = partValue(uv.u, replaced);
         part.texCoords[2 * v + 1] = partValue(uv.v, replaced);
     }
@@ -201,9 +198,7 @@ void FbxPartBuilder::numberBySorting(int controlPoint) {
     std::vector<size_t> runEnds(runs.begin() + 1, runs.end());
     runEnds.push_back(corners.size());
     std::vector<size_t> order(runs.size());
-    for (size_t r = 0; r < order.size(); ++r) {
-        order[r] = r;
-    }
+    std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return corners[runs[a]].corner < corners[runs[b]].corner;
     });

@@ -63,17 +63,21 @@ const FbxRecord* findDiffuseTexture(const FbxObjectGraph& graph, const std::stri
 // one.
 std::string findTextureFileName(const FbxObjectGraph& graph, const std::string& model,
                                 bool texturesOnModel) {
-    const FbxRecord* texture = texturesOnModel ? findFirstTexture(graph, model) : nullptr;
-    for (const FbxLink& link : graph.linksTo(model)) {
-        if (texture != nullptr) {
-            break;
-        }
-        const FbxRecord* object = graph.find(link.source);
-        if (object != nullptr && object->name == "Material") {
-            texture = findDiffuseTexture(graph, link.source);
+    if (texturesOnModel) {
+        if (const FbxRecord* texture = findFirstTexture(graph, model)) {
+            return textureFileName(*texture);
         }
     }
-    return texture != nullptr ? textureFileName(*texture) : std::string();
+    for (const FbxLink& link : graph.linksTo(model)) {
+        const FbxRecord* object = graph.find(link.source);
+        if (object == nullptr || object->name != "Material") {
+            continue;
+        }
+        if (const FbxRecord* texture = findDiffuseTexture(graph, link.source)) {
+            return textureFileName(*texture);
+        }
+    }
+    return std::string();
 }
 
 // FBX 6 keeps the attribute in the model: its class ("Mesh", "Null",
