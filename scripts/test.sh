@@ -21,11 +21,13 @@ display=(xvfb-run -a -s "-screen 0 1280x1024x24")
 
 # ThreadSanitizer, in a second build that must report no data race: the
 # physics layer's tests, and the scenario tests that use the physics step's
-# thread in every way the game does while a step is in flight: rolling (the
-# camera's ray each frame), the save point's pose and the editor's placement
-# with its ray, a lever that turns a gate and fires a teleporter, and the
-# ferry that carries the ball. They share one process and one start of the
-# world. The data files come from the first build.
+# thread in every way the game does while a step is in flight: rolling
+# (every frame reads the actors' poses to draw them while the next step runs;
+# the camera's ray comes earlier, after the last step is collected), the save
+# point's pose and the editor's placement with its ray, a lever that turns a
+# gate and fires a teleporter, and the ferry that carries the ball. They share
+# one process and one start of the world. The data files come from the first
+# build.
 stage "ThreadSanitizer"
 step_thread_scenarios="ScenarioTest.HoldingWRollsTheBallAlongTheCameraWithTheCameraBehind"
 step_thread_scenarios+=":ScenarioTest.SavePointKeysAndEditorPlacementMoveTheBallWhileItsStepRuns"
