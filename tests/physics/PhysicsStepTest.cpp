@@ -7,6 +7,7 @@
 #include <vector>              // the balls of a frame loop
 
 #include "PhysicsTestWorld.h"     // SDK set-up as the game's
+#include "Waiting.h"              // the bound of a wait that only a hang reaches
 #include "platform/PhysicsSdk.h"  // the physics layer
 
 using namespace platform;
@@ -31,11 +32,12 @@ public:
         scene.setStepObserver(nullptr);
     }
 
-    // True once the step has begun; false when it has not within ten
-    // seconds (never, when the step waits for its collection).
+    // True once the step has begun; false when it has not within a hang's
+    // bound (never, when the step waits for its collection).
     bool reached() {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(10), [this] { return reachedStep; });
+        return changed.wait_for(lock, std::chrono::duration<double>(kHangSeconds),
+                                [this] { return reachedStep; });
     }
     void release() {
         const std::lock_guard<std::mutex> lock(mutex);
