@@ -2,6 +2,10 @@
 // window: real key events sent with xdotool, the screens read back as pixels.
 #include <gtest/gtest.h>  // GoogleTest
 
+#include <fcntl.h>     // opening the pipe without waiting
+#include <sys/stat.h>  // mkfifo
+#include <unistd.h>    // close
+
 #include <cstdlib>     // abs
 #include <functional>  // conditions on frames
 #include <memory>      // the game process
@@ -39,9 +43,6 @@ const ScreenImage kWon{"gewonnen.png", {120, 120, 120}};
 const Colour kBlack{0, 0, 0};
 
 const int kScreenSize = 64;
-// Large screens take a while to load behind the loading screen, so that it
-// stays up long enough to be seen from outside.
-const int kLargeScreenSize = 2048;
 
 const int kWidth = 320;
 const int kHeight = 240;
@@ -68,21 +69,14 @@ protected:
                       "title\t" + title + "\n" +
                       "view_angle\t45\n"
                       "farplane\t1000\n");
-        writeScreen(kLoading, kScreenSize);
-        writeScreensLoadedLater(kScreenSize);
-    }
-
-    void writeScreensLoadedLater(int size) {
-        for (const ScreenImage& image : {kStartText, kPause, kQuitNo, kQuitYes, kHelp, kWon}) {
-            writeScreen(image, size);
+        for (const ScreenImage& image :
+             {kLoading, kStartText, kPause, kQuitNo, kQuitYes, kHelp, kWon}) {
+            Bitmap bitmap(kScreenSize, kScreenSize, 3);
+            const Colour& colour = image.colour;
+            bitmap.fill({colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, 1.0f});
+            dir.writeFile(std::string("data/textures/states/") + image.file,
+                          PngWriter::encode(bitmap));
         }
-    }
-
-    void writeScreen(const ScreenImage& image, int size) {
-        Bitmap bitmap(size, size, 3);
-        const Colour& colour = image.colour;
-        bitmap.fill({colour.red / 255.0f, colour.green / 255.0f, colour.blue / 255.0f, 1.0f});
-        dir.writeFile(std::string("data/textures/states/") + image.file, PngWriter::encode(bitmap));
     }
 
     void start() {
@@ -170,16 +164,21 @@ protected:
 }  // namespace
 
 TEST_F(GameFrameTest, LoadingScreenComesFirstThenTheStartTextThenThePlay) {
-    writeScreensLoadedLater(kLargeScreenSize);
+    // The world's first file is a pipe: opening it holds the game, right
+    // after the loading frame, until the test has seen that frame and
+    // writes the (empty) file, however the machine schedules the two.
+    const std::string legend = dir.path() + "/data/map.ini";
+    ASSERT_EQ(mkfifo(legend.c_str(), 0600), 0);
     start();
-    // The first frame is on the window before the world starts to load, which
-    // then takes seconds: held there, the game keeps showing it for as long
-    // as the test needs to look, however busy the machine.
-    ASSERT_TRUE(game->waitForOutput("Initiating Game - 2/2")) << game->output();
-    game->pause();
-    const bool loadingShown = waitForCentre(kLoading.colour);
-    game->resume();
-    EXPECT_TRUE(loadingShown) << game->output();
+    ASSERT_TRUE(game->waitForOutput("Initiating Map Manager")) << game->output();
+    EXPECT_TRUE(waitForCentre(kLoading.colour)) << game->output();
+    int writer = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        writer = open(legend.c_str(), O_WRONLY | O_NONBLOCK);
+        return writer >= 0 || !game->running();
+    }));
+    ASSERT_GE(writer, 0) << game->output();
+    close(writer);
     ASSERT_TRUE(waitForCentre(kStartText.colour)) << game->output();
     ASSERT_TRUE(game->waitForOutput("G A M E   R U N N I N G\n" + std::string(56, '-') + "\n"))
         << game->output();

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>     // O_NONBLOCK
 #include <poll.h>      // waiting for output
-#include <signal.h>    // SIGKILL, SIGSTOP, SIGCONT
+#include <signal.h>    // SIGKILL
 #include <sys/wait.h>  // waitpid
 #include <unistd.h>    // fork, exec, pipes
 
@@ -109,18 +109,6 @@ bool ChildProcess::running() {
         exited = true;
     }
     return !exited;
-}
-
-void ChildProcess::pause() {
-    if (running()) {
-        ::kill(pid, SIGSTOP);
-    }
-}
-
-void ChildProcess::resume() {
-    if (running()) {
-        ::kill(pid, SIGCONT);
-    }
 }
 
 void ChildProcess::kill() {

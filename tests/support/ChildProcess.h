@@ -25,10 +25,6 @@ public:
     const std::string& output() const;
     bool running();
     void kill();
-    // Holds the program where it stands (SIGSTOP), so that what it shows
-    // can be looked at unhurried, and lets it go on (SIGCONT).
-    void pause();
-    void resume();
 
 private:
     // Moves what the pipe holds into output; true when something arrived.
