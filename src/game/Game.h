@@ -57,6 +57,14 @@ public:
     // city where no water can be seen.
     static bool waterStagesRun(const Vector3& ballPosition);
 
+    // The two water stages, each of which can be drawn alone: they draw the
+    // render queue as it stands (the collection stage fills it) through the
+    // camera, the world above the water mirrored, with the sky behind it,
+    // into the reflection target, and the world below the water into the
+    // refraction target.
+    void renderReflectionStage();
+    void renderRefractionStage();
+
 private:
     // Seconds spent in each stage of a reporting frame; stages that did not
     // run report 0.
@@ -73,10 +81,6 @@ private:
     void renderShadowStage();
     // Fills the render queue with the frame's models, drawn by later stages.
     void renderCollectionStage();
-    // The world above the water, mirrored, into the reflection target.
-    void renderReflectionStage();
-    // The world below the water into the refraction target.
-    void renderRefractionStage();
     // The sky, the scene, the state screen and the messages.
     void renderFinalStage();
     void logTimingReport(const StageTimes& times) const;

@@ -11,6 +11,7 @@
 #include <vector>   // pixels
 
 #include "Bitmap.h"                  // the wave map
+#include "BlankSky.h"                // a sky behind the mirrored scene that shows nothing
 #include "GlTestContext.h"           // the shared window
 #include "JpegWriter.h"              // the wave map's file
 #include "ShadowStage.h"             // the frame's shadow stage
@@ -187,48 +188,25 @@ protected:
         engine.renderer.addInstance(caster, placedAt(casterFor(kShadowBelow, 2.0f)), 15.0f);
     }
 
-    // The shadow, collection and water stages of the frame.
+    // The shadow and collection stages with the test's scene, then the
+    // frame's own water stages.
     void drawFrame() {
         drawShadowStage([this] { queueScene(); });
-        Lighting& lighting = game.lighting;
 
         glLoadIdentity();
         game.camera.apply();
         game.camera.applyPerspective();
-        lighting.setShadowTextureMatrix();
+        game.lighting.setShadowTextureMatrix();
         engine.renderer.clearQueue();
         queueScene();
 
-        Water& water = game.water;
-        water.beginReflection();
-        engine.renderer.beginFrame();
-        glLoadIdentity();
-        glPushMatrix();
-        game.camera.apply();
-        water.mirrorView();
-        water.enableReflectionClip();
-        lighting.apply();
-        engine.renderer.renderModels(0);
-        lighting.disable();
-        water.disableClip();
-        glPopMatrix();
-        water.endReflection();
-
-        water.beginRefraction();
-        engine.renderer.beginFrame();
-        glPushMatrix();
-        game.camera.apply();
-        water.enableRefractionClip();
-        lighting.apply();
-        engine.renderer.renderModels(2);
-        lighting.disable();
-        water.disableClip();
-        glPopMatrix();
-        water.endRefraction();
+        game.renderReflectionStage();
+        game.renderRefractionStage();
     }
 
     TempDataDir dir;
     ScopedWorkingDir inDir;
+    BlankSky blankSky;
     Model* wall = nullptr;
     Model* caster = nullptr;
     std::vector<std::pair<Model*, Matrix>> bankScene;

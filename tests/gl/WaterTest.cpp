@@ -1,6 +1,6 @@
 // The water's two render targets and its surface in the pixels of the shared
 // 256 x 256 window: a small scene of coloured boxes above and below the
-// water, drawn through the water's passes as the frame runs them.
+// water, drawn through the frame's own water stages.
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <GL/glew.h>  // frame buffer and texture queries
@@ -13,6 +13,7 @@
 #include <vector>     // pixels
 
 #include "Bitmap.h"          // the wave map
+#include "BlankSky.h"        // a sky behind the mirrored scene that shows nothing
 #include "GlTestContext.h"   // the shared window
 #include "JpegWriter.h"      // the wave map's file
 #include "LogCapture.h"      // the frame buffer errors
@@ -267,32 +268,10 @@ protected:
         engine.renderer.addInstance(blue, upsideDown, 15.0f);
     }
 
-    // The two water stages as the frame runs them (the sky and the light
-    // belong to others and are left out).
-    void waterStages() {
-        Water& water = game.water;
-        water.beginReflection();
-        engine.renderer.beginFrame();
-        glLoadIdentity();
-        glPushMatrix();
-        game.camera.apply();
-        glScalef(1.0f, -1.0f, 1.0f);
-        glTranslatef(0.0f, -2.0f * static_cast<float>(water.waterHeight), 0.0f);
-        water.enableReflectionClip();
-        engine.renderer.renderModels(0);
-        water.disableClip();
-        glPopMatrix();
-        water.endReflection();
-
-        water.beginRefraction();
-        engine.renderer.beginFrame();
-        glPushMatrix();
-        game.camera.apply();
-        water.enableRefractionClip();
-        engine.renderer.renderModels(2);
-        water.disableClip();
-        glPopMatrix();
-        water.endRefraction();
+    // The frame's two water stages over the collected queue.
+    static void waterStages() {
+        game.renderReflectionStage();
+        game.renderRefractionStage();
     }
 
     // The final stage with the surface alone, so that every pixel below the
@@ -316,6 +295,7 @@ protected:
 
     TempDataDir dir;
     ScopedWorkingDir inDir;
+    BlankSky blankSky;
     Model* red = nullptr;
     Model* green = nullptr;
     Model* yellow = nullptr;
