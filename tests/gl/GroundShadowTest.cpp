@@ -11,8 +11,9 @@
 #include "Bitmap.h"                  // the height image
 #include "PngWriter.h"               // the height image's and the textures' files
 #include "ShadowStage.h"             // the frame's shadow and lit stages, brightness
+#include "ShippedData.h"             // the shipped terrain shader
 #include "TempDataDir.h"             // a data folder with the ground
-#include "TestModels.h"              // the box above the ground
+#include "TestModels.h"              // the box above the ground, placed
 #include "engine/BinaryModelFile.h"  // the box's file
 #include "engine/Engine.h"           // settings, renderer, managers
 #include "engine/Model.h"            // the tiles and the box
@@ -34,15 +35,6 @@ const float kDayLength = 100.0f;
 // slope is steeper than that.
 const float kMorning = 20.0f;
 const Vector3 kCaster(40.0f, 3.0f, -25.0f);
-
-std::string readShipped(const std::string& relativePath) {
-    std::string text;
-    for (const std::string& line :
-         engine.ioUtility.readLines(std::string(ROLLCITY_SOURCE_DIR) + "/data/" + relativePath)) {
-        text += line + "\n";
-    }
-    return text;
-}
 
 std::string solidPng(float r, float g, float b) {
     Bitmap picture(4, 4, 3);
@@ -124,25 +116,16 @@ protected:
         for (const std::string& tile : tiles) {
             engine.renderer.addInstance(engine.modelManager.getModel(tile), Matrix(), 40.0f);
         }
-        Matrix above;
-        above.setTranslation(kCaster.x, kCaster.y, kCaster.z);
-        engine.renderer.addInstance(caster, above, 30.0f);
+        engine.renderer.addInstance(caster, placedAt(kCaster), 30.0f);
     }
 
     // The shadow stage (empty when castersInMap is false) and the final
     // stage, looking at the bank from the foot's side.
     static void drawFrame(bool castersInMap) {
         ScopedWorkingDir inFolder(folder->path());
-        drawShadowStage([castersInMap] {
-            if (castersInMap) {
-                queueScene();
-            }
-        });
-
-        engine.renderer.beginFrame();
-        game.camera.setPerspective(45.0f, 1.0f, 0.1f, 300.0f);
-        game.camera.lookAt(Vector3(34.0f, 1.0f, kFootZ), Vector3(0, 22, 26), Vector3(0, 1, 0));
-        drawLitStage(queueScene);
+        const CameraView fromTheFoot = {Vector3(34.0f, 1.0f, kFootZ), Vector3(0, 22, 26),
+                                        Vector3(0, 1, 0), 300.0f};
+        drawShadowedFrame(queueScene, castersInMap, fromTheFoot);
     }
 
     // The camera's perspective here sets the engine's frustum, which the

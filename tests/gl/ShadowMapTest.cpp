@@ -10,9 +10,10 @@
 
 #include "LogCapture.h"              // the frame buffer's log line
 #include "ShadowStage.h"             // the frame's shadow and lit stages, brightness
+#include "ShippedData.h"             // the shipped model shader and settings
 #include "TempDataDir.h"             // a data folder with the scene
 #include "TestImages.h"              // the ground's texture
-#include "TestModels.h"              // boxes
+#include "TestModels.h"              // boxes and their places
 #include "engine/BinaryModelFile.h"  // the boxes' files
 #include "engine/Engine.h"           // settings, renderer, managers
 #include "engine/Model.h"            // the boxes with their texture
@@ -27,15 +28,6 @@ const float kDayLength = 100.0f;
 const float kMorning = 30.0f;
 // Two spots of the lit ground differ by the sun's highlight alone.
 const float kHighlightSpread = 0.08f;
-
-std::string readShipped(const std::string& relativePath) {
-    std::string text;
-    for (const std::string& line :
-         engine.ioUtility.readLines(std::string(ROLLCITY_SOURCE_DIR) + "/data/" + relativePath)) {
-        text += line + "\n";
-    }
-    return text;
-}
 
 // A flat ground slab and a box floating above it, both drawn with the
 // shipped model shader: the box's shadow falls on the slab.
@@ -104,9 +96,7 @@ protected:
 
     static void queueScene() {
         engine.renderer.addInstance(ground, Matrix(), 30.0f);
-        Matrix above;
-        above.setTranslation(kCaster.x, kCaster.y, kCaster.z);
-        engine.renderer.addInstance(caster, above, 27.0f);
+        engine.renderer.addInstance(caster, placedAt(kCaster), 27.0f);
     }
 
     // The shadow stage and the final stage of the frame, with the camera
@@ -114,16 +104,8 @@ protected:
     // the shadow map is cleared and nothing is drawn into it.
     static void drawFrame(bool castersInMap) {
         ScopedWorkingDir inFolder(folder->path());
-        drawShadowStage([castersInMap] {
-            if (castersInMap) {
-                queueScene();
-            }
-        });
-
-        engine.renderer.beginFrame();
-        game.camera.setPerspective(45.0f, 1.0f, 0.1f, 200.0f);
-        game.camera.lookAt(Vector3(0, 0, 0), Vector3(0, 30, 0), Vector3(0, 0, -1));
-        drawLitStage(queueScene);
+        drawShadowedFrame(queueScene, castersInMap,
+                          {Vector3(0, 0, 0), Vector3(0, 30, 0), Vector3(0, 0, -1), 200.0f});
     }
 
     // Where the sun casts the box's centre onto the ground, and the point
@@ -151,7 +133,7 @@ Model* ShadowMapTest::caster = nullptr;
 
 std::string shippedResolution() {
     SettingManager shipped;
-    shipped.loadLines(engine.ioUtility.readLines(std::string(ROLLCITY_SOURCE_DIR) + "/data/settings.ini"));
+    shipped.loadLines(IoUtility::splitLines(readShipped("settings.ini")));
     return shipped.getString("SM1Resolution");
 }
 

@@ -15,9 +15,10 @@
 #include "GlTestContext.h"           // the shared window
 #include "JpegWriter.h"              // the wave map's file
 #include "ShadowStage.h"             // the frame's shadow stage
+#include "ShippedData.h"             // the shipped model shader
 #include "TempDataDir.h"             // a data folder with the scene
 #include "TestImages.h"              // the boxes' texture
-#include "TestModels.h"              // boxes
+#include "TestModels.h"              // boxes and their places
 #include "engine/BinaryModelFile.h"  // the boxes' files
 #include "engine/Engine.h"           // settings, renderer, managers
 #include "engine/Model.h"            // the boxes' flags
@@ -42,15 +43,6 @@ const Vector3 kShadowBelow(kMiddleX - 2.5f, 0.0f, kWallFace);
 const Vector3 kSunAbove(kMiddleX - 2.5f, 4.0f, kWallFace);
 const Vector3 kSunBelow(kMiddleX + 1.5f, 0.0f, kWallFace);
 
-std::string readShipped(const std::string& relativePath) {
-    std::string text;
-    for (const std::string& line :
-         engine.ioUtility.readLines(std::string(ROLLCITY_SOURCE_DIR) + "/data/" + relativePath)) {
-        text += line + "\n";
-    }
-    return text;
-}
-
 Vector3 sun() {
     return Lighting::sunDirectionAt(kEvening, kDayLength);
 }
@@ -62,12 +54,6 @@ Vector3 casterFor(const Vector3& spot, float towardsSun) {
 
 Vector3 mirrored(const Vector3& p) {
     return Vector3(p.x, 2.0f * kWaterHeight - p.y, p.z);
-}
-
-Matrix placedAt(const Vector3& p) {
-    Matrix matrix;
-    matrix.setTranslation(p.x, p.y, p.z);
-    return matrix;
 }
 
 // The mean brightness of the 3 x 3 texels of a target around the place

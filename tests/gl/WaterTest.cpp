@@ -7,8 +7,6 @@
 
 #include <algorithm>  // std::min, std::max
 #include <cstdint>    // pixel bytes
-#include <fstream>    // the shipped shaders
-#include <iterator>   // reading them whole
 #include <string>     // names
 #include <vector>     // pixels
 
@@ -17,9 +15,10 @@
 #include "GlTestContext.h"   // the shared window
 #include "JpegWriter.h"      // the wave map's file
 #include "LogCapture.h"      // the frame buffer errors
+#include "ShippedData.h"     // the shipped shaders
 #include "TempDataDir.h"     // a data folder with models, textures and shaders
 #include "TestImages.h"      // solid textures
-#include "TestModels.h"      // boxes
+#include "TestModels.h"      // boxes and their places
 #include "engine/BinaryModelFile.h"  // the boxes' files
 #include "engine/Engine.h"   // renderer, settings, resource managers
 #include "engine/Model.h"    // the boxes' flags
@@ -55,11 +54,6 @@ std::string lookupShader(const char* target) {
                "{\n"
                "    gl_FragColor = texture2D(") +
            target + ", screenCoord.xy / screenCoord.w);\n}\n";
-}
-
-std::string shippedFile(const std::string& relativePath) {
-    std::ifstream in(std::string(ROLLCITY_SOURCE_DIR) + "/data/" + relativePath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 struct Rgb {
@@ -164,12 +158,6 @@ Pixel onScreen(const Vector3& p, int width = kSize, int height = kSize) {
             static_cast<int>((y / w + 1.0f) * 0.5f * height)};
 }
 
-Matrix placedAt(const Vector3& p) {
-    Matrix matrix;
-    matrix.setTranslation(p.x, p.y, p.z);
-    return matrix;
-}
-
 // A red box standing above the water, a green one lying wholly below it and
 // a tile of two faces lying exactly at the water height, seen from above the
 // water looking along -z and a little down, the way the game's camera looks.
@@ -185,8 +173,8 @@ protected:
     WaterTest() : inDir(dir.path()) {
         // The shader manager keeps every shader under its name for the whole
         // program: the shipped ones get names of their own here.
-        dir.writeFile("data/shaders/water_test_model.shader", shippedFile("shaders/model.shader"));
-        dir.writeFile("data/shaders/water_test_water.shader", shippedFile("shaders/water.shader"));
+        dir.writeFile("data/shaders/water_test_model.shader", readShipped("shaders/model.shader"));
+        dir.writeFile("data/shaders/water_test_water.shader", readShipped("shaders/water.shader"));
         dir.writeFile("data/shaders/water_test_reflection.shader", lookupShader("reflectionMap"));
         dir.writeFile("data/shaders/water_test_refraction.shader", lookupShader("refractionMap"));
         // Flat waves: the surface looks up exactly where it lies.

@@ -36,6 +36,19 @@ void drawLitStage(const std::function<void()>& queueScene) {
     lighting.disable();
 }
 
+void drawShadowedFrame(const std::function<void()>& queueScene, bool castersInMap,
+                       const CameraView& view) {
+    drawShadowStage([&] {
+        if (castersInMap) {
+            queueScene();
+        }
+    });
+    engine.renderer.beginFrame();
+    game.camera.setPerspective(45.0f, 1.0f, 0.1f, view.farPlane);
+    game.camera.lookAt(view.target, view.offset, view.up);
+    drawLitStage(queueScene);
+}
+
 float brightnessAt(const Vector3& point) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);

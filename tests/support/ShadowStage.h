@@ -16,6 +16,22 @@ void drawShadowStage(const std::function<void()>& queueCasters);
 // light with the shadow map looked up at their places.
 void drawLitStage(const std::function<void()>& queueScene);
 
+// Where the camera of a frame stands: it looks at target from target +
+// offset, with up upwards, through a square view of 45 degrees that ends at
+// farPlane.
+struct CameraView {
+    Vector3 target;
+    Vector3 offset;
+    Vector3 up;
+    float farPlane;
+};
+
+// A frame of the test's scene in the sun: the shadow stage with the
+// instances that queueScene adds (an empty shadow map when castersInMap is
+// false), then the lit stage with the same instances through the view.
+void drawShadowedFrame(const std::function<void()>& queueScene, bool castersInMap,
+                       const CameraView& view);
+
 // The mean brightness (0 to 255) of the 3 x 3 window pixels around a point
 // of the world, as the game's camera last looked at it.
 float brightnessAt(const Vector3& point);

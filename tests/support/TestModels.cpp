@@ -44,3 +44,9 @@ std::string boxModelFile(float halfX, float halfY, float halfZ) {
     model.buffers.push_back(boxPart(halfX, halfY, halfZ));
     return BinaryModelFile::encode(model);
 }
+
+Matrix placedAt(const Vector3& p) {
+    Matrix matrix;
+    matrix.setTranslation(p.x, p.y, p.z);
+    return matrix;
+}
