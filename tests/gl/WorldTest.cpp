@@ -4,7 +4,6 @@
 #include <GL/freeglut.h>  // mouse button codes
 
 #include <cmath>    // speeds
-#include <cstdint>  // counter values
 #include <memory>   // the shared world
 #include <string>   // names
 #include <vector>   // name lists
@@ -15,13 +14,19 @@
 #include "engine/Engine.h"                // physics, timer, keys, queue
 #include "game/Game.h"                    // the frame and its members
 #include "game/entities/NPCEntity.h"      // characters
-#include "platform/PerformanceCounter.h"  // exact frame times
 
 namespace {
 
 const float kBallRadius = 0.5f;
 const float kGround = TestWorld::kGroundHeight;
 const float kFrame = 1.0f / 60.0f;
+
+// Frames of the running test world for the given time, in whole frames.
+void run(float seconds) {
+    for (int k = 0; k < static_cast<int>(seconds / kFrame); ++k) {
+        TestWorld::frame();
+    }
+}
 
 // The game's world on the test world's data folder, with a real physics
 // scene: camera, terrain with its tile meshes and the ball, as the second
@@ -33,28 +38,11 @@ protected:
         world = std::make_unique<TestWorld>();
         world->dir.writeFile("data/models/wall.qtz", boxModelFile(5.0f, 5.0f, 0.25f));
         world->dir.writeFile("data/models/roller.qtz", boxModelFile(0.4f, 0.4f, 0.4f));
-        engine.settingManager.loadLines(
-            {"PrinceSphere\tbox.qtz", "PrinceDeko\tbox.qtz", "savePoint\tbox.qtz",
-             "PrinceStartPos\ttx=30,ty=6,tz=-30", "PrinceMoveForce\t150", "window_width\t256",
-             "window_height\t256", "view_angle\t45", "farplane\t500"});
-        platform::setPerformanceCounterSource([] { return counter; });
-        engine.timer.init();
-        engine.physicEngine.init();
-        game.camera.init();
-        game.terrain.init();
-        game.prince.init();
-        game.stateManager.state = GameState::Running;
-        game.stateManager.mode = GameMode::Game;
+        world->startPlay({"PrinceStartPos\ttx=30,ty=6,tz=-30", "PrinceMoveForce\t150"});
     }
 
     static void TearDownTestSuite() {
-        game.entityManager = EntityManager();
-        game.terrain = Terrain();
-        game.prince = Prince();
-        delete engine.physicEngine.sdk;
-        engine.physicEngine.sdk = nullptr;
-        engine.physicEngine.scene = nullptr;
-        platform::setPerformanceCounterSource(nullptr);
+        world->stopPlay();
         engine.inputState.clear();
         world.reset();
     }
@@ -65,16 +53,6 @@ protected:
         game.camera.desiredDistance = 10.0f;
     }
 
-    // One frame of a running world: the update of every member.
-    static void frame() {
-        counter += static_cast<int64_t>(kFrame * platform::queryPerformanceFrequency());
-        game.update();
-    }
-    static void run(float seconds) {
-        for (int k = 0; k < static_cast<int>(seconds / kFrame); ++k) {
-            frame();
-        }
-    }
 
     // The collection stage: the queue filled from the terrain and the ball.
     static void collect() {
@@ -104,11 +82,9 @@ protected:
     }
 
     static std::unique_ptr<TestWorld> world;
-    static int64_t counter;
 };
 
 std::unique_ptr<TestWorld> WorldTest::world;
-int64_t WorldTest::counter = 1000;
 
 }  // namespace
 
@@ -141,8 +117,8 @@ TEST_F(WorldTest, HeldWRollsTheBallAlongTheCamerasForward) {
     // "q" brakes: every update takes a tenth of the speed.
     const float speed = ballVelocity().length();
     engine.inputState.onKeyDown('q');
-    frame();
-    frame();
+    TestWorld::frame();
+    TestWorld::frame();
     engine.inputState.onKeyUp('q');
     EXPECT_LT(ballVelocity().length(), 0.85f * speed);
     game.camera.addYaw(-30.0f);
@@ -153,8 +129,8 @@ TEST_F(WorldTest, AFallBelowZeroPutsTheBallBackAtItsStart) {
     Matrix below;
     below.setTranslation(20.0f, -1.0f, -20.0f);  // raised to -0.5
     game.prince.setWorldMatrix(below);
-    frame();  // collects the move
-    frame();  // finds the ball below 0
+    TestWorld::frame();  // collects the move
+    TestWorld::frame();  // finds the ball below 0
     const Vector3 ball = game.prince.getPosition();
     EXPECT_NEAR(ball.x, 30.0f, 1e-3);
     EXPECT_NEAR(ball.y, 6.5f, 0.05f);
@@ -166,7 +142,7 @@ TEST_F(WorldTest, KeyOneSavesKeyTwoReturnsThereAtRest) {
     placeBall(25.0f, -25.0f);
     game.prince.hasSavePoint = false;
     release('2');  // before any save point: nothing
-    frame();
+    TestWorld::frame();
     EXPECT_NEAR(game.prince.getPosition().x, 25.0f, 0.01f);
     release('1');
     EXPECT_TRUE(game.prince.hasSavePoint);
@@ -176,7 +152,7 @@ TEST_F(WorldTest, KeyOneSavesKeyTwoReturnsThereAtRest) {
     engine.inputState.onKeyUp('w');
     ASSERT_GT((game.prince.getPosition() - saved).length(), 0.5f);
     release('2');
-    frame();
+    TestWorld::frame();
     EXPECT_LT((game.prince.getPosition() - saved).length(), 0.02f);
     EXPECT_LT(ballVelocity().length(), 0.2f);
     // The marker turns at the save point and is drawn with the ball.
@@ -194,13 +170,13 @@ TEST_F(WorldTest, AWallBetweenBallAndEyePullsTheCameraIn) {
     Matrix at;
     at.setTranslation(50.0f, kGround + 2.0f, -47.0f);
     game.entityManager.addStatic("Wall", "wall.qtz", at, Matrix(), "MESH", "-");
-    frame();
+    TestWorld::frame();
     const float pulled = game.camera.distance;
     EXPECT_LT(pulled, 4.0f);
     EXPECT_GT(pulled, 2.0f);
     // The editor's free camera ignores the wall.
     game.stateManager.mode = GameMode::Editor;
-    frame();
+    TestWorld::frame();
     EXPECT_EQ(game.camera.distance, 10.0f);
     game.stateManager.mode = GameMode::Game;
 }
@@ -240,7 +216,7 @@ TEST_F(WorldTest, CharactersChaseTheFussballAndGatherAroundThePlayer) {
                               game.prince.getPosition()).length();
     // The statue's sphere turns kinematic once the step in flight while it
     // was made is collected; from then on nothing moves it.
-    frame();
+    TestWorld::frame();
     const Vector3 statue = game.entityManager.getEntity("Statue")->getPosition();
     run(3.0f);
     EXPECT_LT((game.entityManager.getEntity("Chaser")->getPosition() - fussball).length(),
@@ -286,7 +262,7 @@ TEST_F(WorldTest, PhysicsKindsGiveTheirActors) {
         moved.setRotationY(90.0f);
         moved.setTranslation(x, kGround + 6.0f, -58.0f);
         entity.setWorldMatrix(moved);
-        frame();
+        TestWorld::frame();
         platform::PhysicsActor* actor = entity.getActor()->getActor();
         EXPECT_EQ(actor->isDynamic(), c.dynamic) << c.kind;
         EXPECT_EQ(actor->readBodyFlag(platform::PhysicsBodyFlag::Kinematic),
@@ -364,7 +340,7 @@ TEST_F(WorldTest, EditorClicksPickTheGroundBelowTheCameraTarget) {
     }
     engine.inputState.onMouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN);
     engine.inputState.onMouseButton(GLUT_RIGHT_BUTTON, GLUT_UP);
-    frame();
+    TestWorld::frame();
     const Vector3 ball = game.prince.getPosition();
     EXPECT_NEAR(ball.x, 12.0f, 1e-3);
     EXPECT_NEAR(ball.y, kGround + kBallRadius, 0.01f);
@@ -382,7 +358,7 @@ TEST_F(WorldTest, EditorClicksPickTheGroundBelowTheCameraTarget) {
     engine.inputState.onMouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN);
     engine.inputState.onMouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN);
     engine.inputState.clear();
-    frame();
+    TestWorld::frame();
     EXPECT_TRUE(log.lines().empty());
     EXPECT_NEAR(game.prince.getPosition().x, 12.0f, 0.05f);
 }
@@ -396,12 +372,9 @@ protected:
     void TearDown() override { stop(); }
 
     void stop() {
-        game.terrain = Terrain();
-        game.prince = Prince();
-        delete engine.physicEngine.sdk;
-        engine.physicEngine.sdk = nullptr;
-        engine.physicEngine.scene = nullptr;
-        platform::setPerformanceCounterSource(nullptr);
+        if (world) {
+            world->stopPlay();
+        }
         world.reset();
     }
 
@@ -409,29 +382,11 @@ protected:
     // setting undefined.
     void start(const char* startText) {
         world = std::make_unique<TestWorld>();
-        engine.settingManager.loadLines(
-            {"PrinceSphere\tbox.qtz", "PrinceDeko\tbox.qtz", "savePoint\tbox.qtz",
-             "PrinceMoveForce\t0", "window_width\t256", "window_height\t256", "view_angle\t45",
-             "farplane\t500"});
         if (startText == nullptr) {
             engine.settingManager.set("PrinceStartPos", "");
+            world->startPlay({"PrinceMoveForce\t0"});
         } else {
-            engine.settingManager.loadLines({std::string("PrinceStartPos\t") + startText});
-        }
-        platform::setPerformanceCounterSource([] { return counter; });
-        engine.timer.init();
-        engine.physicEngine.init();
-        game.camera.init();
-        game.terrain.init();
-        game.prince.init();
-        game.stateManager.state = GameState::Running;
-        game.stateManager.mode = GameMode::Game;
-    }
-
-    static void run(float seconds) {
-        for (int k = 0; k < static_cast<int>(seconds / kFrame); ++k) {
-            counter += static_cast<int64_t>(kFrame * platform::queryPerformanceFrequency());
-            game.update();
+            world->startPlay({std::string("PrinceStartPos\t") + startText, "PrinceMoveForce\t0"});
         }
     }
 
@@ -444,10 +399,7 @@ protected:
     }
 
     std::unique_ptr<TestWorld> world;
-    static int64_t counter;
 };
-
-int64_t PrinceStartTest::counter = 1000;
 
 }  // namespace
 

@@ -2,13 +2,11 @@
 
 #include <vector>  // sample buffers
 
-#include "SoundFiles.h"                   // the level of what was rendered
-#include "engine/Engine.h"                // physics, timer, sounds, settings
-#include "platform/PerformanceCounter.h"  // exact frame times
-#include "platform/SoundEngine.h"         // a loopback sound device
+#include "SoundFiles.h"             // the level of what was rendered
+#include "engine/Engine.h"           // sounds, settings
+#include "platform/SoundEngine.h"    // a loopback sound device
 
 std::unique_ptr<TestWorld> PlayWorldTest::world;
-int64_t PlayWorldTest::counter = 1000;
 platform::SoundEngine* PlayWorldTest::soundDevice = nullptr;
 
 void PlayWorldTest::openWorld() {
@@ -16,11 +14,7 @@ void PlayWorldTest::openWorld() {
 }
 
 void PlayWorldTest::startPlay() {
-    engine.settingManager.loadLines(
-        {"PrinceSphere\tbox.qtz", "PrinceDeko\tbox.qtz", "savePoint\tbox.qtz",
-         "PrinceStartPos\ttx=10,ty=3,tz=-10", "PrinceMoveForce\t0", "window_width\t256",
-         "window_height\t256", "view_angle\t45", "farplane\t500",
-         "InteractableModel\tbox.qtz", "InteractableDistance\t3"});
+    engine.settingManager.loadLines({"InteractableModel\tbox.qtz", "InteractableDistance\t3"});
     platform::setSoundEngineFactory([] {
         std::unique_ptr<platform::SoundEngine> loopback = platform::SoundEngine::openLoopback(kSampleRate);
         soundDevice = loopback.get();
@@ -28,33 +22,17 @@ void PlayWorldTest::startPlay() {
     });
     engine.soundManager.init();
     platform::setSoundEngineFactory(nullptr);
-    platform::setPerformanceCounterSource([] { return counter; });
-    engine.timer.init();
-    engine.physicEngine.init();
     game.interactionHelper.init();
-    game.camera.init();
-    game.terrain.init();
-    game.prince.init();
-    game.stateManager.state = GameState::Running;
-    game.stateManager.mode = GameMode::Game;
+    world->startPlay({"PrinceStartPos\ttx=10,ty=3,tz=-10", "PrinceMoveForce\t0"});
 }
 
 void PlayWorldTest::TearDownTestSuite() {
-    game.entityManager = EntityManager();
-    game.terrain = Terrain();
-    game.prince = Prince();
-    game.princess = Princess();
-    game.interactionHelper = InteractionHelper();
-    delete engine.physicEngine.sdk;
-    engine.physicEngine.sdk = nullptr;
-    engine.physicEngine.scene = nullptr;
-    platform::setPerformanceCounterSource(nullptr);
+    world->stopPlay();
     world.reset();
 }
 
 void PlayWorldTest::frame() {
-    counter += platform::queryPerformanceFrequency() / kFramesPerSecond;
-    game.update();
+    TestWorld::frame();
 }
 
 void PlayWorldTest::frames(int count) {

@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>  // the fixture base
 
-#include <cstdint>  // counter values
-#include <memory>   // the shared world
-#include <string>   // lines and names
+#include <memory>  // the shared world
+#include <string>  // lines and names
 
 #include "TestWorld.h"     // the small flat world
 #include "game/Game.h"     // the entity manager of add()
@@ -22,7 +21,7 @@ class SoundEngine;
 // its SetUpTestSuite; TearDownTestSuite takes it all down again.
 class PlayWorldTest : public ::testing::Test {
 protected:
-    static constexpr int kFramesPerSecond = 60;
+    static constexpr int kFramesPerSecond = TestWorld::kFramesPerSecond;
     static constexpr int kSampleRate = 44100;
 
     // Makes the data folder, with the working folder inside it.
@@ -60,7 +59,6 @@ protected:
 private:
     static double levelOver(int frameCount);
 
-    static int64_t counter;
     static platform::SoundEngine* soundDevice;
 };
 

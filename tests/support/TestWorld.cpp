@@ -2,11 +2,14 @@
 
 #include <algorithm>  // std::find
 
-#include "Bitmap.h"         // the height image
-#include "PngWriter.h"      // its file
-#include "TestModels.h"     // the box model
-#include "engine/Engine.h"  // settings, models, the image library
-#include "game/Game.h"      // the game's members
+#include "Bitmap.h"                       // the height image
+#include "PngWriter.h"                    // its file
+#include "TestModels.h"                   // the box model
+#include "engine/Engine.h"                // settings, models, the image library, physics, timer
+#include "game/Game.h"                    // the game's members
+#include "platform/PerformanceCounter.h"  // exact frame times
+
+int64_t TestWorld::clock = 1000;
 
 TestWorld::TestWorld() : inDir(dir.path()) {
     Bitmap ground(33, 33, 1);
@@ -21,6 +24,38 @@ TestWorld::TestWorld() : inDir(dir.path()) {
     game.terrain = Terrain();
     game.entityManager = EntityManager();
     game.prince = Prince();
+}
+
+void TestWorld::startPlay(const std::vector<std::string>& settings) {
+    engine.settingManager.loadLines({"PrinceSphere\tbox.qtz", "PrinceDeko\tbox.qtz",
+                                     "savePoint\tbox.qtz", "window_width\t256",
+                                     "window_height\t256", "view_angle\t45", "farplane\t500"});
+    engine.settingManager.loadLines(settings);
+    platform::setPerformanceCounterSource([] { return clock; });
+    engine.timer.init();
+    engine.physicEngine.init();
+    game.camera.init();
+    game.terrain.init();
+    game.prince.init();
+    game.stateManager.state = GameState::Running;
+    game.stateManager.mode = GameMode::Game;
+}
+
+void TestWorld::stopPlay() {
+    game.entityManager = EntityManager();
+    game.terrain = Terrain();
+    game.prince = Prince();
+    game.princess = Princess();
+    game.interactionHelper = InteractionHelper();
+    delete engine.physicEngine.sdk;
+    engine.physicEngine.sdk = nullptr;
+    engine.physicEngine.scene = nullptr;
+    platform::setPerformanceCounterSource(nullptr);
+}
+
+void TestWorld::frame() {
+    clock += platform::queryPerformanceFrequency() / kFramesPerSecond;
+    game.update();
 }
 
 std::vector<std::string> TestWorld::arrangeTerrain() {
