@@ -27,12 +27,16 @@ const std::vector<std::string>& LogCapture::lines() {
     return captured;
 }
 
-int LogCapture::count(const std::string& prefix) {
-    int matches = 0;
+std::vector<std::string> LogCapture::startingWith(const std::string& prefix) {
+    std::vector<std::string> matches;
     for (const std::string& line : lines()) {
         if (line.compare(0, prefix.size(), prefix) == 0) {
-            ++matches;
+            matches.push_back(line);
         }
     }
     return matches;
+}
+
+int LogCapture::count(const std::string& prefix) {
+    return static_cast<int>(startingWith(prefix).size());
 }

@@ -16,6 +16,8 @@ public:
 
     // Ends the capture (once) and returns the lines written since it began.
     const std::vector<std::string>& lines();
+    // The captured lines that begin with prefix, in the order written.
+    std::vector<std::string> startingWith(const std::string& prefix);
     // How many captured lines begin with prefix.
     int count(const std::string& prefix);
 

@@ -151,13 +151,7 @@ TEST_F(EntityManagerTest, PlacementsWithTextInTheirNumbersAreNamedAndKeepTheirVa
                  "Giant\tbox.qtz\tNONE\ttx=5,tz=-6\tsc=1e25\t-\n");
     EXPECT_EQ(positionOf("Bench").x, 4.0f);
     EXPECT_EQ(positionOf("Bench").z, -3.0f);
-    std::vector<std::string> named;
-    for (const std::string& line : log.lines()) {
-        if (line.rfind("... data/entities.ini", 0) == 0) {
-            named.push_back(line);
-        }
-    }
-    EXPECT_EQ(named,
+    EXPECT_EQ(log.startingWith("... data/entities.ini"),
               (std::vector<std::string>{
                   "... data/entities.ini, line 2: tx=4O0 in \"tx=4O0,tz=-3\" has \"O0\" after its "
                   "number; it reads as 4",

@@ -221,13 +221,7 @@ TEST_F(MechanismTest, NumberColumnsWithTextAfterTheirNumberAreNamed) {
     EXPECT_EQ(mover->glideTime, 2.0f);
     EXPECT_EQ(fan->strength, 50.0f);
     EXPECT_EQ(fan->radius, 3.0f);
-    std::vector<std::string> named;
-    for (const std::string& line : log.lines()) {
-        if (line.rfind("... data/entities.ini", 0) == 0) {
-            named.push_back(line);
-        }
-    }
-    EXPECT_EQ(named,
+    EXPECT_EQ(log.startingWith("... data/entities.ini"),
               (std::vector<std::string>{
                   "... data/entities.ini, line 2: the glide seconds \"2s\" has \"s\" after its "
                   "number; it reads as 2",
