@@ -8,15 +8,13 @@
 #include <string>  // names of the cases
 #include <vector>  // event sequences
 
+#include "GlutInputTest.h"          // events through GLUT into a running game
 #include "HeldKeys.h"              // the keys held
 #include "engine/Engine.h"         // the engine's input state
 #include "engine/GlutCallbacks.h"  // events as GLUT delivers them
 #include "game/Game.h"             // the input processor and the game state
 
 namespace {
-
-const unsigned char kControlM = 13;  // also Enter
-const unsigned char kControlW = 23;
 
 enum class Kind { Press, Release, ModifierDown, ModifierUp };
 
@@ -56,16 +54,7 @@ void send(const std::vector<Event>& events) {
     }
 }
 
-class HeldKeyModifierTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine.inputState.clear();
-        game.inputProcessor = InputProcessor();
-        game.stateManager.state = GameState::Running;
-        game.stateManager.mode = GameMode::Game;
-    }
-    void TearDown() override { engine.inputState.clear(); }
-};
+using HeldKeyModifierTest = GlutInputTest;
 
 const int kShift = GLUT_KEY_SHIFT_L;
 const int kCtrl = GLUT_KEY_CTRL_L;

@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>  // GLUT key and button codes
 
+#include "GlutInputTest.h"          // events through GLUT into a running game
+#include "HeldKeys.h"              // the keys held
 #include "engine/Engine.h"         // the engine's input state
 #include "engine/GlutCallbacks.h"  // events as GLUT delivers them
 #include "game/Game.h"             // the input processor it hands events to
@@ -158,35 +160,6 @@ TEST_F(InputStateTest, PointerIsWarpedBeyond250Pixels) {
     }
 }
 
-namespace {
-
-// Events through the GLUT callbacks into the engine's input state and on to
-// the game's input processor, as a player's keyboard and mouse make them.
-class GlutInputTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine.inputState.clear();
-        game.inputProcessor = InputProcessor();
-        game.stateManager.state = GameState::Running;
-        game.stateManager.mode = GameMode::Game;
-    }
-    void TearDown() override { engine.inputState.clear(); }
-
-    static bool anyKeyHeld() {
-        for (const unsigned char flag : engine.inputState.key) {
-            if (flag != 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-const unsigned char kControlM = 13;  // also Enter
-const unsigned char kControlW = 23;
-
-}  // namespace
-
 // GLUT delivers a release as the modifiers stand at that moment: the key
 // pressed ends however Shift or Ctrl changed while it was held.
 TEST_F(GlutInputTest, AReleaseEndsTheKeyWhateverTheModifiersDid) {
@@ -204,7 +177,7 @@ TEST_F(GlutInputTest, AReleaseEndsTheKeyWhateverTheModifiersDid) {
         ASSERT_TRUE(engine.inputState.isKeyDown(c.name)) << c.name;
         keyboardUpCallback(c.released, 0, 0);
         EXPECT_FALSE(engine.inputState.isKeyDown(c.name)) << c.name << " released as " << c.released;
-        EXPECT_FALSE(anyKeyHeld()) << c.name;
+        EXPECT_EQ(heldKeyCodes(), "") << c.name;
     }
 }
 
@@ -233,7 +206,7 @@ TEST_F(GlutInputTest, ModifierKeysSetNoFlagAndTriggerNothing) {
             SetUp();
             game.stateManager.state = state;
             specialCallback(code, 0, 0);
-            EXPECT_FALSE(anyKeyHeld()) << "code " << code;
+            EXPECT_EQ(heldKeyCodes(), "") << "code " << code;
             specialUpCallback(code, 0, 0);
             EXPECT_EQ(game.stateManager.state, state) << "code " << code;
         }
