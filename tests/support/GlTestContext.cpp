@@ -13,15 +13,19 @@ void GlTestContext::ensure() {
         return;
     }
     open = true;
+    openWindow(kWidth, kHeight, "rollcity gl tests");
+}
+
+void GlTestContext::openWindow(int width, int height, const std::string& title) {
     engine.settingManager.loadLines({
-        "window_width\t" + std::to_string(kWidth),
-        "window_height\t" + std::to_string(kHeight),
-        "title\trollcity gl tests",
+        "window_width\t" + std::to_string(width),
+        "window_height\t" + std::to_string(height),
+        "title\t" + title,
         "view_angle\t45",
         "farplane\t1000",
     });
     int argc = 1;
-    char name[] = "gl_tests";
+    char name[] = "rollcity_tests";
     char* argv[] = {name, nullptr};
     glutInit(&argc, argv);
     engine.ioUtility.init();

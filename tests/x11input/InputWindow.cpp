@@ -1,9 +1,9 @@
 #include "InputWindow.h"
 
-#include <GL/freeglut.h>  // glutInit, the event loop and the callbacks' registration
+#include <GL/freeglut.h>  // the event loop and the callbacks' registration
 
+#include "GlTestContext.h"         // the game's window
 #include "Waiting.h"               // the bound on waiting for what must come
-#include "engine/Engine.h"         // the renderer that opens the window, the settings
 #include "engine/GlutCallbacks.h"  // the callbacks as main registers them
 
 // Last: their X11 macros (None, Bool, Status) clash with names of the headers above.
@@ -61,18 +61,7 @@ bool InputWindow::open() {
         !XTestQueryExtension(devices, &eventBase, &errorBase, &major, &minor)) {
         return false;
     }
-    engine.settingManager.loadLines({
-        "window_width\t" + std::to_string(kWidth),
-        "window_height\t" + std::to_string(kHeight),
-        "title\trollcity input tests",
-        "view_angle\t45",
-        "farplane\t1000",
-    });
-    int argc = 1;
-    char name[] = "x11_input_tests";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    engine.renderer.init();
+    GlTestContext::openWindow(kWidth, kHeight, "rollcity input tests");
     registerGlutCallbacks();
     glutDisplayFunc(noFrame);
     glutIdleFunc(nullptr);
