@@ -11,13 +11,12 @@
 #include <benchmark/benchmark.h>  // Google Benchmark
 #include <sys/resource.h>         // the process's peak memory
 
-#include <cmath>       // the height field
 #include <cstdio>      // std::remove
 #include <filesystem>  // the temporary folders
 #include <fstream>     // writing the files
-#include <random>      // noise, so arrays compress like real data
 #include <string>      // paths
 
+#include "FbxBenchMesh.h"           // the height field
 #include "engine/Engine.h"          // the model manager
 #include "engine/FbxPartBuilder.h"  // meshes into parts
 #include "fbx/FbxRecordWriter.h"    // the encodings
@@ -25,32 +24,6 @@
 #include "platform/FbxScene.h"      // the reader
 
 namespace {
-
-// side x side control points in a grid, (side - 1)^2 quads.
-FbxSceneMesh heightField(int side) {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> noise(-0.01, 0.01);
-    FbxSceneMesh mesh;
-    mesh.name = "terrain";
-    for (int z = 0; z < side; ++z) {
-        for (int x = 0; x < side; ++x) {
-            const double y = std::sin(x * 0.05) * std::cos(z * 0.07) * 10.0 + noise(random);
-            mesh.controlPoints.insert(mesh.controlPoints.end(), {x * 1.0, y, z * 1.0});
-            mesh.normals.insert(mesh.normals.end(), {noise(random), 1.0, noise(random)});
-            mesh.texCoords.insert(mesh.texCoords.end(),
-                                  {x / double(side) + noise(random), z / double(side)});
-        }
-    }
-    for (int z = 0; z + 1 < side; ++z) {
-        for (int x = 0; x + 1 < side; ++x) {
-            const int c = z * side + x;
-            mesh.polygons.push_back({c, c + 1, c + side + 1, c + side});
-        }
-    }
-    mesh.texCoordIndices = mesh.polygons;
-    mesh.textureFileName = "textures/ground.png";
-    return mesh;
-}
 
 // A file written once per program run and removed at its end.
 class BenchFile {
@@ -68,7 +41,7 @@ public:
 
 std::string encoded(int side, int version, bool binary) {
     FbxSceneWriter writer;
-    writer.addMesh(heightField(side));
+    writer.addMesh(fbxBenchMesh(side));
     const platform::FbxDocument document = writer.toDocument(version);
     return binary ? FbxRecordWriter::toBinary(document, true) : FbxRecordWriter::toAscii(document);
 }
@@ -166,7 +139,7 @@ BENCHMARK(BM_BuildPartOfSeamsEverywhere)
 // A height field of 50 x 50 control points whose geometry 1000 models use,
 // read by the model manager from a data folder.
 static void BM_LoadModelSharingOneGeometry(benchmark::State& state) {
-    FbxSceneMesh mesh = heightField(50);
+    FbxSceneMesh mesh = fbxBenchMesh(50);
     mesh.textureFileName.clear();  // no texture: no GL context here
     mesh.sharingModels = 999;
     FbxSceneWriter writer;

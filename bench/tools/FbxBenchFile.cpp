@@ -5,42 +5,27 @@
 // polygon array's count claims 32 times the file's size in memory, which
 // its stream cannot fill, so the reader must refuse it.
 //   fbx_bench_file binary|ascii|damaged SIDE FILE
-#include <cmath>    // the height field
 #include <cstdint>  // the array's count
 #include <cstdio>   // the usage line
 #include <cstdlib>  // atoi
 #include <cstring>  // strcmp, memcpy
 #include <fstream>  // the file
-#include <random>   // noise, so arrays compress like real data
 #include <string>   // the encoded file
+#include <utility>  // std::move
+#include <vector>   // the normals
 
+#include "FbxBenchMesh.h"           // the height field
 #include "fbx/FbxRecordWriter.h"  // the encodings
 #include "fbx/FbxSceneWriter.h"   // the scene
 
 namespace {
 
+// The benchmark's mesh with smooth shading as Blender writes it: every
+// polygon corner carries its control point's normal.
 FbxSceneMesh heightField(int side) {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> noise(-0.01, 0.01);
-    FbxSceneMesh mesh;
-    mesh.name = "terrain";
-    std::vector<double> pointNormals;
-    for (int z = 0; z < side; ++z) {
-        for (int x = 0; x < side; ++x) {
-            const double y = std::sin(x * 0.05) * std::cos(z * 0.07) * 10.0 + noise(random);
-            mesh.controlPoints.insert(mesh.controlPoints.end(), {x * 1.0, y, z * 1.0});
-            pointNormals.insert(pointNormals.end(), {noise(random), 1.0, noise(random)});
-            mesh.texCoords.insert(mesh.texCoords.end(),
-                                  {x / double(side) + noise(random), z / double(side)});
-        }
-    }
-    for (int z = 0; z + 1 < side; ++z) {
-        for (int x = 0; x + 1 < side; ++x) {
-            const int c = z * side + x;
-            mesh.polygons.push_back({c, c + 1, c + side + 1, c + side});
-        }
-    }
-    // Smooth shading: every corner carries its control point's normal.
+    FbxSceneMesh mesh = fbxBenchMesh(side);
+    const std::vector<double> pointNormals = std::move(mesh.normals);
+    mesh.normals.clear();
     mesh.normalMapping = "ByPolygonVertex";
     for (const std::vector<int>& polygon : mesh.polygons) {
         for (int c : polygon) {
@@ -48,8 +33,6 @@ FbxSceneMesh heightField(int side) {
                                 pointNormals.begin() + 3 * c + 3);
         }
     }
-    mesh.texCoordIndices = mesh.polygons;
-    mesh.textureFileName = "textures/ground.png";
     return mesh;
 }
 
