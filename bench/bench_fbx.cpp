@@ -7,7 +7,9 @@
 // texture coordinate at every corner (the part builder must stay linear in
 // the corners), and a geometry used by 1000 models, loaded as the game loads
 // models (its peak memory is meaningful when it runs alone:
-// --benchmark_filter=SharingOneGeometry).
+// --benchmark_filter=SharingOneGeometry). And the cut of a maze's floor, a
+// concave polygon of 25,144 corners, and of mazes from 1,000 to 100,000
+// corners, to see how the time grows.
 #include <benchmark/benchmark.h>  // Google Benchmark
 #include <sys/resource.h>         // the process's peak memory
 
@@ -18,9 +20,11 @@
 
 #include "FbxBenchMesh.h"           // the height field
 #include "engine/Engine.h"          // the model manager
-#include "engine/FbxPartBuilder.h"  // meshes into parts
-#include "fbx/FbxRecordWriter.h"    // the encodings
-#include "fbx/FbxSceneWriter.h"     // the scene
+#include "engine/FbxPartBuilder.h"       // meshes into parts
+#include "engine/PolygonTriangulator.h"  // cutting polygons
+#include "fbx/FbxRecordWriter.h"         // the encodings
+#include "fbx/FbxSceneWriter.h"          // the scene
+#include "fbx/MazeOutline.h"             // large concave polygons
 #include "platform/FbxScene.h"      // the reader
 
 namespace {
@@ -165,3 +169,44 @@ static void BM_LoadModelSharingOneGeometry(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadModelSharingOneGeometry)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+std::vector<PolygonTriangulator::Point> mazeCorners(int columns, int rows) {
+    const std::vector<double> xy = MazeOutline::corners(columns, rows, 7, false);
+    std::vector<PolygonTriangulator::Point> corners;
+    for (size_t i = 0; i < xy.size(); i += 2) {
+        corners.push_back({static_cast<float>(xy[i]), static_cast<float>(xy[i + 1]), 0.0f});
+    }
+    return corners;
+}
+
+void cutMaze(benchmark::State& state, int columns, int rows) {
+    const std::vector<PolygonTriangulator::Point> corners = mazeCorners(columns, rows);
+    PolygonTriangulator triangulator;
+    std::vector<int> triangles;
+    for (auto _ : state) {
+        triangles.clear();
+        triangulator.triangulate(corners, triangles);
+        benchmark::DoNotOptimize(triangles.data());
+    }
+    state.counters["corners"] = static_cast<double>(corners.size());
+    state.SetComplexityN(static_cast<int64_t>(corners.size()));
+}
+
+}  // namespace
+
+static void BM_CutMazePolygon25k(benchmark::State& state) {
+    cutMaze(state, 134, 135);
+}
+BENCHMARK(BM_CutMazePolygon25k)->Unit(benchmark::kMillisecond);
+
+// Mazes of side x side cells, from about 1,000 to 100,000 corners.
+static void BM_CutMazePolygonOfSide(benchmark::State& state) {
+    cutMaze(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_CutMazePolygonOfSide)
+    ->RangeMultiplier(2)
+    ->Range(27, 270)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);

@@ -8,7 +8,7 @@ void FbxImportNotes::addMesh(const platform::FbxMesh& mesh, const FbxPartBuilder
     lacks.insert(lacks.end(), mesh.getNotes().begin(), mesh.getNotes().end());
     skippedPolygons += report.skippedPolygons;
     replacedNumbers += report.replacedNumbers;
-    fannedConcavePolygons = fannedConcavePolygons || report.fannedConcavePolygons;
+    crossingPolygons += report.crossingPolygons;
 }
 
 void FbxImportNotes::addRepeatedMesh() {
@@ -36,8 +36,9 @@ std::string FbxImportNotes::describe() const {
         notes.push_back(std::to_string(replacedNumbers) +
                         " numbers that are infinite or not a number read as 0");
     }
-    if (fannedConcavePolygons) {
-        notes.push_back("concave polygons beyond the time for cutting them cut as fans");
+    if (crossingPolygons > 0) {
+        notes.push_back(std::to_string(crossingPolygons) +
+                        " polygons that cross themselves cut without an inside to keep to");
     }
     if (repeatedMeshes > 0) {
         notes.push_back(std::to_string(repeatedMeshes) +

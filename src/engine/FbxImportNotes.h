@@ -10,7 +10,7 @@
 
 // What one FBX model's file lacked or held that its parts do not show as
 // the file meant it: elements read as absent, meshes without geometry,
-// polygons passed over, numbers read as 0, concave polygons cut as fans,
+// polygons passed over, numbers read as 0, polygons that cross themselves,
 // meshes that repeat an earlier one, a model without any mesh. Gathered
 // while the model's parts are built, for the one log line of the model.
 class FbxImportNotes {
@@ -34,7 +34,7 @@ private:
     std::vector<std::string> lacks;
     int skippedPolygons = 0;
     int64_t replacedNumbers = 0;
-    bool fannedConcavePolygons = false;
+    int crossingPolygons = 0;
     int repeatedMeshes = 0;
     bool noMesh = false;
 };

@@ -11,14 +11,6 @@
 
 namespace {
 
-// Cutting the ears of concave polygons may test this many points per
-// corner of the mesh, and this many in any mesh: enough for any number of
-// concave polygons of up to about a thousand corners (the worst of them,
-// combs, take about a third of their corners in tests per corner), while a
-// crafted mesh of a million corners of concave polygons takes seconds.
-const int64_t kEarTestsPerCorner = 256;
-const int64_t kMinimumEarTests = int64_t(1) << 22;
-
 // Control points with at most this many corners find the vertex of a corner
 // by comparing it with the vertices they have; larger ones sort their
 // corners, so that a control point of many corners costs no more than
@@ -219,31 +211,37 @@ void FbxPartBuilder::triangulate() {
         triangleCount += isUsable(polygon) ? mesh.getPolygonSize(polygon) - 2 : 0;
     }
     part.indices.reserve(3 * triangleCount);
-    PolygonTriangulator triangulator(kEarTestsPerCorner * cornerCount + kMinimumEarTests);
+    PolygonTriangulator triangulator;
     std::vector<PolygonTriangulator::Point> points;
     std::vector<int> triangles;
     for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
         if (!isUsable(polygon)) {
             continue;
         }
-        const int first = mesh.getPolygonStart(polygon);
+        const unsigned int* vertex = &cornerVertex[mesh.getPolygonStart(polygon)];
         const int size = mesh.getPolygonSize(polygon);
         if (size == 3) {
-            part.indices.insert(part.indices.end(), {cornerVertex[first], cornerVertex[first + 1],
-                                                     cornerVertex[first + 2]});
+            part.indices.insert(part.indices.end(), {vertex[0], vertex[1], vertex[2]});
             continue;
         }
         points.clear();
-        for (int corner = first; corner < first + size; ++corner) {
-            const float* position = &part.vertices[3 * size_t(cornerVertex[corner])];
+        for (int corner = 0; corner < size; ++corner) {
+            const float* position = &part.vertices[3 * size_t(vertex[corner])];
             points.push_back({position[0], position[1], position[2]});
+        }
+        if (size == 4) {
+            const int diagonal = PolygonTriangulator::splitsQuadAtCorner1(points.data()) ? 1 : 0;
+            part.indices.insert(part.indices.end(),
+                                {vertex[0], vertex[1], vertex[2 + diagonal], vertex[diagonal],
+                                 vertex[2], vertex[3]});
+            continue;
         }
         triangles.clear();
         triangulator.triangulate(points, triangles);
         for (int corner : triangles) {
-            part.indices.push_back(cornerVertex[first + corner]);
+            part.indices.push_back(vertex[corner]);
         }
     }
     part.triangleCount = static_cast<int>(triangleCount);
-    report.fannedConcavePolygons = triangulator.hasFannedConcavePolygons();
+    report.crossingPolygons = triangulator.getCrossingPolygonCount();
 }

@@ -26,8 +26,8 @@ public:
         // Numbers of positions, normals and texture coordinates that are
         // infinite, not a number or beyond the range of floats, read as 0.
         int64_t replacedNumbers = 0;
-        // Concave polygons cut as fans because cutting ears took too long.
-        bool fannedConcavePolygons = false;
+        // Polygons that cross themselves, cut without an inside to keep to.
+        int crossingPolygons = 0;
     };
 
     // Fills part's arrays and counts; its texture name is the caller's.

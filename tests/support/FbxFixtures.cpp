@@ -4,6 +4,7 @@
 #include <cstddef>    // std::ptrdiff_t
 #include <limits>     // infinity and NaN
 
+#include "PolygonOutlines.h"       // polygons that are hard to cut
 #include "fbx/FbxRecordWriter.h"  // the encodings
 
 const std::vector<FbxEncoding>& fbxEncodings() {
@@ -99,6 +100,31 @@ FbxSceneMesh fbxConcave(const std::string& name) {
     return mesh;
 }
 
+FbxSceneMesh fbxOutlines(const std::string& name) {
+    const std::vector<NamedOutline> outlines = polygonOutlinesAndALargeMaze();
+    FbxSceneMesh mesh;
+    mesh.name = name;
+    for (const NamedOutline& outline : outlines) {
+        std::vector<int> polygon;
+        for (const PolygonTriangulator::Point& corner : outline.corners) {
+            const int fresh = static_cast<int>(mesh.controlPoints.size() / 3);
+            int controlPoint = fresh;
+            for (int earlier : polygon) {
+                const double* point = &mesh.controlPoints[3 * earlier];
+                if (point[0] == corner.x && point[1] == corner.y && point[2] == corner.z) {
+                    controlPoint = earlier;
+                }
+            }
+            if (controlPoint == fresh) {
+                mesh.controlPoints.insert(mesh.controlPoints.end(), {corner.x, corner.y, corner.z});
+            }
+            polygon.push_back(controlPoint);
+        }
+        mesh.polygons.push_back(polygon);
+    }
+    return mesh;
+}
+
 FbxSceneWriter fbxFamily() {
     FbxSceneMesh seam = fbxSeam("seam");
     seam.translation[0] = 4.0;
@@ -183,6 +209,11 @@ std::vector<std::pair<std::string, std::string>> fbxSeedFiles() {
         files.emplace_back("flat-cube-" + encoding.name + ".fbx", writeFbx(flatCube, encoding));
         files.emplace_back("shapes-" + encoding.name + ".fbx", writeFbx(shapes, encoding));
     }
+    // Outlines that touch themselves, repeat corners or bend, and a maze.
+    FbxSceneWriter outlines;
+    outlines.addMesh(fbxOutlines("outlines"));
+    files.emplace_back("outlines-ascii74.fbx", writeFbx(outlines, fbxEncodings()[2]));
+    files.emplace_back("outlines-binary75.fbx", writeFbx(outlines, fbxEncodings()[4]));
     FbxSceneMesh windows = fbxCube("windows");
     windows.controlPoints[4] = std::numeric_limits<double>::infinity();
     windows.normals[2] = std::numeric_limits<double>::quiet_NaN();

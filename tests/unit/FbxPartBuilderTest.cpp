@@ -6,6 +6,7 @@
 #include <vector>  // expected arrays
 
 #include "FbxFixtures.h"            // scenes in every encoding
+#include "PolygonOutlines.h"        // polygons that are hard to cut
 #include "engine/FbxPartBuilder.h"  // the conversion under test
 #include "fbx/FbxRecordWriter.h"    // re-encoding edited documents
 #include "platform/FbxScene.h"      // reading the fixtures
@@ -171,7 +172,7 @@ TEST(FbxPartBuilderTest, EveryPolygonGivesItsCornersLessTwoTrianglesInside) {
         expectInvariants(part);
         EXPECT_EQ(part.vertexCount, 15);
         ASSERT_EQ(part.triangleCount, 2 + 4 + 3);
-        EXPECT_FALSE(report.fannedConcavePolygons);
+        EXPECT_EQ(report.crossingPolygons, 0);
         // Twice the areas of the arrowhead, the L and the pentagon.
         const double areas[] = {12, 10, 16};
         const size_t firstTriangle[] = {0, 2, 6, 9};
@@ -186,6 +187,39 @@ TEST(FbxPartBuilderTest, EveryPolygonGivesItsCornersLessTwoTrianglesInside) {
         // The convex pentagon is a fan from its corner 0.
         EXPECT_EQ(std::vector<unsigned int>(part.indices.begin() + 18, part.indices.end()),
                   (std::vector<unsigned int>{10, 11, 12, 10, 12, 13, 10, 13, 14}));
+    }
+}
+
+// The table of hard outlines, and a maze of some thousands of corners, as
+// the polygons of one mesh in a file: each polygon's triangles cover it
+// exactly. A corner an outline repeats is one control point used twice.
+TEST(FbxPartBuilderTest, HardOutlinesReadFromAFileAreCoveredExactly) {
+    const std::vector<NamedOutline> outlines = polygonOutlinesAndALargeMaze();
+    const FbxSceneMesh mesh = fbxOutlines("outlines");
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        SCOPED_TRACE(encoding.name);
+        FbxPartBuilder::Report report;
+        const GeometryBuffer part = partOf(mesh, encoding, &report);
+        expectInvariants(part);
+        EXPECT_EQ(report.crossingPolygons, 0);
+        size_t index = 0;
+        for (const NamedOutline& outline : outlines) {
+            SCOPED_TRACE(outline.name);
+            // The triangles as numbers of the outline's corners, by place.
+            std::vector<int> triangles;
+            for (size_t k = 0; k < 3 * (outline.corners.size() - 2); ++k, ++index) {
+                const std::vector<float> position = positionOf(part, part.indices.at(index));
+                int corner = 0;
+                while (corner < static_cast<int>(outline.corners.size()) &&
+                       (outline.corners[corner].x != position[0] ||
+                        outline.corners[corner].y != position[1] ||
+                        outline.corners[corner].z != position[2])) {
+                    ++corner;
+                }
+                triangles.push_back(corner);
+            }
+            expectCoveredExactly(outline.corners, triangles);
+        }
     }
 }
 
