@@ -3,7 +3,8 @@
 // all passes, the buffer swap) is timed until the GL has finished it, with
 // the processor time the whole process (Mesa's drawing threads included)
 // took for it. The game's own timing report, which finishes each stage
-// before it reads the clock, gives the split between the passes.
+// before it reads the clock, gives the split between the passes and the
+// render queue's draw calls in each.
 //
 //   frame_times DATA_FOLDER [FRAMES] [VIEW...]
 //
@@ -105,15 +106,32 @@ void lookFrom(const View& view) {
     }
 }
 
-// The stage lines of the timing reports logged since the given line.
+// The stage lines of the timing reports logged since the given line, with
+// the render queue's draw calls of each pass.
 struct Stages {
     double sums[5] = {0, 0, 0, 0, 0};
     int reports = 0;
+    double drawCalls[4] = {0, 0, 0, 0};  // shadow, reflection, refraction, final
+    int drawCallReports = 0;
 };
+
+// Adds the four counts of a "Draw Calls:" line.
+void addDrawCalls(const char* counts, Stages& stages) {
+    int passes[4] = {0, 0, 0, 0};
+    if (std::sscanf(counts, "%d shadow, %d reflection, %d refraction, %d final", &passes[0],
+                    &passes[1], &passes[2], &passes[3]) != 4) {
+        return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        stages.drawCalls[k] += passes[k];
+    }
+    ++stages.drawCallReports;
+}
 
 Stages stagesSince(size_t firstLine, size_t& lineCount) {
     static const char* const labels[5] = {"Shadow Map:", "Entity Sammlung:", "Wasser Reflektion:",
                                           "Wasser Refraktion:", "Rendering:"};
+    static const char drawCallLabel[] = "Draw Calls:";
     Stages stages;
     std::ifstream log("data/logfile.txt");
     std::string line;
@@ -121,6 +139,10 @@ Stages stagesSince(size_t firstLine, size_t& lineCount) {
     while (std::getline(log, line)) {
         if (number++ < firstLine) {
             continue;
+        }
+        const size_t drawCallsAt = line.find(drawCallLabel);
+        if (drawCallsAt != std::string::npos) {
+            addDrawCalls(line.c_str() + drawCallsAt + std::strlen(drawCallLabel), stages);
         }
         for (int k = 0; k < 5; ++k) {
             const size_t at = line.find(labels[k]);
@@ -189,6 +211,13 @@ void timeView(const View& view, int frames, size_t& logLines) {
                     1000 * stages.sums[0] / stages.reports, 1000 * stages.sums[1] / stages.reports,
                     1000 * stages.sums[2] / stages.reports, 1000 * stages.sums[3] / stages.reports,
                     1000 * stages.sums[4] / stages.reports, stages.reports);
+    }
+    if (stages.drawCallReports > 0) {
+        const auto mean = [&stages](int pass) {
+            return stages.drawCalls[pass] / stages.drawCallReports;
+        };
+        std::printf("  | draws shadow %.0f reflect %.0f refract %.0f final %.0f total %.0f",
+                    mean(0), mean(1), mean(2), mean(3), mean(0) + mean(1) + mean(2) + mean(3));
     }
     std::printf("\n");
     std::fflush(stdout);

@@ -291,6 +291,7 @@ void Renderer::renderModels(int pass) {
 
 void Renderer::renderOpaqueModels(int pass) {
     modelsDrawn = 0;
+    drawCalls = 0;
     beginPass(pass);
     renderOpaque(pass);
     endPass();
@@ -403,11 +404,7 @@ void Renderer::renderBatch(const OpaqueBatch& batch, int pass) {
         for (const Matrix* instance : batch.instances) {
             glPushMatrix();
             glMultMatrixf(instance->m);
-            if (useDisplayLists) {
-                glCallList(list);
-            } else {
-                drawPart(model, part, pass);
-            }
+            drawInstancePart(model, part, pass, list);
             glPopMatrix();
         }
         if (useDisplayLists) {
@@ -440,11 +437,9 @@ void Renderer::renderTransparent(int pass) {
             if (texturesAndShadersInPass(pass) && !textureName.empty()) {
                 bindTexture(textureName);
             }
+            drawInstancePart(model, part, pass, list);
             if (useDisplayLists) {
-                glCallList(list);
                 glDeleteLists(list, 1);
-            } else {
-                drawPart(model, part, pass);
             }
         }
         glPopMatrix();
@@ -457,6 +452,15 @@ unsigned int Renderer::compilePart(Model* model, int part, int pass) {
     drawPart(model, part, pass);
     glEndList();
     return list;
+}
+
+void Renderer::drawInstancePart(Model* model, int part, int pass, unsigned int list) {
+    ++drawCalls;
+    if (list != 0) {
+        glCallList(list);
+    } else {
+        drawPart(model, part, pass);
+    }
 }
 
 void Renderer::drawPart(Model* model, int part, int pass) {
@@ -504,6 +508,10 @@ int Renderer::getModelsDrawn() const {
 
 int Renderer::getInstanceCount() const {
     return instanceCount;
+}
+
+int Renderer::getDrawCalls() const {
+    return drawCalls;
 }
 
 void Renderer::enableDisplayLists() {

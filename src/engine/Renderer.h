@@ -102,6 +102,10 @@ public:
 
     int getModelsDrawn() const;
     int getInstanceCount() const;
+    // The parts drawn, one per part and instance, since the last
+    // renderModels or renderOpaqueModels began: a pass's draw calls, each
+    // one glDrawElements, glBegin-glEnd block or glCallList.
+    int getDrawCalls() const;
 
     void enableDisplayLists();
     void disableDisplayLists();
@@ -120,6 +124,9 @@ private:
     void renderBatch(const OpaqueBatch& batch, int pass);
     // The transparent instances, farthest first.
     void renderTransparent(int pass);
+    // Draws one part of one instance: through its display list when there
+    // is one (list not 0), else by the render mode; counts the draw call.
+    void drawInstancePart(Model* model, int part, int pass, unsigned int list);
     // Draws one part by the render mode.
     void drawPart(Model* model, int part, int pass);
     // A new display list holding drawPart of the part; the caller deletes it.
@@ -144,6 +151,7 @@ private:
 
     int modelsDrawn = 0;
     int instanceCount = 0;
+    int drawCalls = 0;
     // As GLUT last reported the window; 0 before its first report.
     int windowWidth = 0;
     int windowHeight = 0;

@@ -120,24 +120,30 @@ void Game::render() {
     }
     const bool timed = frameCounter == 0;
     StageTimes times;
+    PassDrawCalls drawCalls;
+    const Renderer& renderer = engine.renderer;
     glColor3f(1.0f, 1.0f, 1.0f);
     lapIf(timed);  // starts the measure of the first stage
     renderShadowStage();
     times.shadow = lapIf(timed);
+    drawCalls.shadow = renderer.getDrawCalls();
     renderCollectionStage();
     times.collection = lapIf(timed);
     if (waterStagesRun(prince.getPosition())) {
         renderReflectionStage();
         times.reflection = lapIf(timed);
+        drawCalls.reflection = renderer.getDrawCalls();
         renderRefractionStage();
         times.refraction = lapIf(timed);
+        drawCalls.refraction = renderer.getDrawCalls();
     } else {
         water.showPlainImages();
     }
     renderFinalStage();
     times.rendering = lapIf(timed);
+    drawCalls.final = renderer.getDrawCalls();
     if (timed) {
-        logTimingReport(times);
+        logTimingReport(times, drawCalls);
     }
     frameCounter = (frameCounter + 1) % kReportInterval;
     engine.renderer.swapBuffers();
@@ -246,7 +252,7 @@ void Game::renderFinalStage() {
     messenger.render();
 }
 
-void Game::logTimingReport(const StageTimes& times) const {
+void Game::logTimingReport(const StageTimes& times, const PassDrawCalls& drawCalls) const {
     Logger& logger = engine.logger;
     logger.logMessage("--------------------");
     logger.logMessage("Shadow Map:\t\t%f", times.shadow);
@@ -254,6 +260,9 @@ void Game::logTimingReport(const StageTimes& times) const {
     logger.logMessage("Wasser Reflektion:\t%f", times.reflection);
     logger.logMessage("Wasser Refraktion:\t%f", times.refraction);
     logger.logMessage("Rendering:\t\t%f", times.rendering);
+    logger.logMessage("Draw Calls:\t\t%d shadow, %d reflection, %d refraction, %d final",
+                      drawCalls.shadow, drawCalls.reflection, drawCalls.refraction,
+                      drawCalls.final);
 }
 
 bool Game::waterStagesRun(const Vector3& ball) {

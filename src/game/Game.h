@@ -76,6 +76,15 @@ private:
         double rendering = 0.0;
     };
 
+    // The render queue's draw calls of each pass of a frame; passes that
+    // did not run report 0.
+    struct PassDrawCalls {
+        int shadow = 0;
+        int reflection = 0;
+        int refraction = 0;
+        int final = 0;
+    };
+
     void renderLoadingScreen();
     // The shadow casters into the shadow map, seen from the sun.
     void renderShadowStage();
@@ -83,7 +92,7 @@ private:
     void renderCollectionStage();
     // The sky, the scene, the state screen and the messages.
     void renderFinalStage();
-    void logTimingReport(const StageTimes& times) const;
+    void logTimingReport(const StageTimes& times, const PassDrawCalls& drawCalls) const;
 
     // Counts frames modulo 100; the stages are timed when it is 0.
     int frameCounter = 0;
