@@ -91,6 +91,14 @@ Model* ModelManager::getModel(std::string name) {
     return model;
 }
 
+Model* ModelManager::addModel(const std::string& name, std::unique_ptr<Model> model) {
+    Model* added = model.get();
+    store(name, std::move(model));
+    added->getBoundingVolume();
+    engine.renderer.registerModel(added);
+    return added;
+}
+
 std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
     const std::string path = engine.ioUtility.dataPath("data/", imageName);
     Image* image = path.empty() ? nullptr : engine.ioUtility.loadImage(path);

@@ -36,6 +36,12 @@ public:
     // line and an empty model (no parts, zero bounds) that draws nothing.
     Model* getModel(std::string name);
 
+    // Stores a model made in memory under the name and hands it out as
+    // getModel would: with its bounds and an entry in the render queue. Its
+    // tangents, shader and flags are the maker's. A model stored under the
+    // name before stays alive for those who hold it.
+    Model* addModel(const std::string& name, std::unique_ptr<Model> model);
+
     // Builds the 256 ground tiles from the height image "data/" + imageName
     // (see TerrainBuilder), stores them under their tile names (tiles of an
     // earlier build stay alive for those who hold them) with the

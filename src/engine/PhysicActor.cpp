@@ -48,7 +48,12 @@ platform::PhysicsActor* PhysicActor::getActor() const {
 void PhysicActor::makeKinematic() {
     if (actor != nullptr) {
         raiseKinematicFlagOnce(*actor);
+        madeKinematic = true;
     }
+}
+
+bool PhysicActor::movesWithSimulation() const {
+    return actor != nullptr && actor->isDynamic() && !madeKinematic;
 }
 
 void PhysicActor::pushTowardsMaxSpeed(Vector3 direction, float strength, float maxSpeed) {

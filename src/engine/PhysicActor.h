@@ -28,6 +28,11 @@ public:
     // Raises the kinematic flag unless it is already up: from then on only
     // the program moves the actor.
     void makeKinematic();
+    // Whether the simulation moves the actor: a body with mass that was not
+    // made kinematic. A kinematic flag raised while a step is in flight,
+    // which the scene applies only when the step is collected, counts at
+    // once. False without an actor.
+    bool movesWithSimulation() const;
     // The rule of makeKinematic for any actor that reads and raises body
     // flags as the physics layer's does: the flag is read first and raised
     // only when it is down.
@@ -57,6 +62,7 @@ private:
     Matrix heldPose;
     bool poseHeld = false;
     unsigned long heldOverStep = 0;
+    bool madeKinematic = false;
 };
 
 #endif

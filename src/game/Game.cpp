@@ -78,7 +78,8 @@ void Game::initPhase2() {
     for (const char* screen : StateManager::kScreenImages) {
         engine.textureManager.getTexture(screen);
     }
-    // Every model of the run is known by now.
+    // Every model of the run is known by now, the merged scenery's too.
+    terrain.mergeScenery();
     engine.modelManager.buildVbo();
     engine.modelManager.loadSpecialTextures();
     engine.soundManager.startBackgroundLoop();

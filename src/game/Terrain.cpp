@@ -64,6 +64,14 @@ void Terrain::render() {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+void Terrain::mergeScenery() {
+    int pieces = 0;
+    for (TerrainCell& cell : cells) {
+        pieces += cell.mergeScenery();
+    }
+    engine.logger.logMessage("... %d pieces of scenery merged", pieces);
+}
+
 void Terrain::addEntity(std::string name, float x, float z) {
     for (TerrainCell& cell : cells) {
         cell.insertEntity(name, x, z);

@@ -28,6 +28,10 @@ public:
     // Queues the visible tiles and renders the entities filed in them,
     // with the vertex and normal arrays enabled around it.
     void render();
+    // Merges the fixed scenery of every leaf into its scenery models (see
+    // TerrainCell::mergeScenery), with one log line. Runs once, after the
+    // last entity and before the shared buffers are built.
+    void mergeScenery();
     // Files the entity name in the leaf under (x, z), if there is one.
     void addEntity(std::string name, float x, float z);
 

@@ -1,7 +1,10 @@
 #include "game/TerrainCell.h"
 
-#include "engine/Engine.h"  // models, frustum, queue, frame parity
-#include "game/Game.h"      // the entities, the terrain and the player
+#include <memory>  // merged models handed to the model manager
+
+#include "engine/Engine.h"       // models, frustum, queue, frame parity
+#include "engine/ModelMerger.h"  // scenery pieces into few models
+#include "game/Game.h"           // the entities, the terrain and the player
 
 void TerrainCell::setIndex(int tileIndex) {
     index = tileIndex;
@@ -34,6 +37,13 @@ void TerrainCell::render() {
     // Tile vertices are in world coordinates; the distance matters to the
     // queue only for transparent models, so one value serves every tile.
     engine.renderer.addInstance(model, Matrix(), game.prince.getPosition().length());
+    for (Model* merged : scenery) {
+        const BoundingVolume* extent = merged->getBoundingVolume();
+        if (engine.frustum.sphereInFrustum(extent->center, extent->radius) != Frustum::OUTSIDE) {
+            engine.renderer.addInstance(merged, Matrix(),
+                                        (extent->center - game.camera.getEye()).length());
+        }
+    }
     for (const std::vector<std::string>* names : {&entities, &incomingEven, &incomingOdd}) {
         for (const std::string& name : *names) {
             BaseEntity* entity = game.entityManager.getEntity(name);
@@ -42,6 +52,37 @@ void TerrainCell::render() {
             }
         }
     }
+}
+
+int TerrainCell::mergeScenery() {
+    int piecesMerged = 0;
+    for (TerrainCell& child : children) {
+        piecesMerged += child.mergeScenery();
+    }
+    if (!isLeaf()) {
+        return piecesMerged;
+    }
+    std::vector<ModelMerger::Piece> pieces;
+    for (std::vector<std::string>* names : {&entities, &incomingEven, &incomingOdd}) {
+        auto name = names->begin();
+        while (name != names->end()) {
+            BaseEntity* entity = game.entityManager.getEntity(*name);
+            if (entity == nullptr || !entity->isFixedScenery() ||
+                !ModelMerger::merges(*entity->getModel())) {
+                ++name;
+                continue;
+            }
+            pieces.push_back({entity->getModel(),
+                              entity->getWorldMatrix().multiply(entity->getLocalMatrix())});
+            name = names->erase(name);
+        }
+    }
+    for (std::unique_ptr<Model>& merged : ModelMerger::merge(pieces)) {
+        const std::string name =
+            "scenery_" + std::to_string(index) + "_" + std::to_string(scenery.size());
+        scenery.push_back(engine.modelManager.addModel(name, std::move(merged)));
+    }
+    return piecesMerged + static_cast<int>(pieces.size());
 }
 
 void TerrainCell::update() {

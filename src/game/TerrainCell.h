@@ -25,6 +25,9 @@ public:
     std::vector<std::string> entities;  // filed here and checked by update
     std::vector<std::string> incomingEven;
     std::vector<std::string> incomingOdd;
+    // A leaf's fixed scenery, merged into one model per way of drawing and
+    // queued in place of its pieces; each is culled by its own bounds.
+    std::vector<Model*> scenery;
 
     void setIndex(int tileIndex);
     // The model manager's model of that name becomes the cell's tile.
@@ -32,8 +35,16 @@ public:
     // A leaf's box is its tile's; an inner node's grows from the all-zero
     // box over its children's, so it always reaches the world origin.
     void computeBounds();
-    // Visible leaves queue their tile and ask their entities to render.
+    // Visible leaves queue their tile and their scenery models in view and
+    // ask their entities to render.
     void render();
+    // Every leaf below merges the fixed scenery filed in it (see
+    // BaseEntity::isFixedScenery; transparent models stay apart) into
+    // scenery models of the model manager and drops the pieces' names from
+    // its lists, so that they are drawn, from the next frame on, by a few
+    // draw calls instead of one per piece and part. Their entities stay
+    // registered, with their physics. Returns the number of pieces merged.
+    int mergeScenery();
     // Visible leaves take over the names filed in the other parity and
     // re-file the entities that have left their box.
     void update();

@@ -3,14 +3,18 @@
 #include <GL/glew.h>  // GL state queries
 
 #include <cstdint>  // pixel bytes
+#include <cstdlib>  // std::abs
+#include <memory>   // the merged model
 #include <string>   // names
 #include <vector>   // pixels and geometry
 
 #include "GlTestContext.h"           // the shared window
 #include "TempDataDir.h"             // a data folder with models and textures
 #include "TestImages.h"              // texture files
+#include "TestModels.h"              // a box
 #include "engine/BinaryModelFile.h"  // model files
 #include "engine/Engine.h"           // the renderer and the resource managers
+#include "engine/ModelMerger.h"      // pieces merged into one model
 
 namespace {
 
@@ -304,4 +308,84 @@ TEST_F(RenderQueueTest, PartsWithoutAPlaceInTheSharedBuffersAreSkipped) {
     engine.renderer.setRenderMode(1);
     drawQueue(0);
     EXPECT_NE(pixelAt(128, 128), (std::vector<uint8_t>{0, 0, 0}));
+}
+
+// Pieces merged into one model draw the picture the pieces drew one by one,
+// lit by their normals, in every render mode, with and without display
+// lists, and with one draw call per texture instead of one per piece and
+// part.
+TEST_F(RenderQueueTest, MergedPiecesDrawWhatThePiecesDrewWithOneCallPerTexture) {
+    dir.writeFile("data/shaders/merged_lit.shader",
+                  "[VERTEX]\n"
+                  "varying vec3 normal;\n"
+                  "void main() {\n"
+                  "normal = gl_NormalMatrix * gl_Normal;\n"
+                  "gl_TexCoord[0] = gl_MultiTexCoord0;\n"
+                  "gl_Position = ftransform();\n"
+                  "}\n"
+                  "[FRAGMENT]\n"
+                  "uniform sampler2D diffuseMap;\n"
+                  "varying vec3 normal;\n"
+                  "void main() {\n"
+                  "float light = 0.2 + 0.8 * max(dot(normalize(normal), vec3(0.36, 0.48, 0.8)), 0.0);\n"
+                  "gl_FragColor = vec4(texture2D(diffuseMap, gl_TexCoord[0].st).rgb * light, 1.0);\n"
+                  "}\n");
+    const std::vector<uint8_t> checker = {255, 0, 0, 0, 255, 0, 255, 255, 0, 90, 160, 255};
+    dir.writeFile("data/textures/merged_checker.ppm", ppmImage(2, 2, checker));
+    writeTexture("merged_plain.ppm", 200, 120, 0);
+    GeometryBuffer boxSides = boxPart(0.4f, 0.4f, 0.4f);
+    boxSides.textureName = "merged_checker.ppm";
+    Model* box = loadModel("merged_box.qtz", {boxSides});
+    Model* sign = loadModel("merged_sign.qtz", {quad(-0.5f, 0.5f, "merged_plain.ppm"),
+                                                 quad(0.0f, 0.5f, "merged_checker.ppm")});
+    const auto placed = [](float x, float z, float turnY, float turnX, float scale) {
+        Matrix moved, turnedY, turnedX, scaled;
+        moved.setTranslation(x, 0, z);
+        turnedY.setRotationY(turnY);
+        turnedX.setRotationX(turnX);
+        scaled.setScale(scale, scale, scale);
+        return moved.multiply(turnedY).multiply(turnedX).multiply(scaled);
+    };
+    const std::vector<ModelMerger::Piece> pieces = {
+        {box, placed(-1.2f, -5, 30, 20, 1)},    {box, placed(0, -6, 45, -35, 1.5f)},
+        {sign, placed(0.2f, -4, -25, 10, 1)},   {box, placed(1.3f, -5.5f, 70, 50, 0.8f)},
+        {sign, placed(-0.8f, -7, 40, -20, 1.4f)},
+    };
+    for (const ModelMerger::Piece& piece : pieces) {
+        piece.model->shaderName = "merged_lit.shader";
+    }
+    std::vector<std::unique_ptr<Model>> merged = ModelMerger::merge(pieces);
+    ASSERT_EQ(merged.size(), 1u);
+    Model* scenery = engine.modelManager.addModel("merged_scenery", std::move(merged[0]));
+    engine.modelManager.buildVbo();
+    ASSERT_EQ(scenery->buffers.size(), 2u) << "one part per texture";
+
+    for (int mode : {0, 1, 2}) {
+        for (bool lists : {false, true}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + (lists ? " with lists" : ""));
+            engine.renderer.setRenderMode(mode);
+            lists ? engine.renderer.enableDisplayLists() : engine.renderer.disableDisplayLists();
+            engine.renderer.clearQueue();
+            for (const ModelMerger::Piece& piece : pieces) {
+                engine.renderer.addInstance(piece.model, piece.placement, 5);
+            }
+            const std::vector<uint8_t> onebyone = drawQueue(0);
+            EXPECT_EQ(engine.renderer.getDrawCalls(), 7);
+            engine.renderer.clearQueue();
+            engine.renderer.addInstance(scenery, Matrix(), 5);
+            const std::vector<uint8_t> together = drawQueue(0);
+            EXPECT_EQ(engine.renderer.getDrawCalls(), 2);
+            // Not blank: most of the window's middle is covered.
+            int covered = 0;
+            int differing = 0;
+            for (size_t i = 0; i < together.size(); i += 4) {
+                covered += together[i] + together[i + 1] + together[i + 2] > 0;
+                for (size_t c = i; c < i + 3; ++c) {
+                    differing += std::abs(together[c] - onebyone[c]) > 1;
+                }
+            }
+            EXPECT_GT(covered, 5000);
+            EXPECT_EQ(differing, 0);
+        }
+    }
 }

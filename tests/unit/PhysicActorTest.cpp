@@ -3,6 +3,7 @@
 #include <cmath>   // std::exp
 #include <memory>  // owned handles
 
+#include "engine/Model.h"         // a ground mesh
 #include "engine/PhysicEngine.h"  // factories
 #include "engine/PhysicActor.h"   // the handle under test
 
@@ -134,6 +135,30 @@ TEST(PhysicFlagTest, TheKinematicFlagIsRaisedOnlyWhileItIsDown) {
     EXPECT_EQ(counter.raises, 1);
     PhysicActor::raiseKinematicFlagOnce(counter);
     EXPECT_EQ(counter.raises, 1);
+}
+
+// Made kinematic while the game's start-up step is still in flight, as the
+// entities' actors are, an actor counts as left alone by the simulation at
+// once, although the scene lowers its body only when the step is collected.
+TEST_F(PhysicActorTest, OnlyDynamicBodiesNotMadeKinematicMoveWithTheSimulation) {
+    Model ground;
+    GeometryBuffer part;
+    part.vertices = {-5, 0, -5, 5, 0, -5, 5, 0, 5};
+    part.vertexCount = 3;
+    part.indices = {0, 2, 1};
+    part.triangleCount = 1;
+    ground.buffers.push_back(part);
+    std::unique_ptr<PhysicActor> floor(physics.createTriangleMeshActor(&ground, Matrix(), Matrix()));
+    EXPECT_FALSE(floor->movesWithSimulation());
+    EXPECT_TRUE(ball->movesWithSimulation());
+    physics.startStep();
+    ball->makeKinematic();
+    EXPECT_TRUE(ball->getActor()->isDynamic()) << "the scene applies the flag later";
+    EXPECT_FALSE(ball->movesWithSimulation());
+    physics.finishStep();
+    EXPECT_FALSE(ball->getActor()->isDynamic());
+    EXPECT_FALSE(ball->movesWithSimulation());
+    EXPECT_FALSE(PhysicActor(nullptr).movesWithSimulation());
 }
 
 TEST_F(PhysicActorTest, MakeKinematicRaisesTheFlagOnce) {

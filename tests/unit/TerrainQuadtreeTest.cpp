@@ -3,10 +3,12 @@
 #include <string>  // names
 #include <vector>  // name lists
 
+#include "TestModels.h"                // a second model
 #include "TestWorld.h"                 // a small flat world
 #include "engine/Engine.h"             // models, frustum, timer, queue
 #include "game/Game.h"                 // terrain, entities, player
 #include "game/entities/BaseEntity.h"  // filed entities
+#include "game/entities/NPCEntity.h"   // an entity that moves
 
 namespace {
 
@@ -24,11 +26,13 @@ protected:
         engine.renderer.clearQueue();
     }
 
-    // A registered box entity without physics standing at (x, z).
-    BaseEntity* place(const std::string& name, float x, float z) {
-        BaseEntity* entity = new BaseEntity();
+    // A registered entity (a box without physics unless told) standing
+    // at (x, z).
+    BaseEntity* place(const std::string& name, float x, float z,
+                      BaseEntity* entity = new BaseEntity(),
+                      const std::string& modelName = "box.qtz") {
         entity->setName(name);
-        entity->setModel("box.qtz");
+        entity->setModel(modelName);
         moveTo(entity, x, z);
         game.entityManager.entities[name] = entity;
         game.terrain.addEntity(name, x, z);
@@ -218,4 +222,48 @@ TEST_F(TerrainQuadtreeTest, CulledCellsDrawAndRefileNothingBelowThem) {
     EXPECT_EQ(engine.renderer.modelQueue[TestWorld::leaf(0, 0).model].instances.size(), 1u);
     EXPECT_LT(engine.renderer.getInstanceCount(), 256);
     EXPECT_EQ(TestWorld::leaf(0, 0).entities, std::vector<std::string>{"near"});
+}
+
+// Scenery that never moves is drawn through its leaf's merged model, which
+// is queued only while its own bounds are in view; what moves or is
+// transparent stays filed and drawn one by one.
+TEST_F(TerrainQuadtreeTest, FixedSceneryIsMergedPerLeafAndCulledByItsOwnBounds) {
+    world.dir.writeFile("data/models/pane.qtz", boxModelFile(0.5f, 0.5f, 0.05f));
+    place("first", 21, -41);
+    place("second", 22.5f, -42.5f);
+    place("walker", 21.5f, -41.5f, new NPCEntity());
+    place("pane", 22, -41, new BaseEntity(), "pane.qtz")->getModel()->transparent = true;
+    place("elsewhere", 2, -2);
+    game.terrain.mergeScenery();
+
+    TerrainCell& leaf = TestWorld::leaf(5, 10);
+    ASSERT_EQ(leaf.scenery.size(), 1u);
+    EXPECT_EQ(leaf.scenery[0]->buffers[0].vertexCount, 2 * boxPart(0.5f, 0.5f, 0.5f).vertexCount);
+    EXPECT_EQ(TestWorld::leavesHolding("first"), std::vector<std::string>{});
+    EXPECT_EQ(TestWorld::leavesHolding("walker"), std::vector<std::string>{"5,10"});
+    EXPECT_EQ(TestWorld::leavesHolding("pane"), std::vector<std::string>{"5,10"});
+    EXPECT_EQ(TestWorld::leaf(0, 0).scenery.size(), 1u);
+    EXPECT_NE(game.entityManager.getEntity("first"), nullptr) << "the entity stays registered";
+
+    const auto queuedWith = [&leaf](const Vector3& eye, const Vector3& lookAt) {
+        engine.renderer.clearQueue();
+        engine.frustum.setCamera(eye, lookAt, Vector3(0, 1, 0));
+        leaf.render();
+        return engine.renderer.modelQueue[leaf.scenery[0]].instances.size();
+    };
+    engine.frustum.enableCulling();
+    engine.frustum.setPerspective(45.0f, 1.0f, 0.1f, 100.0f);
+    const Vector3 eye(22, 5, -30);
+    EXPECT_EQ(queuedWith(eye, Vector3(22, 2, -42)), 1u) << "looking at the pieces";
+    EXPECT_EQ(engine.renderer.modelQueue[leaf.model].instances.size(), 1u);
+    EXPECT_EQ(engine.renderer.modelQueue[leaf.scenery[0]].instances[0].getTranslation().length(),
+              0.0f)
+        << "placed in the world already";
+    EXPECT_EQ(engine.renderer.getInstanceCount(), 4) << "tile, scenery, walker, pane";
+    // Turned away: the leaf, with its margin, is still in view, the pieces
+    // are not.
+    EXPECT_EQ(queuedWith(eye, Vector3(22, 5, 0)), 0u);
+    EXPECT_EQ(engine.renderer.modelQueue[leaf.model].instances.size(), 1u);
+    engine.frustum.disableCulling();
+    EXPECT_EQ(queuedWith(eye, Vector3(22, 5, 0)), 1u) << "culling off";
 }

@@ -1,7 +1,8 @@
 #include "game/entities/BaseEntity.h"
 
-#include <cfloat>  // FLT_MAX
-#include <vector>  // the columns of a line
+#include <cfloat>    // FLT_MAX
+#include <typeinfo>  // scenery is of this class and no other
+#include <vector>    // the columns of a line
 
 #include "engine/Engine.h"      // models, textures, sounds, physics, frustum, queue
 #include "engine/SourceLine.h"  // the data line a bad number stands in
@@ -177,6 +178,13 @@ Sound* BaseEntity::getSound() {
 
 void BaseEntity::setSound(std::string soundName) {
     sound = engine.soundManager.getSound(soundName);
+}
+
+bool BaseEntity::isFixedScenery() {
+    if (typeid(*this) != typeid(BaseEntity) || model == nullptr) {
+        return false;
+    }
+    return actor == nullptr || !actor->movesWithSimulation();
 }
 
 std::string BaseEntity::getSoundMode() {

@@ -76,6 +76,11 @@ public:
     virtual void setMessageImage(std::string textureName);
     virtual std::string getMessageImage();
 
+    // Scenery that nothing ever moves: a BaseEntity itself (every other
+    // class moves, turns or hides its model) with a model and without a
+    // body that the simulation moves.
+    bool isFixedScenery();
+
     Sound* getSound();
     // The sound of that name, loaded on its first request.
     void setSound(std::string soundName);
