@@ -2,7 +2,7 @@
 // ball is put at rest at a place, the camera turned, and every frame (update,
 // all passes, the buffer swap) is timed until the GL has finished it, with
 // the processor time the whole process (Mesa's drawing threads included)
-// took for it. The game's own timing report, which finishes each stage
+// and its main thread alone took for it. The game's own timing report, which finishes each stage
 // before it reads the clock, gives the split between the passes and the
 // render queue's draw calls in each.
 //
@@ -19,7 +19,7 @@
 #include <GL/glew.h>      // glFinish; must precede the other GL headers
 #include <GL/freeglut.h>  // glutInit
 
-#include <sys/resource.h>  // processor time of all threads
+#include <sys/resource.h>  // processor time of all threads and of the main one
 #include <unistd.h>        // getpid
 
 #include <algorithm>   // std::sort
@@ -61,9 +61,12 @@ const View kViews[] = {
 
 const int kSettleFrames = 40;
 
-double processorSeconds() {
+// Of the whole process (RUSAGE_SELF) or of the calling thread alone
+// (RUSAGE_THREAD): the game's own code and the GL driver's share of each
+// draw call run on the main thread, Mesa's rasterising on threads of its own.
+double processorSeconds(int who) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
@@ -182,7 +185,8 @@ void timeView(const View& view, int frames, size_t& logLines) {
     }
     stagesSince(0, logLines);
     std::vector<double> wall;
-    const double cpuBefore = processorSeconds();
+    const double cpuBefore = processorSeconds(RUSAGE_SELF);
+    const double mainBefore = processorSeconds(RUSAGE_THREAD);
     for (int k = 0; k < frames; ++k) {
         if (view.dayShare >= 0.0f) {
             game.lighting.dayTime = game.lighting.dayLength * view.dayShare;
@@ -193,7 +197,8 @@ void timeView(const View& view, int frames, size_t& logLines) {
                                                                  begin)
                            .count());
     }
-    const double cpu = 1000.0 * (processorSeconds() - cpuBefore) / frames;
+    const double cpu = 1000.0 * (processorSeconds(RUSAGE_SELF) - cpuBefore) / frames;
+    const double mainThread = 1000.0 * (processorSeconds(RUSAGE_THREAD) - mainBefore) / frames;
     if (const char* folder = std::getenv("FRAME_TIMES_IMAGES")) {
         writeImage(std::string(folder) + "/" + view.name + ".ppm");
     }
@@ -203,8 +208,9 @@ void timeView(const View& view, int frames, size_t& logLines) {
     const auto at = [&sorted](double share) {
         return sorted[static_cast<size_t>(share * static_cast<double>(sorted.size() - 1))];
     };
-    std::printf("%-7s median %6.2f  p90 %6.2f  worst %6.2f  cpu %7.2f ms/frame  instances %4d",
-                view.name, at(0.5), at(0.9), sorted.back(), cpu,
+    std::printf("%-7s median %6.2f  p90 %6.2f  worst %6.2f  cpu %7.2f (main thread %6.2f) "
+                "ms/frame  instances %4d",
+                view.name, at(0.5), at(0.9), sorted.back(), cpu, mainThread,
                 engine.renderer.getInstanceCount());
     if (stages.reports > 0) {
         std::printf("  | shadow %.2f collect %.2f reflect %.2f refract %.2f final %.2f (%d)",
