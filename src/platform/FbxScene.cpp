@@ -1,5 +1,6 @@
 #include "platform/FbxScene.h"
 
+#include <cctype>   // std::tolower
 #include <map>      // meshes read, by geometry
 #include <utility>  // std::move
 
@@ -37,14 +38,32 @@ const FbxRecord* findFirstTexture(const FbxObjectGraph& graph, const std::string
     return nullptr;
 }
 
-// The texture that gives a material its diffuse colour, directly or as the
-// first texture of a layered one; null for none. Maps of other properties
-// (normals, specular, the base colour of physically based materials) are
-// not diffuse textures.
-const FbxRecord* findDiffuseTexture(const FbxObjectGraph& graph, const std::string& material) {
+// Whether a material property names the base colour of a physically based
+// material, in any of the spellings tools use after the last "|":
+// "3dsMax|main|baseColorMap", "3dsMax|Parameters|base_color_map",
+// "Maya|baseColor", "Base Color".
+bool namesBaseColour(const std::string& property) {
+    std::string name;
+    for (size_t i = property.rfind('|') + 1; i < property.size(); ++i) {
+        const char c = property[i];
+        if (c != ' ' && c != '_') {
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return name == "basecolor" || name == "basecolormap";
+}
+
+bool namesDiffuseColour(const std::string& property) {
+    return property == "DiffuseColor";
+}
+
+// The texture connected to a property of a material that the test picks,
+// directly or as the first texture of a layered one; null for none.
+const FbxRecord* findPropertyTexture(const FbxObjectGraph& graph, const std::string& material,
+                                     bool (*picks)(const std::string& property)) {
     for (const FbxLink& link : graph.linksTo(material)) {
         const FbxRecord* object = graph.find(link.source);
-        if (object == nullptr || link.property != "DiffuseColor") {
+        if (object == nullptr || !picks(link.property)) {
             continue;
         }
         if (object->name == "Texture") {
@@ -57,27 +76,38 @@ const FbxRecord* findDiffuseTexture(const FbxObjectGraph& graph, const std::stri
     return nullptr;
 }
 
-// A model's texture: the first texture connected to the model itself, when
-// the model's textures may hang there (layer 0's texture element in FBX 6,
-// always in FBX 7), else the diffuse texture of its first material that has
-// one.
-std::string findTextureFileName(const FbxObjectGraph& graph, const std::string& model,
-                                bool texturesOnModel) {
-    if (texturesOnModel) {
-        if (const FbxRecord* texture = findFirstTexture(graph, model)) {
-            return textureFileName(*texture);
-        }
-    }
+// The texture of the first of a model's materials that has one on a
+// property the test picks; null for none.
+const FbxRecord* findMaterialTexture(const FbxObjectGraph& graph, const std::string& model,
+                                     bool (*picks)(const std::string& property)) {
     for (const FbxLink& link : graph.linksTo(model)) {
         const FbxRecord* object = graph.find(link.source);
         if (object == nullptr || object->name != "Material") {
             continue;
         }
-        if (const FbxRecord* texture = findDiffuseTexture(graph, link.source)) {
-            return textureFileName(*texture);
+        if (const FbxRecord* texture = findPropertyTexture(graph, link.source, picks)) {
+            return texture;
         }
     }
-    return std::string();
+    return nullptr;
+}
+
+// A model's colour texture: the one that gives one of its materials its
+// diffuse colour; else, for physically based materials, the one that gives
+// the base colour; else layer 0's, the first texture connected to the model
+// itself, where the model's textures may hang (layer 0's texture element
+// in FBX 6, always in FBX 7). Maps of other properties (normals, specular)
+// are no colour textures.
+std::string findTextureFileName(const FbxObjectGraph& graph, const std::string& model,
+                                bool texturesOnModel) {
+    const FbxRecord* texture = findMaterialTexture(graph, model, namesDiffuseColour);
+    if (texture == nullptr) {
+        texture = findMaterialTexture(graph, model, namesBaseColour);
+    }
+    if (texture == nullptr && texturesOnModel) {
+        texture = findFirstTexture(graph, model);
+    }
+    return texture != nullptr ? textureFileName(*texture) : std::string();
 }
 
 // FBX 6 keeps the attribute in the model: its class ("Mesh", "Null",

@@ -15,7 +15,7 @@ namespace platform {
 // the mesh with its texture's file name. Reads binary files (versions 6.1
 // to 7.x, little- or big-endian, with zlib-compressed arrays) and ASCII
 // files (6.1 and 7.x). Applies no node transform and reads no animation,
-// skinning or material beyond the diffuse texture's file name.
+// skinning or material beyond the file name of the colour texture.
 class FbxScene {
 public:
     // Reads a file. False, with the reason in getError(), when the file

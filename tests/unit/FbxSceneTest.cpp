@@ -465,11 +465,14 @@ TEST(FbxSceneTest, WithoutLayerZeroAMeshHasNoNormalsOrTextureCoordinates) {
     }
 }
 
-// FBX 7 hangs textures on the model or on a material's properties: the
-// diffuse colour's texture counts, directly or as the first of a layered
-// texture; maps of other properties do not. A relative file name comes
+// FBX 7 hangs textures on the model or on a material's properties. The
+// colour texture is the one that gives a material its diffuse colour;
+// else, for physically based materials, the one that gives the base
+// colour, however the tool spells it after the last "|"; else layer 0's,
+// connected to the model itself. A layered texture gives its first one;
+// maps of other properties count for nothing. A relative file name comes
 // before the absolute one.
-TEST(FbxSceneTest, Fbx7TextureOnTheModelOrTheMaterialsDiffuseColour) {
+TEST(FbxSceneTest, Fbx7ColourTextureByDiffuseThenBaseColourThenTheModel) {
     const FbxEncoding& encoding = fbxEncodings()[2];
     ASSERT_EQ(encoding.version, 7400);
     // The writer numbers the cube's model 1000, material 1002, texture 1003.
@@ -485,6 +488,7 @@ TEST(FbxSceneTest, Fbx7TextureOnTheModelOrTheMaterialsDiffuseColour) {
         objects.push_back(texture(3001, "C:\\art\\maps\\wall.png", "maps\\wall.png"));
         objects.push_back(
             FbxRecord::make("LayeredTexture", {id(3002), text("LayeredTexture::l"), text("")}));
+        objects.push_back(FbxRecord::make("Material", {id(3003), text("Material::pbr"), text("")}));
         std::vector<FbxRecord>& connections = document.findRecord("Connections")->children;
         connections.resize(2);  // model to root, geometry to model
         connections.insert(connections.end(), links.begin(), links.end());
@@ -496,19 +500,56 @@ TEST(FbxSceneTest, Fbx7TextureOnTheModelOrTheMaterialsDiffuseColour) {
                    : FbxRecord::make("C", {text("OP"), id(from), id(to), text(property)});
     };
     const FbxRecord materialOnModel = link(1002, 1000);
-    EXPECT_EQ(withLinks({link(1003, 1000)}), "maps/wood/crate.png");
-    EXPECT_EQ(withLinks({materialOnModel, link(1003, 1000)}), "maps/wood/crate.png");
-    EXPECT_EQ(withLinks({materialOnModel, link(3000, 1002, "NormalMap"),
-                         link(1003, 1002, "DiffuseColor")}),
-              "maps/wood/crate.png");
-    EXPECT_EQ(withLinks({materialOnModel, link(3000, 1002, "NormalMap")}), "");
-    EXPECT_EQ(withLinks({materialOnModel, link(3000, 1002, "Maya|baseColor")}), "");
-    EXPECT_EQ(withLinks({materialOnModel}), "");
-    EXPECT_EQ(withLinks({materialOnModel, link(3000, 1002, "DiffuseColor")}), "relative\\bump.png");
-    EXPECT_EQ(withLinks({materialOnModel, link(3001, 1002, "DiffuseColor")}), "maps\\wall.png");
-    EXPECT_EQ(withLinks({materialOnModel, link(3002, 1002, "DiffuseColor"), link(3001, 3002),
-                         link(1003, 3002)}),
-              "maps\\wall.png");
+    const FbxRecord pbrMaterialOnModel = link(3003, 1000);
+    const std::string crate = "maps/wood/crate.png";
+    const std::string bump = "relative\\bump.png";
+    const std::string wall = "maps\\wall.png";
+    const struct {
+        const char* name;
+        std::vector<FbxRecord> links;
+        std::string texture;
+    } cases[] = {
+        {"on the model", {link(1003, 1000)}, crate},
+        {"on the model, a material without", {materialOnModel, link(1003, 1000)}, crate},
+        {"diffuse among other maps",
+         {materialOnModel, link(3000, 1002, "NormalMap"), link(1003, 1002, "DiffuseColor")},
+         crate},
+        {"a normal map alone", {materialOnModel, link(3000, 1002, "NormalMap")}, ""},
+        {"no texture", {materialOnModel}, ""},
+        {"diffuse, relative name", {materialOnModel, link(3000, 1002, "DiffuseColor")}, bump},
+        {"diffuse, Windows paths", {materialOnModel, link(3001, 1002, "DiffuseColor")}, wall},
+        {"diffuse, layered",
+         {materialOnModel, link(3002, 1002, "DiffuseColor"), link(3001, 3002), link(1003, 3002)},
+         wall},
+        {"diffuse before the model's",
+         {materialOnModel, link(1003, 1000), link(3001, 1002, "DiffuseColor")},
+         wall},
+        {"Maya|baseColor", {materialOnModel, link(3000, 1002, "Maya|baseColor")}, bump},
+        {"3dsMax|main|baseColorMap",
+         {materialOnModel, link(3000, 1002, "3dsMax|main|baseColorMap")},
+         bump},
+        {"3dsMax|Parameters|base_color_map",
+         {materialOnModel, link(3000, 1002, "3dsMax|Parameters|base_color_map")},
+         bump},
+        {"Base Color Map", {materialOnModel, link(3000, 1002, "Base Color Map")}, bump},
+        {"base_color, layered",
+         {materialOnModel, link(3002, 1002, "base_color"), link(3001, 3002)},
+         wall},
+        {"not a base colour",
+         {materialOnModel, link(3000, 1002, "3dsMax|main|base_color_weight")},
+         ""},
+        {"diffuse of a later material before the base colour",
+         {pbrMaterialOnModel, materialOnModel, link(3000, 3003, "Maya|baseColor"),
+          link(3001, 1002, "DiffuseColor")},
+         wall},
+        {"base colour before the model's",
+         {materialOnModel, link(1003, 1000), link(3000, 1002, "Maya|baseColor")},
+         bump},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(withLinks(c.links), c.texture);
+    }
 }
 
 // 3ds Max and Maya wrote FBX 6.1 files whose texture gives the material its
