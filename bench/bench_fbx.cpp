@@ -18,14 +18,14 @@
 #include <fstream>     // writing the files
 #include <string>      // paths
 
-#include "FbxBenchMesh.h"           // the height field
-#include "engine/Engine.h"          // the model manager
+#include "FbxBenchMesh.h"                // the height field
+#include "engine/Engine.h"               // the model manager
 #include "engine/FbxPartBuilder.h"       // meshes into parts
 #include "engine/PolygonTriangulator.h"  // cutting polygons
 #include "fbx/FbxRecordWriter.h"         // the encodings
 #include "fbx/FbxSceneWriter.h"          // the scene
 #include "fbx/MazeOutline.h"             // large concave polygons
-#include "platform/FbxScene.h"      // the reader
+#include "platform/FbxScene.h"           // the reader
 
 namespace {
 

@@ -231,9 +231,8 @@ void FbxPartBuilder::triangulate() {
         }
         if (size == 4) {
             const int diagonal = PolygonTriangulator::splitsQuadAtCorner1(points.data()) ? 1 : 0;
-            part.indices.insert(part.indices.end(),
-                                {vertex[0], vertex[1], vertex[2 + diagonal], vertex[diagonal],
-                                 vertex[2], vertex[3]});
+            part.indices.insert(part.indices.end(), {vertex[0], vertex[1], vertex[2 + diagonal],
+                                                     vertex[diagonal], vertex[2], vertex[3]});
             continue;
         }
         triangles.clear();

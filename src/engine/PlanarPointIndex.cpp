@@ -40,8 +40,18 @@ void PlanarPointIndex::build(const std::vector<double>& u, const std::vector<dou
 // its number.
 int PlanarPointIndex::buildNode(int first, int last, int parent, const double* cell) {
     const int head = order[first];
-    Node node{orderU[head], orderV[head], orderU[head], orderV[head], cell[0], cell[1], cell[2],
-              cell[3], first, last, -1, -1, parent, 0};
+    Node node;
+    node.minU = node.maxU = orderU[head];
+    node.minV = node.maxV = orderV[head];
+    node.cellMinU = cell[0];
+    node.cellMinV = cell[1];
+    node.cellMaxU = cell[2];
+    node.cellMaxV = cell[3];
+    node.first = first;
+    node.last = last;
+    node.low = node.high = -1;
+    node.parent = parent;
+    node.activeCount = 0;
     for (int i = first + 1; i < last; ++i) {
         node.minU = std::min(node.minU, orderU[order[i]]);
         node.maxU = std::max(node.maxU, orderU[order[i]]);

@@ -173,8 +173,7 @@ bool PolygonTriangulator::isDegenerate(int corner) const {
     if (turnOf(a, corner, c) != 0.0) {
         return false;
     }
-    return (u[a] - u[corner]) * (u[c] - u[corner]) + (v[a] - v[corner]) * (v[c] - v[corner]) >=
-           0.0;
+    return (u[a] - u[corner]) * (u[c] - u[corner]) + (v[a] - v[corner]) * (v[c] - v[corner]) >= 0.0;
 }
 
 // The corner with its two neighbours in the ring forms an ear: it turns

@@ -4,7 +4,7 @@
 #include <cstddef>    // std::ptrdiff_t
 #include <limits>     // infinity and NaN
 
-#include "PolygonOutlines.h"       // polygons that are hard to cut
+#include "PolygonOutlines.h"      // polygons that are hard to cut
 #include "fbx/FbxRecordWriter.h"  // the encodings
 
 const std::vector<FbxEncoding>& fbxEncodings() {

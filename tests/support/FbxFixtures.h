@@ -49,8 +49,8 @@ FbxSceneMesh fbxSeam(const std::string& name);
 FbxSceneMesh fbxConcave(const std::string& name);
 
 // The polygons of polygonOutlinesAndALargeMaze(), in the table's order,
-// as one mesh without normals or texture coordinates; a corner an outline repeats is one control point used
-// twice.
+// as one mesh without normals or texture coordinates; a corner an outline repeats is one control
+// point used twice.
 FbxSceneMesh fbxOutlines(const std::string& name);
 
 // Three meshes: "seam" (fbxSeam) below the root, its node translated by

@@ -55,8 +55,8 @@ std::vector<Point2> inItsPlane(const Outline& outline) {
                           n[0] * e1[1] - n[1] * e1[0]};
     std::vector<Point2> corners;
     for (const Point& p : outline) {
-        corners.push_back({p.x * e1[0] + p.y * e1[1] + p.z * e1[2],
-                           p.x * e2[0] + p.y * e2[1] + p.z * e2[2]});
+        corners.push_back(
+            {p.x * e1[0] + p.y * e1[1] + p.z * e1[2], p.x * e2[0] + p.y * e2[1] + p.z * e2[2]});
     }
     return corners;
 }
@@ -179,10 +179,9 @@ Outline spiral(double turns) {
 // A square of side 10 with a square hole of side 4, the hole joined to the
 // outline's corner by a bridge walked out and back.
 Outline bridgedHole() {
-    return flat({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {3, 3}, {3, 7}, {7, 7}, {7, 3},
-                 {3, 3}});
+    return flat(
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {3, 3}, {3, 7}, {7, 7}, {7, 3}, {3, 3}});
 }
-
 
 }  // namespace
 
@@ -195,7 +194,6 @@ Outline mazeOutline(int columns, int rows, bool cornersAtEveryUnit) {
     return outline;
 }
 
-
 const std::vector<NamedOutline>& polygonOutlines() {
     static const std::vector<NamedOutline> outlines = {
         {"arrowhead", flat({{-2, 0}, {0, 1}, {2, 0}, {0, 4}})},
@@ -205,8 +203,8 @@ const std::vector<NamedOutline>& polygonOutlines() {
         {"corner on a line beside a notch", flat({{0, 0}, {2, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}})},
         {"L with its reflex corner doubled",
          flat({{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {2, 1}, {0, 1}})},
-        {"every corner doubled", flat({{0, 0}, {0, 0}, {4, 0}, {4, 0}, {4, 4}, {4, 4}, {2, 1},
-                                       {2, 1}, {0, 4}, {0, 4}})},
+        {"every corner doubled",
+         flat({{0, 0}, {0, 0}, {4, 0}, {4, 0}, {4, 4}, {4, 4}, {2, 1}, {2, 1}, {0, 4}, {0, 4}})},
         {"two squares sharing a corner",
          flat({{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}})},
         {"three squares in a row of corners",
@@ -231,8 +229,8 @@ std::vector<NamedOutline> polygonOutlinesAndALargeMaze() {
     return outlines;
 }
 
-void expectCoveredExactly(const Outline& outline, const std::vector<int>& triangles,
-                          int columns, double overTurn) {
+void expectCoveredExactly(const Outline& outline, const std::vector<int>& triangles, int columns,
+                          double overTurn) {
     ASSERT_EQ(triangles.size(), 3 * (outline.size() - 2));
     const std::vector<Point2> polygon = inItsPlane(outline);
     const double area = twiceArea(polygon);
@@ -248,4 +246,3 @@ void expectCoveredExactly(const Outline& outline, const std::vector<int>& triang
     EXPECT_NEAR(sum, area, 1e-9 * area);
     expectGridCovered(polygon, triangles, columns);
 }
-
