@@ -9,6 +9,7 @@ void FbxImportNotes::addMesh(const platform::FbxMesh& mesh, const FbxPartBuilder
     skippedPolygons += report.skippedPolygons;
     replacedNumbers += report.replacedNumbers;
     crossingPolygons += report.crossingPolygons;
+    indicesPastEnd += mesh.getIndicesPastEnd();
 }
 
 void FbxImportNotes::addRepeatedMesh() {
@@ -35,6 +36,11 @@ std::string FbxImportNotes::describe() const {
     if (replacedNumbers > 0) {
         notes.push_back(std::to_string(replacedNumbers) +
                         " numbers that are infinite or not a number read as 0");
+    }
+    if (indicesPastEnd > 0) {
+        notes.push_back(std::to_string(indicesPastEnd) +
+                        " indices of normals or texture coordinates past the end of their arrays "
+                        "take the last element");
     }
     if (crossingPolygons > 0) {
         notes.push_back(std::to_string(crossingPolygons) +

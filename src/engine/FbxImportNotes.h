@@ -9,10 +9,11 @@
 #include "platform/FbxMesh.h"       // the meshes noted
 
 // What one FBX model's file lacked or held that its parts do not show as
-// the file meant it: elements read as absent, meshes without geometry,
-// polygons passed over, numbers read as 0, polygons that cross themselves,
-// meshes that repeat an earlier one, a model without any mesh. Gathered
-// while the model's parts are built, for the one log line of the model.
+// the file meant it: elements read as absent, records not known, meshes
+// without geometry, polygons passed over, numbers read as 0, indices past
+// the end of their arrays, polygons that cross themselves, meshes that
+// repeat an earlier one, a model without any mesh. Gathered while the
+// model's parts are built, for the one log line of the model.
 class FbxImportNotes {
 public:
     // What the scene lacked beside its meshes (FbxScene::getNotes).
@@ -35,6 +36,7 @@ private:
     int skippedPolygons = 0;
     int64_t replacedNumbers = 0;
     int crossingPolygons = 0;
+    int64_t indicesPastEnd = 0;
     int repeatedMeshes = 0;
     bool noMesh = false;
 };

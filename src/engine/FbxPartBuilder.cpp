@@ -132,11 +132,9 @@ void FbxPartBuilder::fillVertices() {
     part.texCoords.resize(2 * vertexCorners.size());
     for (size_t v = 0; v < vertexCorners.size(); ++v) {
         const int corner = static_cast<int>(vertexCorners[v]);
-        const int controlPoint = mesh.getCornerControlPoint(corner);
-        const int uvIndex = mesh.getCornerUvIndex(corner);
-        const platform::FbxVector2 uv =
-            uvIndex >= 0 ? mesh.getTextureUv(uvIndex) : mesh.getControlPointTextureUv(controlPoint);
-        storeVector3(mesh.getControlPoint(controlPoint), &part.vertices[3 * v], replaced);
+        const platform::FbxVector2 uv = mesh.getTextureUv(mesh.getCornerUvIndex(corner));
+        storeVector3(mesh.getControlPoint(mesh.getCornerControlPoint(corner)),
+                     &part.vertices[3 * v], replaced);
         storeVector3(mesh.getCornerNormal(corner), &part.normals[3 * v], replaced);
         part.texCoords[2 * v] = partValue(uv.u, replaced);
         part.texCoords[2 * v + 1] = partValue(uv.v, replaced);

@@ -12,11 +12,11 @@
 // of a control point becomes one vertex; vertices are numbered by control
 // point, and within one control point by the first use of each pair in
 // corner order, so a control point no polygon uses gives no vertex. Each
-// polygon of n corners gives n - 2 triangles in the file's winding (see
-// PolygonTriangulator); a triangle is its corners 0, 1 and 2. Positions are
-// taken by control point, texture coordinates by their index and normals
-// by their own mapping; a number that is no finite float reads as 0. No GL,
-// no logging: the model manager does both.
+// polygon of n corners gives n - 2 triangles in the file's winding that
+// cover it (see PolygonTriangulator). Positions are taken by control
+// point, texture coordinates and normals by their own mapping; a number
+// that is no finite float reads as 0. No GL, no logging: the model manager
+// does both.
 class FbxPartBuilder {
 public:
     // What a build passed over or changed.

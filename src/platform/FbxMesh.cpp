@@ -1,9 +1,9 @@
 #include "platform/FbxMesh.h"
 
-#include <algorithm>  // std::upper_bound
-#include <climits>    // INT_MAX
-#include <numeric>    // std::iota
-#include <utility>    // std::move
+#include <algorithm>         // std::min, std::max, std::upper_bound
+#include <climits>           // INT_MAX
+#include <initializer_list>  // lists of known names
+#include <utility>           // std::move
 
 namespace platform {
 namespace {
@@ -13,8 +13,20 @@ const std::string& textOf(const FbxRecord* record) {
     return record != nullptr ? record->getText(0) : empty;
 }
 
+// A name in quotes for a note, its bytes outside printable ASCII as \xNN:
+// a damaged name may hold any byte.
 std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    static const char digits[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out += c;
+        } else {
+            out += {'\\', 'x', digits[byte >> 4], digits[byte & 15]};
+        }
+    }
+    return out + "\"";
 }
 
 void takeNumbers(FbxRecord& record, std::vector<double>& values) {
@@ -49,10 +61,37 @@ bool takeArray(FbxRecord& record, size_t perEntry, std::vector<T>& values, std::
     return true;
 }
 
-// Replaces every index that names none of count entries by -1.
-void markUnusable(std::vector<int32_t>& indices, int64_t count) {
+// Replaces every index that names none of count elements by the last
+// one; returns how many it replaced.
+int64_t clampToLast(std::vector<int32_t>& indices, int count) {
+    int64_t replaced = 0;
     for (int32_t& index : indices) {
-        index = index >= 0 && index < count ? index : -1;
+        if (index < 0 || index >= count) {
+            index = count - 1;
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
+bool isOneOf(const std::string& name, std::initializer_list<const char*> names) {
+    for (const char* known : names) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Notes every record of a record that the reader does not know: a damaged
+// name would otherwise drop what it names without a word.
+void noteUnknownRecords(const FbxRecord& record, std::initializer_list<const char*> known,
+                        const std::string& holder, std::vector<std::string>& notes) {
+    for (const FbxRecord& child : record.children) {
+        if (!isOneOf(child.name, known)) {
+            notes.push_back(holder + " holds " + quoted(child.name) +
+                            ", which the reader does not know, passed over");
+        }
     }
 }
 
@@ -63,6 +102,19 @@ const FbxRecord* findLayerZero(const FbxRecord& geometry) {
         }
     }
     return nullptr;
+}
+
+void noteUnknownLayerRecords(const FbxRecord& geometry, std::vector<std::string>& notes) {
+    const FbxRecord* layer = findLayerZero(geometry);
+    if (layer == nullptr) {
+        return;
+    }
+    noteUnknownRecords(*layer, {"Version", "LayerElement"}, "layer 0", notes);
+    for (const FbxRecord& entry : layer->children) {
+        if (entry.name == "LayerElement") {
+            noteUnknownRecords(entry, {"Type", "TypedIndex"}, "layer 0", notes);
+        }
+    }
 }
 
 int64_t typedIndexOf(const FbxRecord& entry) {
@@ -125,21 +177,8 @@ FbxRecord* geometryArray(FbxRecord& geometry, const char* name, std::vector<std:
     return array;
 }
 
-bool isMappedByControlPoint(const std::string& mapping) {
-    return mapping == "ByVertice" || mapping == "ByVertex" || mapping == "ByControlPoint";
-}
-
-// "Index" is the old name of "IndexToDirect".
-bool isIndexToDirect(const std::string& reference) {
-    return reference == "IndexToDirect" || reference == "Index";
-}
-
-bool isIndexed(const FbxRecord& element) {
-    return isIndexToDirect(textOf(element.findChild("ReferenceInformationType")));
-}
-
-const std::string& mappingOf(const FbxRecord& element) {
-    return textOf(element.findChild("MappingInformationType"));
+const std::string& textOfChild(const FbxRecord& element, const char* name) {
+    return textOf(element.findChild(name));
 }
 
 }  // namespace
@@ -149,6 +188,7 @@ FbxMesh::FbxMesh() : geometry(std::make_shared<Geometry>()) {}
 bool FbxMesh::fromGeometry(FbxRecord& record, FbxMesh& mesh, std::string& error) {
     auto geometry = std::make_shared<Geometry>();
     std::vector<std::string>& notes = geometry->notes;
+    noteUnknownLayerRecords(record, notes);
     FbxRecord* uvElement = findLayerElement(record, "LayerElementUV", notes);
     FbxRecord* normalElement = findLayerElement(record, "LayerElementNormal", notes);
     FbxRecord* textureElement = findLayerElement(record, "LayerElementTexture", notes);
@@ -159,8 +199,11 @@ bool FbxMesh::fromGeometry(FbxRecord& record, FbxMesh& mesh, std::string& error)
     }
     FbxRecord* polygons = geometryArray(record, "PolygonVertexIndex", notes);
     if ((polygons != nullptr && !readPolygons(*polygons, *geometry, error)) ||
-        (uvElement != nullptr && !readTextureCoordinates(*uvElement, *geometry, error)) ||
-        (normalElement != nullptr && !readNormals(*normalElement, *geometry, error))) {
+        (uvElement != nullptr && !readElement(*uvElement, "UV", "UVIndex", 2, *geometry,
+                                              geometry->uvs, geometry->uvMapping, error)) ||
+        (normalElement != nullptr &&
+         !readElement(*normalElement, "Normals", "NormalsIndex", 3, *geometry, geometry->normals,
+                      geometry->normalMapping, error))) {
         return false;
     }
     geometry->textureElement = textureElement != nullptr;
@@ -194,67 +237,76 @@ bool FbxMesh::readPolygons(FbxRecord& array, Geometry& geometry, std::string& er
     return true;
 }
 
-// Texture-coordinate indices are kept per corner when mapped by polygon
-// vertex with index-to-direct reference, per control point when mapped by
-// control point; other mappings leave every corner without an index.
-bool FbxMesh::readTextureCoordinates(FbxRecord& element, Geometry& geometry, std::string& error) {
-    const std::string& mapping = mappingOf(element);
-    const bool byCorner = mapping == "ByPolygonVertex";
-    const bool indexed = isIndexed(element) && (byCorner || isMappedByControlPoint(mapping));
-    FbxRecord* uvs = elementArray(element, "UV", geometry.notes);
-    FbxRecord* uvIndex =
-        uvs != nullptr && indexed ? elementArray(element, "UVIndex", geometry.notes) : nullptr;
-    if (uvs == nullptr || (indexed && uvIndex == nullptr)) {
+// A layer element's mapping, reference, array and index array. An element
+// of a mapping it cannot have or of a reference the reader does not know
+// is read as absent, with a note; so is one without its arrays. Elements
+// without mapping information are read by control point, as the loader
+// always read normals; without reference information, directly.
+bool FbxMesh::readElement(FbxRecord& element, const char* arrayName, const char* indexName,
+                          size_t perEntry, Geometry& geometry, std::vector<double>& values,
+                          ElementMapping& mapping, std::string& error) {
+    std::vector<std::string>& notes = geometry.notes;
+    noteUnknownRecords(element,
+                       {"Version", "Name", "MappingInformationType", "ReferenceInformationType",
+                        arrayName, indexName, "NormalsW"},
+                       quoted(element.name), notes);
+    const std::string& mappingName = textOfChild(element, "MappingInformationType");
+    const Mapping kind =
+        mappingName.empty() || isOneOf(mappingName, {"ByVertice", "ByVertex", "ByControlPoint"})
+            ? Mapping::ControlPoint
+        : mappingName == "ByPolygonVertex" ? Mapping::Corner
+        : mappingName == "ByPolygon"       ? Mapping::Polygon
+        : mappingName == "AllSame"         ? Mapping::All
+                                           : Mapping::None;
+    if (kind == Mapping::None) {
+        notes.push_back(quoted(element.name) + " is mapped " + quoted(mappingName) +
+                        ", read as absent");
         return true;
     }
-    if (!takeArray(*uvs, 2, geometry.uvs, error)) {
+    // "Index" is the old name of "IndexToDirect".
+    const std::string& reference = textOfChild(element, "ReferenceInformationType");
+    const bool indexed = isOneOf(reference, {"IndexToDirect", "Index"});
+    if (!indexed && !reference.empty() && reference != "Direct") {
+        notes.push_back(quoted(element.name) + " has the reference " + quoted(reference) +
+                        ", which the reader does not know, read as absent");
+        return true;
+    }
+    FbxRecord* array = elementArray(element, arrayName, notes);
+    FbxRecord* indexArray =
+        array != nullptr && indexed ? elementArray(element, indexName, notes) : nullptr;
+    if (array == nullptr || (indexed && indexArray == nullptr)) {
+        return true;
+    }
+    if (!takeArray(*array, perEntry, values, error) ||
+        (indexed && !takeArray(*indexArray, 1, mapping.indices, error))) {
         return false;
     }
-    std::vector<int32_t>& uvIndices =
-        byCorner ? geometry.cornerUvIndices : geometry.controlPointUvIndices;
+    mapping.mapping = kind;
+    mapping.indexed = indexed;
+    mapping.count = static_cast<int>(values.size() / perEntry);
+    const int64_t entries = mappingEntryCount(geometry, kind);
+    const int64_t given = indexed ? static_cast<int64_t>(mapping.indices.size()) : mapping.count;
+    geometry.indicesPastEnd += std::max<int64_t>(0, entries - given);
     if (indexed) {
-        if (!takeArray(*uvIndex, 1, uvIndices, error)) {
-            return false;
-        }
-        markUnusable(uvIndices, static_cast<int64_t>(geometry.uvs.size() / 2));
-    } else if (isMappedByControlPoint(mapping)) {
-        uvIndices.resize(geometry.controlPoints.size() / 3);
-        std::iota(uvIndices.begin(), uvIndices.end(), 0);
+        geometry.indicesPastEnd += clampToLast(mapping.indices, mapping.count);
     }
     return true;
 }
 
-// Normals without mapping information are read by control point, as the
-// loader always read them.
-bool FbxMesh::readNormals(FbxRecord& element, Geometry& geometry, std::string& error) {
-    const std::string& mapping = mappingOf(element);
-    const NormalMapping normalMapping = mapping.empty() || isMappedByControlPoint(mapping)
-                                            ? NormalMapping::ControlPoint
-                                        : mapping == "ByPolygonVertex" ? NormalMapping::Corner
-                                        : mapping == "ByPolygon"       ? NormalMapping::Polygon
-                                        : mapping == "AllSame"         ? NormalMapping::All
-                                                                       : NormalMapping::None;
-    if (normalMapping == NormalMapping::None) {
-        geometry.notes.push_back(quoted(element.name) + " is mapped " + quoted(mapping) +
-                                 ", read as absent");
-        return true;
+// How many entries an element of that mapping has.
+int64_t FbxMesh::mappingEntryCount(const Geometry& geometry, Mapping mapping) {
+    switch (mapping) {
+    case Mapping::ControlPoint:
+        return static_cast<int64_t>(geometry.controlPoints.size() / 3);
+    case Mapping::Corner:
+        return geometry.polygonStarts.back();
+    case Mapping::Polygon:
+        return static_cast<int64_t>(geometry.polygonStarts.size()) - 1;
+    case Mapping::All:
+        return 1;
+    default:
+        return 0;
     }
-    const bool indexed = isIndexed(element);
-    FbxRecord* normals = elementArray(element, "Normals", geometry.notes);
-    FbxRecord* normalIndex = normals != nullptr && indexed
-                                 ? elementArray(element, "NormalsIndex", geometry.notes)
-                                 : nullptr;
-    if (normals == nullptr || (indexed && normalIndex == nullptr)) {
-        return true;
-    }
-    if (!takeArray(*normals, 3, geometry.normals, error) ||
-        (indexed && !takeArray(*normalIndex, 1, geometry.normalIndices, error))) {
-        return false;
-    }
-    markUnusable(geometry.normalIndices, static_cast<int64_t>(geometry.normals.size() / 3));
-    geometry.normalsIndexed = indexed;
-    geometry.normalMapping = normalMapping;
-    return true;
 }
 
 int FbxMesh::getControlPointCount() const {
@@ -302,8 +354,7 @@ int FbxMesh::getPolygonVertex(int polygon, int corner) const {
 }
 
 int FbxMesh::getCornerUvIndex(int corner) const {
-    const std::vector<int32_t>& uvIndices = geometry->cornerUvIndices;
-    return corner >= 0 && static_cast<size_t>(corner) < uvIndices.size() ? uvIndices[corner] : -1;
+    return elementOfCorner(geometry->uvMapping, corner);
 }
 
 int FbxMesh::getTextureUvIndex(int polygon, int corner) const {
@@ -321,14 +372,6 @@ FbxVector2 FbxMesh::getTextureUv(int index) const {
     return FbxVector2{uvs[2 * static_cast<size_t>(index)], uvs[2 * static_cast<size_t>(index) + 1]};
 }
 
-FbxVector2 FbxMesh::getControlPointTextureUv(int controlPoint) const {
-    const std::vector<int32_t>& uvIndices = geometry->controlPointUvIndices;
-    if (controlPoint < 0 || static_cast<size_t>(controlPoint) >= uvIndices.size()) {
-        return FbxVector2();
-    }
-    return getTextureUv(uvIndices[controlPoint]);
-}
-
 FbxVector3 FbxMesh::getNormal(int index) const {
     const std::vector<double>& normals = geometry->normals;
     if (index < 0 || static_cast<size_t>(index) >= normals.size() / 3) {
@@ -339,37 +382,12 @@ FbxVector3 FbxMesh::getNormal(int index) const {
 }
 
 FbxVector3 FbxMesh::getCornerNormal(int corner) const {
-    if (corner < 0 || corner >= geometry->polygonStarts.back()) {
-        return FbxVector3();
-    }
-    int entry = -1;
-    switch (geometry->normalMapping) {
-    case NormalMapping::None:
-        return FbxVector3();
-    case NormalMapping::ControlPoint:
-        entry = geometry->cornerControlPoints[corner];
-        break;
-    case NormalMapping::Corner:
-        entry = corner;
-        break;
-    case NormalMapping::Polygon:
-        entry = polygonOfCorner(corner);
-        break;
-    case NormalMapping::All:
-        entry = 0;
-        break;
-    }
-    if (geometry->normalsIndexed) {
-        const std::vector<int32_t>& indices = geometry->normalIndices;
-        entry = static_cast<size_t>(entry) < indices.size() ? indices[entry] : -1;
-    }
-    return getNormal(entry);
+    return getNormal(elementOfCorner(geometry->normalMapping, corner));
 }
 
 bool FbxMesh::hasNormalsPerControlPoint() const {
-    const NormalMapping mapping = geometry->normalMapping;
-    return mapping == NormalMapping::None || mapping == NormalMapping::ControlPoint ||
-           mapping == NormalMapping::All;
+    const Mapping mapping = geometry->normalMapping.mapping;
+    return mapping == Mapping::None || mapping == Mapping::ControlPoint || mapping == Mapping::All;
 }
 
 bool FbxMesh::hasTextureElement() const {
@@ -388,8 +406,44 @@ const std::vector<std::string>& FbxMesh::getNotes() const {
     return geometry->notes;
 }
 
+int64_t FbxMesh::getIndicesPastEnd() const {
+    return geometry->indicesPastEnd;
+}
+
 const void* FbxMesh::getGeometryKey() const {
     return geometry.get();
+}
+
+// The element of an element's array that a corner uses: the entry of its
+// mapping, through the index array when indexed; an entry past the end of
+// either takes the last element. -1 for a corner the mesh lacks or an
+// element without any.
+int FbxMesh::elementOfCorner(const ElementMapping& mapping, int corner) const {
+    if (mapping.count == 0 || corner < 0 || corner >= geometry->polygonStarts.back()) {
+        return -1;
+    }
+    int entry = 0;
+    switch (mapping.mapping) {
+    case Mapping::None:
+        return -1;
+    case Mapping::ControlPoint:
+        entry = geometry->cornerControlPoints[corner];
+        break;
+    case Mapping::Corner:
+        entry = corner;
+        break;
+    case Mapping::Polygon:
+        entry = polygonOfCorner(corner);
+        break;
+    case Mapping::All:
+        entry = 0;
+        break;
+    }
+    if (mapping.indexed) {
+        return static_cast<size_t>(entry) < mapping.indices.size() ? mapping.indices[entry]
+                                                                   : mapping.count - 1;
+    }
+    return std::min(entry, mapping.count - 1);
 }
 
 int FbxMesh::polygonOfCorner(int corner) const {

@@ -42,8 +42,12 @@ public:
     // array that holds a text or does not divide into whole vectors, or a
     // polygon corner past the control points. What can be read without is
     // read as absent, with a note (getNotes): an element that layer 0 names
-    // but the geometry lacks, an element without its array or of a mapping
-    // it cannot have, a geometry without control points or polygons.
+    // but the geometry lacks, an element without its array, of a mapping it
+    // cannot have or of a reference the reader does not know, a record in
+    // layer 0 or in an element that the reader does not know, a geometry
+    // without control points or polygons. An index past the end of its
+    // array, or an entry of the mapping that its array lacks, takes the
+    // array's last element and is counted (getIndicesPastEnd).
     static bool fromGeometry(FbxRecord& geometry, FbxMesh& mesh, std::string& error);
 
     int getControlPointCount() const;
@@ -60,24 +64,19 @@ public:
     // lacks.
     int getPolygonVertex(int polygon, int corner) const;
 
-    // Layer 0's texture-coordinate index at a corner: a real index only when
-    // layer 0's texture coordinates are mapped by polygon vertex with
-    // index-to-direct reference, -1 otherwise (and for an index outside the
-    // texture-coordinate array).
+    // The element of layer 0's texture-coordinate array that a corner uses,
+    // by the element's mapping (per control point, per polygon corner, per
+    // polygon or one for all) and reference (direct or through an index
+    // array); -1 without texture coordinates.
     int getCornerUvIndex(int corner) const;
     int getTextureUvIndex(int polygon, int corner) const;
     // Element of layer 0's texture-coordinate array.
     FbxVector2 getTextureUv(int index) const;
-    // The texture coordinates of a control point when layer 0's are mapped
-    // by control point; zero otherwise.
-    FbxVector2 getControlPointTextureUv(int controlPoint) const;
 
     // Element of layer 0's normal array.
     FbxVector3 getNormal(int index) const;
-    // The normal of a corner, by the normals' own mapping (by control point,
-    // by polygon vertex, by polygon or one for all) and reference (direct or
-    // through an index array); zero without normals or for an index outside
-    // the normal array.
+    // The normal of a corner, by the normals' own mapping and reference;
+    // zero without normals.
     FbxVector3 getCornerNormal(int corner) const;
     // Whether every corner of a control point has the same normal (or there
     // are none): normals then never tell a control point's corners apart.
@@ -93,36 +92,48 @@ public:
     // What the geometry lacked and the mesh reads as absent, one text each,
     // naming the geometry and the record.
     const std::vector<std::string>& getNotes() const;
+    // How many indices of normals and texture coordinates lay past the end
+    // of their arrays (or lacked from them) and took the last element.
+    int64_t getIndicesPastEnd() const;
 
     // The same for meshes read from one geometry, different otherwise.
     const void* getGeometryKey() const;
 
 private:
-    // What a normal element's entries belong to.
-    enum class NormalMapping { None, ControlPoint, Corner, Polygon, All };
+    // What the entries of a layer element belong to.
+    enum class Mapping { None, ControlPoint, Corner, Polygon, All };
+
+    // How the corners find their element of a layer element's array.
+    struct ElementMapping {
+        Mapping mapping = Mapping::None;
+        // Per entry of the mapping, when the element is indexed; every index
+        // names an element.
+        bool indexed = false;
+        std::vector<int32_t> indices;
+        // The elements of the array.
+        int count = 0;
+    };
 
     struct Geometry {
         std::vector<double> controlPoints;
         // The first corner of every polygon, then the number of corners.
         std::vector<int> polygonStarts = {0};
         std::vector<int32_t> cornerControlPoints;
-        // Per corner; empty unless mapped by polygon vertex with index-to-direct.
-        std::vector<int32_t> cornerUvIndices;
-        // Per control point; empty unless mapped by control point.
-        std::vector<int32_t> controlPointUvIndices;
+        ElementMapping uvMapping;
         std::vector<double> uvs;
-        NormalMapping normalMapping = NormalMapping::None;
+        ElementMapping normalMapping;
         std::vector<double> normals;
-        // Per entry of the mapping, when the normals are indexed.
-        bool normalsIndexed = false;
-        std::vector<int32_t> normalIndices;
         bool textureElement = false;
         std::vector<std::string> notes;
+        int64_t indicesPastEnd = 0;
     };
 
     static bool readPolygons(FbxRecord& array, Geometry& geometry, std::string& error);
-    static bool readTextureCoordinates(FbxRecord& element, Geometry& geometry, std::string& error);
-    static bool readNormals(FbxRecord& element, Geometry& geometry, std::string& error);
+    static bool readElement(FbxRecord& element, const char* arrayName, const char* indexName,
+                            size_t perEntry, Geometry& geometry, std::vector<double>& values,
+                            ElementMapping& mapping, std::string& error);
+    static int64_t mappingEntryCount(const Geometry& geometry, Mapping mapping);
+    int elementOfCorner(const ElementMapping& mapping, int corner) const;
     int polygonOfCorner(int corner) const;
 
     std::shared_ptr<const Geometry> geometry;

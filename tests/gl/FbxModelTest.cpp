@@ -151,6 +151,37 @@ TEST_F(FbxModelTest, WhatTheFileLackedIsLoggedInOneLinePerModel) {
     // A stray byte in the name of the objects' section.
     std::string noObjects = writeFbx(seam, fbxEncodings()[2]);
     noObjects[noObjects.find("Objects:")] = 'o';
+    // Corner 6 uses the last texture coordinate, 7: an index past the end
+    // gives it the same.
+    platform::FbxDocument pastEnd = flatCube.toDocument(7500);
+    fbxGeometryOf(pastEnd)
+        .findChild("LayerElementUV")
+        ->findChild("UVIndex")
+        ->properties[0]
+        .int32s[6] = 100;
+    platform::FbxDocument unknownReference = flatCube.toDocument(6100);
+    fbxGeometryOf(unknownReference)
+        .findChild("LayerElementNormal")
+        ->findChild("ReferenceInformationType")
+        ->properties = {platform::FbxProperty::makeText("IndehToDirect")};
+    // A stray byte in a name inside layer 0: the normals' element loses its
+    // type.
+    std::string strayByte = writeFbx(flatCube, fbxEncodings()[2]);
+    strayByte[strayByte.find("Type: \"LayerElementNormal\"") + 3] = '\xb9';
+    FbxSceneMesh crossing = fbxConcave("crossing");
+    crossing.controlPoints.insert(crossing.controlPoints.end(),
+                                  {0, 3, 0, 2, 0, 0, 1, 0, 0, 2, 4, 0, 3, 4, 0});
+    for (int c = 15; c < 20; ++c) {
+        crossing.normals.insert(crossing.normals.end(), {0, 0, 1});
+        crossing.texCoords.insert(
+            crossing.texCoords.end(),
+            {crossing.controlPoints[3 * c] / 10, crossing.controlPoints[3 * c + 1] / 4});
+    }
+    // A pentagon whose edges cross so that no ear is left.
+    crossing.polygons.push_back({15, 16, 17, 18, 19});
+    crossing.texCoordIndices.push_back({15, 16, 17, 18, 19});
+    FbxSceneWriter crossingShapes;
+    crossingShapes.addMesh(crossing);
     platform::FbxDocument ghost = seam.toDocument(7400);
     ghost.findRecord("Objects")->children.push_back(
         platform::FbxRecord::make("Model", {platform::FbxProperty::makeInteger('L', 2000),
@@ -180,6 +211,17 @@ TEST_F(FbxModelTest, WhatTheFileLackedIsLoggedInOneLinePerModel) {
         {"ghost.fbx", encodeFbx(ghost, fbxEncodings()[4]), 2,
          "\"Model::ghost\" is a mesh without geometry"},
         {"triangles.fbx", writeFbx(seam, fbxEncodings()[2]), 2, nullptr},
+        {"past_end.fbx", encodeFbx(pastEnd, fbxEncodings()[4]), 12,
+         "1 indices of normals or texture coordinates past the end of their arrays take the last "
+         "element"},
+        {"unknown_reference.fbx", encodeFbx(unknownReference, fbxEncodings()[0]), 12,
+         "\"Model::cube\": \"LayerElementNormal\" has the reference \"IndehToDirect\", which "
+         "the reader does not know, read as absent"},
+        {"stray_byte.fbx", strayByte, 12,
+         "\"Geometry::cube\": layer 0 holds \"Typ\\xb9\", which the reader does not know, passed "
+         "over"},
+        {"crossing.fbx", writeFbx(crossingShapes, fbxEncodings()[3]), 12,
+         "1 polygons that cross themselves cut without an inside to keep to"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

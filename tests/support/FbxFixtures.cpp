@@ -235,6 +235,29 @@ std::vector<std::pair<std::string, std::string>> fbxSeedFiles() {
     fbxGeometryOf(missing).findChild("LayerElementNormal")->name = "LayerElementNormbl";
     files.emplace_back("missing-normals-ascii74.fbx", FbxRecordWriter::toAscii(missing));
 
+    // Texture coordinates by corner without an index, indices past the end
+    // of their arrays, a reference and a layer record the reader does not
+    // know.
+    platform::FbxDocument byCorner = cube.toDocument(6100);
+    platform::FbxRecord& uvElement = *fbxGeometryOf(byCorner).findChild("LayerElementUV");
+    uvElement.findChild("MappingInformationType")->properties = {
+        platform::FbxProperty::makeText("ByPolygonVertex")};
+    uvElement.findChild("ReferenceInformationType")->properties = {
+        platform::FbxProperty::makeText("Direct")};
+    files.emplace_back("uv-by-corner-ascii61.fbx", FbxRecordWriter::toAscii(byCorner));
+    platform::FbxDocument pastEnd = flatCube.toDocument(7400);
+    platform::FbxRecord& pastEndGeometry = fbxGeometryOf(pastEnd);
+    pastEndGeometry.findChild("LayerElementUV")->findChild("UVIndex")->properties[0].int32s[3] =
+        1000;
+    platform::FbxRecord& normalElement = *pastEndGeometry.findChild("LayerElementNormal");
+    normalElement.findChild("ReferenceInformationType")->properties = {
+        platform::FbxProperty::makeText("IndehToDirect")};
+    normalElement.children.push_back(platform::FbxRecord::make("Typ\xb9", {}));
+    files.emplace_back("past-end-binary74.fbx", FbxRecordWriter::toBinary(pastEnd, true));
+    std::string strayByte = writeFbx(flatCube, fbxEncodings()[2]);
+    strayByte[strayByte.find("Type: \"LayerElementNormal\"") + 3] = '\xb9';
+    files.emplace_back("stray-byte-ascii74.fbx", strayByte);
+
     // Thumbnail bytes, a byte value and a closing record of zero end offset.
     platform::FbxDocument extras = cube.toDocument(7400);
     extras.records.push_back(platform::FbxRecord::make(

@@ -110,27 +110,38 @@ TEST(FbxPartBuilderTest, VerticesPerControlPointAndTextureIndexInOrderOfFirstUse
     }
 }
 
-TEST(FbxPartBuilderTest, TextureCoordinatesWithoutIndexComeByControlPointOrAreZero) {
+// Texture coordinates without an index array stand in the order of their
+// mapping: by control point, each used control point is one vertex; by
+// polygon corner, corner k takes texture coordinate k, and the sixth corner
+// of five texture coordinates the last one.
+TEST(FbxPartBuilderTest, DirectTextureCoordinatesComeByControlPointOrByCorner) {
+    const struct {
+        const char* mapping;
+        int vertexCount;
+        std::vector<unsigned int> indices;
+        std::vector<float> texCoords;
+    } cases[] = {
+        {"ByVertice", 4, {3, 2, 1, 0, 1, 2}, {0, 0, 1, 0, 0, 1, 0.25f, 1}},
+        // Control point 0 at corner 3; 1 at corners 2 and 4; 2 at corners 1
+        // and 5 (the last texture coordinate); 3 at corner 0.
+        {"ByPolygonVertex", 6, {5, 3, 1, 0, 2, 4}, {0.25f, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0}},
+    };
     for (const FbxEncoding& encoding : fbxEncodings()) {
-        for (const char* mapping : {"ByVertice", "ByPolygonVertex"}) {
-            SCOPED_TRACE(encoding.name + " " + mapping);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(encoding.name + " " + c.mapping);
             FbxSceneWriter writer;
             writer.addMesh(fbxSeam("seam"));
             FbxDocument document = writer.toDocument(encoding.version);
             FbxRecord& uvElement = *fbxGeometryOf(document).findChild("LayerElementUV");
             uvElement.findChild("MappingInformationType")->properties = {
-                FbxProperty::makeText(mapping)};
+                FbxProperty::makeText(c.mapping)};
             uvElement.findChild("ReferenceInformationType")->properties = {
                 FbxProperty::makeText("Direct")};
             const GeometryBuffer part = partOf(encodeFbx(document, encoding));
             expectInvariants(part);
-            // Every index is -1, so each used control point is one vertex.
-            EXPECT_EQ(part.vertexCount, 4);
-            EXPECT_EQ(part.indices, (std::vector<unsigned int>{3, 2, 1, 0, 1, 2}));
-            const std::vector<float> byControlPoint = {0, 0, 1, 0, 0, 1, 0.25f, 1};
-            EXPECT_EQ(part.texCoords, std::string(mapping) == "ByVertice"
-                                          ? byControlPoint
-                                          : std::vector<float>(8, 0.0f));
+            EXPECT_EQ(part.vertexCount, c.vertexCount);
+            EXPECT_EQ(part.indices, c.indices);
+            EXPECT_EQ(part.texCoords, c.texCoords);
         }
     }
 }

@@ -213,21 +213,28 @@ TEST(FbxSceneTest, EverySeedFileOfTheFuzzerIsRead) {
     }
 }
 
-TEST(FbxSceneTest, TextureCoordinateIndicesFollowMappingAndReference) {
+// Every corner finds its texture coordinates by the element's mapping and
+// reference: through the index array or directly, per polygon corner, per
+// control point, per polygon or one for all. The cube's UVIndex holds an
+// entry per corner, its texture coordinate array 8.
+TEST(FbxSceneTest, TextureCoordinatesFollowTheirMappingAndReference) {
     const struct {
         const char* mapping;
         const char* reference;
-        int indexOfCorner1;       // polygon 0, corner 1 (control point 2)
-        double uOfControlPoint1;  // what a corner with index -1 reads
+        int indexOfCorner6;  // polygon 1, corner 2: control point 7
+        int64_t pastEnd;
     } cases[] = {
-        {"ByPolygonVertex", "IndexToDirect", 2, 0.0},
-        {"ByPolygonVertex", "Index", 2, 0.0},
-        {"ByPolygonVertex", "Direct", -1, 0.0},
-        {"ByVertice", "Direct", -1, 1 / 8.0},
-        // UVIndex is per corner in the cube; read by control point, entry 1
-        // of it names texture coordinate 2.
-        {"ByVertice", "IndexToDirect", -1, 2 / 8.0},
-        {"AllSame", "Direct", -1, 0.0},
+        {"ByPolygonVertex", "IndexToDirect", 7, 0},
+        {"ByPolygonVertex", "Index", 7, 0},
+        // 24 corners of 8 texture coordinates: 16 take the last.
+        {"ByPolygonVertex", "Direct", 6, 16},
+        {"ByVertice", "Direct", 7, 0},
+        // Read by control point, entry 7 of the UVIndex names 6.
+        {"ByVertice", "IndexToDirect", 6, 0},
+        {"ByPolygon", "Direct", 1, 0},
+        {"ByPolygon", "IndexToDirect", 2, 0},
+        {"AllSame", "Direct", 0, 0},
+        {"AllSame", "IndexToDirect", 0, 0},
     };
     for (const FbxEncoding& encoding : fbxEncodings()) {
         for (const auto& c : cases) {
@@ -235,16 +242,19 @@ TEST(FbxSceneTest, TextureCoordinateIndicesFollowMappingAndReference) {
             FbxDocument document = cubeDocument(encoding);
             FbxRecord& uvElement = uvElementOf(document);
             uvElement.findChild("MappingInformationType")->properties = {text(c.mapping)};
-            uvElement.findChild("ReferenceInformationType")->properties = {
-                text(c.reference)};
+            uvElement.findChild("ReferenceInformationType")->properties = {text(c.reference)};
             const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
-            EXPECT_EQ(mesh.getTextureUvIndex(0, 1), c.indexOfCorner1);
-            EXPECT_EQ(mesh.getControlPointTextureUv(1).u, c.uOfControlPoint1);
+            EXPECT_EQ(mesh.getTextureUvIndex(1, 2), c.indexOfCorner6);
+            EXPECT_EQ(mesh.getTextureUv(mesh.getCornerUvIndex(6)).u, c.indexOfCorner6 / 8.0);
+            EXPECT_EQ(mesh.getIndicesPastEnd(), c.pastEnd);
+            EXPECT_TRUE(mesh.getNotes().empty());
         }
     }
 }
 
-TEST(FbxSceneTest, IndicesOutsideTheirArraysReadAsMissing) {
+// An index past the end of its array, and an entry that an index array or
+// a direct array lacks, take the array's last element and are counted.
+TEST(FbxSceneTest, IndicesPastTheEndOfTheirArraysTakeTheLastElement) {
     for (const FbxEncoding& encoding : fbxEncodings()) {
         SCOPED_TRACE(encoding.name);
         FbxDocument document = cubeDocument(encoding);
@@ -254,7 +264,7 @@ TEST(FbxSceneTest, IndicesOutsideTheirArraysReadAsMissing) {
         uvElementOf(document).findChild("UVIndex")->properties = {indices({0, 100, -5})};
         FbxRecord& normals = *geometry.findChild("LayerElementNormal");
         normals.findChild("Normals")->properties = {
-            FbxProperty::makeReals('d', {0.5, 0.25, 0.125})};
+            FbxProperty::makeReals('d', {0.5, 0.25, 0.125, 0, 0, 1})};
         normals.findChild("ReferenceInformationType")->properties = {text("IndexToDirect")};
         normals.children.push_back(FbxRecord::make("NormalsIndex", {indices({0, 7, -2})}));
 
@@ -264,15 +274,23 @@ TEST(FbxSceneTest, IndicesOutsideTheirArraysReadAsMissing) {
         EXPECT_EQ(polygonVertices(mesh, 1), (std::vector<int>{2, 3}));
         EXPECT_EQ(mesh.getPolygonVertex(1, 2), -1);
         EXPECT_EQ(mesh.getPolygonVertex(7, 0), -1);
-        EXPECT_EQ(polygonUvIndices(mesh, 0), (std::vector<int>{0, -1, -1, -1}));
-        EXPECT_EQ(mesh.getNormal(0).z, 0.125);
-        EXPECT_EQ(mesh.getNormal(1).x, 0.0);
-        // Corners of control points 0, 1 (index 7), 7 (past the indices), 2
-        // (index -2), and corners past the last.
+        // Index 100, index -5, and two corners without an index: the last.
+        EXPECT_EQ(polygonUvIndices(mesh, 0), (std::vector<int>{0, 7, 7, 7}));
+        EXPECT_EQ(polygonUvIndices(mesh, 1), (std::vector<int>{7, 7}));
+        EXPECT_EQ(mesh.getTextureUv(7).u, 7 / 8.0);
+        // Control point 0 has normal 0; 1 (index 7), 2 (index -2) and those
+        // without an index take normal 1, the last.
         EXPECT_EQ(mesh.getCornerNormal(0).z, 0.125);
-        for (int corner : {1, 2, 4, 6, -1}) {
-            EXPECT_EQ(mesh.getCornerNormal(corner).z, 0.0) << corner;
+        for (int corner : {1, 2, 3, 4, 5}) {
+            EXPECT_EQ(mesh.getCornerNormal(corner).z, 1.0) << corner;
         }
+        // 2 texture-coordinate indices past the end, 3 corners without one;
+        // 2 normal indices past the end, 5 control points without one.
+        EXPECT_EQ(mesh.getIndicesPastEnd(), 12);
+        // What the mesh does not hold.
+        EXPECT_EQ(mesh.getCornerNormal(6).z, 0.0);
+        EXPECT_EQ(mesh.getCornerNormal(-1).z, 0.0);
+        EXPECT_EQ(mesh.getNormal(2).x, 0.0);
         EXPECT_EQ(mesh.getControlPoint(8).x, 0.0);
         EXPECT_EQ(mesh.getTextureUv(8).u, 0.0);
     }
@@ -331,13 +349,15 @@ TEST(FbxSceneTest, RefusesDamagedMeshesNamingTheRecord) {
 }
 
 // What layer 0 names but the geometry lacks, and an element without its
-// array or of a mapping it cannot have, read as absent with a note naming
-// the geometry; the rest of the mesh reads as it stands.
+// array, of a mapping it cannot have or of a reference the reader does not
+// know, read as absent with a note naming the geometry; so is a record of
+// layer 0 or of an element that the reader does not know, such as a name
+// with a stray byte. The rest of the mesh reads as it stands.
 TEST(FbxSceneTest, MissingElementsReadAsAbsentWithANote) {
     struct Case {
         const char* damage;
         std::function<void(FbxRecord&)> apply;
-        const char* note;
+        std::vector<std::string> notes;
         bool normals;             // the normals remain
         bool textureCoordinates;  // the texture coordinates remain
     };
@@ -353,26 +373,72 @@ TEST(FbxSceneTest, MissingElementsReadAsAbsentWithANote) {
         };
     };
     const std::vector<Case> cases = {
-        {"the normal element's name", rename("LayerElementNormal", nullptr, "LayerElementNormbl"),
-         "layer 0 names \"LayerElementNormal\" 0, which the geometry lacks, read as absent", false,
+        {"the normal element's name",
+         rename("LayerElementNormal", nullptr, "LayerElementNormbl"),
+         {"layer 0 names \"LayerElementNormal\" 0, which the geometry lacks, read as absent"},
+         false,
          true},
         {"the normal element's index",
          [](FbxRecord& g) {
              g.findChild("LayerElementNormal")->properties = {FbxProperty::makeInteger('I', 8)};
          },
-         "layer 0 names \"LayerElementNormal\" 0, which the geometry lacks, read as absent", false,
+         {"layer 0 names \"LayerElementNormal\" 0, which the geometry lacks, read as absent"},
+         false,
          true},
-        {"the normals' name", rename("LayerElementNormal", "Normals", "N"),
-         "\"LayerElementNormal\" has no \"Normals\", read as absent", false, true},
+        {"the normals' name",
+         rename("LayerElementNormal", "Normals", "N"),
+         {"\"LayerElementNormal\" holds \"N\", which the reader does not know, passed over",
+          "\"LayerElementNormal\" has no \"Normals\", read as absent"},
+         false,
+         true},
         {"the index of indexed normals",
          set("LayerElementNormal", "ReferenceInformationType", "IndexToDirect"),
-         "\"LayerElementNormal\" has no \"NormalsIndex\", read as absent", false, true},
-        {"normals mapped by edge", set("LayerElementNormal", "MappingInformationType", "ByEdge"),
-         "\"LayerElementNormal\" is mapped \"ByEdge\", read as absent", false, true},
-        {"the texture coordinates' name", rename("LayerElementUV", "UV", "UW"),
-         "\"LayerElementUV\" has no \"UV\", read as absent", true, false},
-        {"the texture coordinate indices' name", rename("LayerElementUV", "UVIndex", "X"),
-         "\"LayerElementUV\" has no \"UVIndex\", read as absent", true, false},
+         {"\"LayerElementNormal\" has no \"NormalsIndex\", read as absent"},
+         false,
+         true},
+        {"normals mapped by edge",
+         set("LayerElementNormal", "MappingInformationType", "ByEdge"),
+         {"\"LayerElementNormal\" is mapped \"ByEdge\", read as absent"},
+         false,
+         true},
+        {"the texture coordinates' name",
+         rename("LayerElementUV", "UV", "UW"),
+         {"\"LayerElementUV\" holds \"UW\", which the reader does not know, passed over",
+          "\"LayerElementUV\" has no \"UV\", read as absent"},
+         true,
+         false},
+        {"the texture coordinate indices' name",
+         rename("LayerElementUV", "UVIndex", "X"),
+         {"\"LayerElementUV\" holds \"X\", which the reader does not know, passed over",
+          "\"LayerElementUV\" has no \"UVIndex\", read as absent"},
+         true,
+         false},
+        {"a stray byte in the type of layer 0's first element",
+         [](FbxRecord& g) {
+             g.findChild("Layer")->findChild("LayerElement")->findChild("Type")->name = "Typ\xb9";
+         },
+         {"layer 0 holds \"Typ\\xb9\", which the reader does not know, passed over"},
+         false,
+         true},
+        {"a record of layer 0 the reader does not know",
+         [](FbxRecord& g) {
+             g.findChild("Layer")->children.push_back(FbxRecord::make("LayerElemenu", {}));
+         },
+         {"layer 0 holds \"LayerElemenu\", which the reader does not know, passed over"},
+         true,
+         true},
+        {"an unknown reference",
+         set("LayerElementUV", "ReferenceInformationType", "IndehToDirect"),
+         {"\"LayerElementUV\" has the reference \"IndehToDirect\", which the reader does not know, "
+          "read as absent"},
+         true,
+         false},
+        {"a record of an element the reader does not know",
+         rename("LayerElementNormal", "MappingInformationType", "MappingInformationTypf"),
+         {"\"LayerElementNormal\" holds \"MappingInformationTypf\", which the reader does not "
+          "know, passed over"},
+         true,
+         true},
     };
     for (const FbxEncoding& encoding : fbxEncodings()) {
         for (const Case& c : cases) {
@@ -381,8 +447,11 @@ TEST(FbxSceneTest, MissingElementsReadAsAbsentWithANote) {
             FbxRecord& geometry = fbxGeometryOf(document);
             c.apply(geometry);
             const FbxMesh mesh = onlyMesh(importBytes(encodeFbx(document, encoding)));
-            EXPECT_EQ(mesh.getNotes(),
-                      std::vector<std::string>{"\"" + geometry.getText(0) + "\": " + c.note});
+            std::vector<std::string> notes;
+            for (const std::string& note : c.notes) {
+                notes.push_back("\"" + geometry.getText(0) + "\": " + note);
+            }
+            EXPECT_EQ(mesh.getNotes(), notes);
             EXPECT_EQ(mesh.getPolygonCount(), 6);
             EXPECT_EQ(mesh.getCornerNormal(0).x, c.normals ? -1.0 : 0.0);
             EXPECT_EQ(mesh.getCornerUvIndex(2), c.textureCoordinates ? 3 : -1);
@@ -446,7 +515,8 @@ TEST(FbxSceneTest, AnEmptyMeshReadsAsEmpty) {
     EXPECT_EQ(mesh.getPolygonSize(0), 0);
     EXPECT_EQ(mesh.getPolygonVertex(0, 0), -1);
     EXPECT_EQ(mesh.getTextureUvIndex(-1, 0), -1);
-    EXPECT_EQ(mesh.getControlPointTextureUv(0).u, 0.0);
+    EXPECT_EQ(mesh.getCornerUvIndex(0), -1);
+    EXPECT_EQ(mesh.getIndicesPastEnd(), 0);
 }
 
 TEST(FbxSceneTest, WithoutLayerZeroAMeshHasNoNormalsOrTextureCoordinates) {
