@@ -375,17 +375,21 @@ TEST_F(RenderQueueTest, MergedPiecesDrawWhatThePiecesDrewWithOneCallPerTexture) 
             engine.renderer.addInstance(scenery, Matrix(), 5);
             const std::vector<uint8_t> together = drawQueue(0);
             EXPECT_EQ(engine.renderer.getDrawCalls(), 2);
-            // Not blank: most of the window's middle is covered.
+            // Not blank; and the same but for a pixel here and there on an
+            // edge, where a corner placed by the processor may round apart
+            // from GL's own product (unturned normals would change most).
             int covered = 0;
             int differing = 0;
             for (size_t i = 0; i < together.size(); i += 4) {
                 covered += together[i] + together[i + 1] + together[i + 2] > 0;
+                bool differs = false;
                 for (size_t c = i; c < i + 3; ++c) {
-                    differing += std::abs(together[c] - onebyone[c]) > 1;
+                    differs = differs || std::abs(together[c] - onebyone[c]) > 2;
                 }
+                differing += differs;
             }
             EXPECT_GT(covered, 5000);
-            EXPECT_EQ(differing, 0);
+            EXPECT_LE(differing, covered / 200);
         }
     }
 }
