@@ -225,8 +225,8 @@ void Water::init() {
     engine.logger.logMessage("Initiating Water");
     SettingManager& settings = engine.settingManager;
     waterHeight = settings.getInt("water_height");
-    targetWidth = settings.getInt("window_width");
-    targetHeight = settings.getInt("window_height");
+    targetWidth = targetSide(settings.getInt("window_width"));
+    targetHeight = targetSide(settings.getInt("window_height"));
     waveTime = 0.0;
 
     reflectionFramebuffer =
@@ -340,6 +340,10 @@ unsigned int Water::makeTarget(const char* textureName, Texture*& texture, const
         engine.logger.logMessage("%s", message);
     }
     return framebuffer;
+}
+
+int Water::targetSide(int windowSide) {
+    return windowSide <= 0 ? 0 : (windowSide + kTargetShrink - 1) / kTargetShrink;
 }
 
 std::unique_ptr<GeometryBuffer> Water::makeSurface(float height) {

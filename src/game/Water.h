@@ -11,8 +11,8 @@
 
 // One flat water surface over the whole ground at the height `water_height`,
 // drawn with a shader that mixes a reflection and a refraction of the world,
-// each rendered in a pass of its own into a target of the configured window
-// size, plus a wave map moved by the wave time.
+// each rendered in a pass of its own into a target of half the configured
+// window size each way, plus a wave map moved by the wave time.
 class Water {
 public:
     // The surface spans x 0..kExtent and z -kExtent..0.
@@ -53,7 +53,11 @@ public:
     double waveTime = 0.0;
     double reflectionPlane[4] = {0.0, 1.0, 0.0, 0.0};  // keeps y >= waterHeight
     double refractionPlane[4] = {0.0, -1.0, 0.0, 0.0};  // keeps y <= 0 around the surface
-    // The render targets keep the configured window size for the whole run.
+    // The render targets are kTargetShrink times smaller each way than the
+    // configured window, for the whole run: seen through the waves, the
+    // mirrored and the refracted world need no more pixels, and the two
+    // passes shade a quarter of them.
+    static constexpr int kTargetShrink = 2;
     int targetHeight = 0;
     int targetWidth = 0;
     // The ground that reaches below the water, as runs of the ground's cells
@@ -107,6 +111,10 @@ public:
     static ScreenArea screenArea(const Matrix& projection, const Matrix& view,
                                  const std::vector<WetGround>& ground, float height);
 
+    // The side of a render target for a window side of the given pixels:
+    // kTargetShrink times smaller, rounded up, so that only a side of 0
+    // gives an empty target.
+    static int targetSide(int windowSide);
     // The four corners of the surface quad at height h, two triangles.
     static std::unique_ptr<GeometryBuffer> makeSurface(float height);
     // The value text the shader's wave parameter gets for a wave time.

@@ -60,7 +60,7 @@ Vector3 mirrored(const Vector3& p) {
 // where the camera's last view shows the point.
 float brightnessInTarget(const Texture& target, const Vector3& point) {
     glFinish();
-    const int size = GlTestContext::kWidth;
+    const int size = Water::targetSide(GlTestContext::kWidth);
     std::vector<uint8_t> rgb(static_cast<size_t>(size * size * 3));
     glBindTexture(GL_TEXTURE_2D, target.id);
     Texture::lastBoundId = target.id;

@@ -134,3 +134,13 @@ TEST(WaterScreenAreaTest, WaterBehindTheEyeIsNotSeenAndWaterReachingPastItFillsT
     EXPECT_EQ(around.bottom, 0.0f);
     EXPECT_NEAR(around.top, 0.45f, 1e-4f);
 }
+
+TEST(WaterTargetTest, TargetsAreHalfTheWindowEachWayRoundedUpAndEmptyOnlyForNoWindow) {
+    const struct {
+        int window;
+        int target;
+    } cases[] = {{1024, 512}, {768, 384}, {1025, 513}, {1, 1}, {0, 0}, {-4, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Water::targetSide(c.window), c.target) << "window side " << c.window;
+    }
+}
