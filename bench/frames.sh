@@ -2,8 +2,8 @@
 # Frame times of the real game from fixed views of this checkout's world, at
 # 1024 x 768 under Xvfb, where Mesa draws with llvmpipe: per view the median,
 # 90th percentile and worst frame, the processor time per frame of all
-# threads, and the mean stages and draw calls per pass of the game's own
-# timing report.
+# threads, the resident memory after the view (and its peak so far), and
+# the mean stages and draw calls per pass of the game's own timing report.
 #
 #   bench/frames.sh [FRAMES] [VIEW...]
 #

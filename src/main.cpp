@@ -6,6 +6,7 @@
 #include "engine/Engine.h"         // the engine singleton
 #include "engine/GlutCallbacks.h"  // frames and input events
 #include "game/Game.h"             // the game singleton
+#include "platform/Heap.h"         // freed memory kept for the next frame
 
 namespace {
 
@@ -19,6 +20,7 @@ bool displayAvailable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::keepFreedHeap();
     if (!displayAvailable()) {
         std::fprintf(stderr,
                      "No display: DISPLAY is not set. Start the game from a desktop session, "

@@ -2,9 +2,10 @@
 // ball is put at rest at a place, the camera turned, and every frame (update,
 // all passes, the buffer swap) is timed until the GL has finished it, with
 // the processor time the whole process (Mesa's drawing threads included)
-// and its main thread alone took for it. The game's own timing report, which finishes each stage
-// before it reads the clock, gives the split between the passes and the
-// render queue's draw calls in each.
+// and its main thread alone took for it, and the resident memory after
+// each view with its peak so far. The game's own timing report, which
+// finishes each stage before it reads the clock, gives the split between
+// the passes and the render queue's draw calls in each.
 //
 //   frame_times DATA_FOLDER [FRAMES] [VIEW...]
 //
@@ -36,6 +37,7 @@
 #include "engine/GlutCallbacks.h"  // frames as GLUT delivers them
 #include "game/Game.h"             // the game singleton
 #include "game/entities/CharacterEntity.h"  // the ball's lift
+#include "platform/Heap.h"                  // the heap kept as the game keeps it
 
 namespace fs = std::filesystem;
 
@@ -69,6 +71,21 @@ double processorSeconds(int who) {
     getrusage(who, &usage);
     const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec * 1e-6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The process's resident memory now and at most so far, in MB.
+void residentMemory(int& now, int& peak) {
+    now = 0;
+    peak = 0;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            now = std::atoi(line.c_str() + 6) / 1024;
+        } else if (line.rfind("VmHWM:", 0) == 0) {
+            peak = std::atoi(line.c_str() + 6) / 1024;
+        }
+    }
 }
 
 void linkData(const fs::path& data, const fs::path& folder) {
@@ -208,10 +225,13 @@ void timeView(const View& view, int frames, size_t& logLines) {
     const auto at = [&sorted](double share) {
         return sorted[static_cast<size_t>(share * static_cast<double>(sorted.size() - 1))];
     };
+    int resident = 0;
+    int peak = 0;
+    residentMemory(resident, peak);
     std::printf("%-7s median %6.2f  p90 %6.2f  worst %6.2f  cpu %7.2f (main thread %6.2f) "
-                "ms/frame  instances %4d",
+                "ms/frame  instances %4d  rss %4d MB (peak %4d)",
                 view.name, at(0.5), at(0.9), sorted.back(), cpu, mainThread,
-                engine.renderer.getInstanceCount());
+                engine.renderer.getInstanceCount(), resident, peak);
     if (stages.reports > 0) {
         std::printf("  | shadow %.2f collect %.2f reflect %.2f refract %.2f final %.2f (%d)",
                     1000 * stages.sums[0] / stages.reports, 1000 * stages.sums[1] / stages.reports,
@@ -242,6 +262,7 @@ int main(int argc, char** argv) {
     linkData(data, folder);
     fs::current_path(folder);
 
+    platform::keepFreedHeap();
     int glutArgc = 1;
     char name[] = "frame_times";
     char* glutArgv[] = {name, nullptr};

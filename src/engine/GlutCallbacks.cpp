@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"       // the input state and the renderer
 #include "game/Game.h"           // the frame, the game state and the camera
+#include "platform/Heap.h"       // loading's freed memory given back
 #include "platform/KeyRepeat.h"  // repeats without releases
 
 void displayCallback() {
@@ -12,6 +13,8 @@ void displayCallback() {
     if (game.stateManager.state == GameState::Loading) {
         game.initPhase2();
         game.stateManager.state = GameState::StartText;
+        // What loading freed would otherwise stay with the process for good.
+        platform::returnFreedHeap();
     }
 }
 
