@@ -23,6 +23,23 @@ bool isUploadable(const Image& image) {
            image.height > 0;
 }
 
+// While it lives, GL reads pixel rows tightly packed, as the image library
+// writes them: GL's default alignment of 4 would read past the end of rows
+// whose length is no multiple of 4.
+class TightRowUnpacking {
+public:
+    TightRowUnpacking() {
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    }
+    ~TightRowUnpacking() { glPixelStorei(GL_UNPACK_ALIGNMENT, alignment); }
+    TightRowUnpacking(const TightRowUnpacking&) = delete;
+    TightRowUnpacking& operator=(const TightRowUnpacking&) = delete;
+
+private:
+    GLint alignment = 4;
+};
+
 }  // namespace
 
 void TextureManager::init() {
@@ -43,7 +60,23 @@ Texture* TextureManager::getTexture(std::string name) {
     return found->second.get();
 }
 
+Texture* TextureManager::getScreenTexture(std::string name) {
+    if (name.empty()) {
+        return &emptyNameTexture;
+    }
+    auto found = textures.find(name);
+    if (found == textures.end()) {
+        load(name, false);
+        found = textures.find(name);
+    }
+    return found->second.get();
+}
+
 void TextureManager::loadTexture(std::string name) {
+    load(name, true);
+}
+
+void TextureManager::load(const std::string& name, bool mipmaps) {
     if (name.empty() || exists(name)) {
         return;
     }
@@ -63,8 +96,13 @@ void TextureManager::loadTexture(std::string name) {
         }
         uploadPlaceholder(*texture);
     } else {
-        uploadMipmapped(*texture, image->bytesPerPixel, image->width, image->height,
+        if (mipmaps) {
+            uploadMipmapped(*texture, image->bytesPerPixel, image->width, image->height,
+                            image->format, image->data);
+        } else {
+            uploadPlain(*texture, image->bytesPerPixel, image->width, image->height,
                         image->format, image->data);
+        }
         engine.ioUtility.freeImage(image);
     }
     textures[name] = std::move(texture);
@@ -123,15 +161,24 @@ void TextureManager::uploadMipmapped(Texture& texture, int components, int width
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    // The image library's rows are tightly packed; GL's default alignment of
-    // 4 would read past the end of rows whose length is no multiple of 4.
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const TightRowUnpacking tightRows;
     // The image library's format values are the GL ones.
     gluBuild2DMipmaps(GL_TEXTURE_2D, components, width, height, static_cast<GLenum>(format),
                       GL_UNSIGNED_BYTE, pixels);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+void TextureManager::uploadPlain(Texture& texture, int components, int width, int height,
+                                 int format, const void* pixels) {
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    texture.mipmapped = false;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const TightRowUnpacking tightRows;
+    glTexImage2D(GL_TEXTURE_2D, 0, components, width, height, 0, static_cast<GLenum>(format),
+                 GL_UNSIGNED_BYTE, pixels);
 }
 
 void TextureManager::uploadPlaceholder(Texture& texture) {

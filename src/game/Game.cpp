@@ -76,7 +76,7 @@ void Game::initPhase2() {
     water.init();
     heightSampler.init();
     for (const char* screen : StateManager::kScreenImages) {
-        engine.textureManager.getTexture(screen);
+        engine.textureManager.getScreenTexture(screen);
     }
     // Every model of the run is known by now, the merged scenery's too.
     terrain.mergeScenery();

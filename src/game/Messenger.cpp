@@ -46,7 +46,7 @@ void drawTexturedRect(const std::string& name, float left, float bottom, float w
     glLoadIdentity();
 
     glColor3f(1.0f, 1.0f, 1.0f);
-    engine.textureManager.getTexture(name)->bind();
+    engine.textureManager.getScreenTexture(name)->bind();
     const float right = left + width;
     const float top = bottom + height;
     glBegin(GL_QUADS);

@@ -94,6 +94,44 @@ TEST_F(TextureManagerTest, LoadsAnImageOnceWithItsMipmaps) {
     EXPECT_EQ(unpackAlignment, 4);
 }
 
+TEST_F(TextureManagerTest, AScreenPictureLoadsAtItsSizeWithoutMipmapsOnceUnderItsName) {
+    // 3 x 2 pixels, rows of 9 bytes: kept at that size, not scaled.
+    const std::vector<uint8_t> red = {255, 0, 0}, blue = {0, 0, 255};
+    std::vector<uint8_t> rgb;
+    for (const auto* colour : {&red, &red, &red, &blue, &blue, &blue}) {
+        rgb.insert(rgb.end(), colour->begin(), colour->end());
+    }
+    dir.writeFile("data/textures/screen_picture.ppm", ppmImage(3, 2, rgb));
+
+    LogCapture log;
+    Texture* screen = textures.getScreenTexture("screen_picture.ppm");
+    EXPECT_EQ(textures.getTexture("screen_picture.ppm"), screen) << "one texture per name";
+    EXPECT_EQ(textures.getScreenTexture("screen_picture.ppm"), screen);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"...... Loading Texture: screen_picture.ppm"});
+    ASSERT_NE(screen->id, 0u);
+    EXPECT_FALSE(screen->mipmapped) << "the mipmap switch passes it over";
+    EXPECT_EQ(textureParameter(screen, GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    GLint width = 0;
+    GLint height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    const std::vector<uint8_t> level = levelZero(screen, 3, 2);
+    EXPECT_EQ(std::vector<uint8_t>(level.begin(), level.begin() + 3), blue) << "bottom row first";
+    EXPECT_EQ(std::vector<uint8_t>(level.end() - 3, level.end()), red);
+    GLint unpackAlignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    EXPECT_EQ(unpackAlignment, 4);
+
+    // A name already loaded with its mipmaps stays as it is.
+    dir.writeFile("data/textures/mipmapped_first.ppm", ppmImage(2, 2, std::vector<uint8_t>(12, 9)));
+    Texture* mipmapped = textures.getTexture("mipmapped_first.ppm");
+    EXPECT_EQ(textures.getScreenTexture("mipmapped_first.ppm"), mipmapped);
+    EXPECT_TRUE(mipmapped->mipmapped);
+    EXPECT_EQ(textures.getScreenTexture("")->id, 0u);
+}
+
 TEST_F(TextureManagerTest, MissingOrBrokenImagesGiveARegisteredPlaceholder) {
     dir.writeFile("data/textures/broken.png", "not a png at all");
     for (const std::string name : {"no_such_file.png", "broken.png"}) {

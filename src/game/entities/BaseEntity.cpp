@@ -164,7 +164,7 @@ void BaseEntity::setInteractable(bool value) {
 }
 
 void BaseEntity::setMessageImage(std::string textureName) {
-    engine.textureManager.getTexture(textureName);
+    engine.textureManager.getScreenTexture(textureName);
     messageImage = textureName;
 }
 

@@ -22,10 +22,10 @@ CollectableEntity::CollectableEntity(std::string line) {
     uses = wholeNumberColumn(columns[7], "the uses");
     setInteractable(true);
     collectImage = columns[8];
-    engine.textureManager.getTexture(collectImage);
+    engine.textureManager.getScreenTexture(collectImage);
     emptyImage = columns[9];
     given = 0;
-    engine.textureManager.getTexture(emptyImage);
+    engine.textureManager.getScreenTexture(emptyImage);
     if (columns.size() >= kSoundColumns) {
         setSoundMode(columns[10]);
         setSound(columns[11]);

@@ -37,7 +37,7 @@ DoorEntity::DoorEntity(std::string line) {
     key = columns[7];
     blockingKey = columns[8];
     lockedImage = columns[9];
-    engine.textureManager.getTexture(lockedImage);
+    engine.textureManager.getScreenTexture(lockedImage);
     if (columns.size() >= kSoundColumns) {
         setSoundMode(columns[10]);
         setSound(columns[11]);
