@@ -1,9 +1,10 @@
 #include "platform/FbxAsciiReader.h"
 
-#include <algorithm>  // std::all_of, std::equal
+#include <algorithm>  // std::all_of, std::count, std::equal, std::min
+#include <array>      // the character table
 #include <charconv>   // std::from_chars: locale-free number parsing
-#include <climits>    // INT_MAX
-#include <cstring>    // std::strchr
+#include <climits>    // INT_MAX, INT32_MIN, INT32_MAX
+#include <cstring>    // std::memchr
 #include <limits>     // infinity and NaN
 #include <utility>    // std::move
 
@@ -14,11 +15,24 @@ namespace {
 // exhausting the stack.
 const int kMaxDepth = 256;
 
-// Characters that end a name, a bare word or a number.
-const char kDelimiters[] = " \t\r\n,:;{}\"";
+// The pages of the text the reader has passed are given back in steps of
+// this many bytes, keeping a line's worth behind the cursor, which looking
+// ahead for values on the next line may step back over.
+const ptrdiff_t kReleaseStep = 4 << 20;
+const ptrdiff_t kReleaseMargin = 64 << 10;
+
+// Characters that end a name, a bare word or a number, by byte; the end of
+// the text ends them too.
+const std::array<bool, 256> kDelimiters = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : std::string_view(" \t\r\n,:;{}\"\0", 11)) {
+        table[c] = true;
+    }
+    return table;
+}();
 
 bool isDelimiter(char c) {
-    return c == '\0' || std::strchr(kDelimiters, c) != nullptr;
+    return kDelimiters[static_cast<unsigned char>(c)];
 }
 
 bool isDigit(char c) {
@@ -38,9 +52,15 @@ bool startsLikeNumber(std::string_view token) {
     return signOrPoint && token.size() > 1 && (isDigit(token[1]) || token[1] == '.');
 }
 
+double infinity(bool negative) {
+    return negative ? -std::numeric_limits<double>::infinity()
+                    : std::numeric_limits<double>::infinity();
+}
+
 // C libraries on Windows print infinity as "1.#INF" and NaN as "1.#QNAN",
-// "1.#SNAN" or "1.#IND", signed or not and with digits after them when a
-// precision is asked for ("-1.#IND00"); files written there hold them.
+// "1.#SNAN", "1.#NAN" or "1.#IND", signed or not and with digits after them
+// when a precision is asked for ("-1.#IND00"); files written there hold
+// them.
 bool readWindowsNonFinite(std::string_view token, double& value) {
     const bool negative = !token.empty() && token[0] == '-';
     if (negative) {
@@ -61,15 +81,72 @@ bool readWindowsNonFinite(std::string_view token, double& value) {
     }
     word = word.substr(0, letters);
     if (word == "INF") {
-        value = negative ? -std::numeric_limits<double>::infinity()
-                         : std::numeric_limits<double>::infinity();
+        value = infinity(negative);
         return true;
     }
-    if (word == "QNAN" || word == "SNAN" || word == "IND") {
+    if (word == "QNAN" || word == "SNAN" || word == "NAN" || word == "IND") {
         value = std::numeric_limits<double>::quiet_NaN();
         return true;
     }
     return false;
+}
+
+// "snan" in any case and with a sign, which the C library prints for a
+// signalling NaN but does not read.
+bool readSignallingNan(std::string_view token, double& value) {
+    if (!token.empty() && token[0] == '-') {
+        token.remove_prefix(1);
+    }
+    if (token.size() != 4) {
+        return false;
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        if ((token[i] | 0x20) != "snan"[i]) {
+            return false;
+        }
+    }
+    value = std::numeric_limits<double>::quiet_NaN();
+    return true;
+}
+
+// A number of the text, without a leading "+": whole (and within int64) or
+// real. Beyond the range of doubles it is infinity, or zero below it.
+enum class NumberKind { None, Integer, Real };
+
+NumberKind parseNumber(std::string_view token, int64_t& integer, double& real) {
+    const char* first = token.data();
+    const char* last = first + token.size();
+    // Most numbers of a file are short whole ones: read them at once.
+    const bool negative = first != last && *first == '-';
+    const char* digits = first + (negative ? 1 : 0);
+    if (digits != last && last - digits <= 18 && std::all_of(digits, last, isDigit)) {
+        int64_t value = 0;
+        for (const char* c = digits; c != last; ++c) {
+            value = 10 * value + (*c - '0');
+        }
+        integer = negative ? -value : value;
+        return NumberKind::Integer;
+    }
+    std::from_chars_result result = std::from_chars(first, last, integer);
+    if (result.ec == std::errc() && result.ptr == last) {
+        return NumberKind::Integer;
+    }
+    // Whole numbers beyond int64 read as reals.
+    result = std::from_chars(first, last, real);
+    if (result.ptr == last && result.ec == std::errc()) {
+        return NumberKind::Real;
+    }
+    if (result.ptr == last && result.ec == std::errc::result_out_of_range) {
+        const size_t exponent = token.find_first_of("eE");
+        const bool tiny = exponent != std::string_view::npos && exponent + 1 < token.size() &&
+                          token[exponent + 1] == '-';
+        real = tiny ? (negative ? -0.0 : 0.0) : infinity(negative);
+        return NumberKind::Real;
+    }
+    if (readWindowsNonFinite(token, real) || readSignallingNan(token, real)) {
+        return NumberKind::Real;
+    }
+    return NumberKind::None;
 }
 
 size_t numberCountOf(const FbxRecord& record) {
@@ -120,7 +197,101 @@ int headerVersion(const std::vector<FbxRecord>& records) {
 
 }  // namespace
 
-bool FbxAsciiReader::read(const char* data, size_t size, FbxDocument& document) {
+FbxAsciiReader::NumberRun::NumberRun(bool realsAsFloats) : asFloats(realsAsFloats) {}
+
+size_t FbxAsciiReader::NumberRun::size() const {
+    return count;
+}
+
+// Room for count numbers of the kind at hand, and of the kinds to come.
+void FbxAsciiReader::NumberRun::reserve(size_t capacity) {
+    reserved = capacity;
+    switch (kind) {
+    case Kind::Int32:
+        int32s.reserve(capacity);
+        break;
+    case Kind::Int64:
+        int64s.reserve(capacity);
+        break;
+    default:
+        asFloats ? floats.reserve(capacity) : reals.reserve(capacity);
+        break;
+    }
+}
+
+void FbxAsciiReader::NumberRun::addInteger(int64_t value) {
+    if (count++ == 0) {
+        firstInteger = value;
+        firstReal = static_cast<double>(value);
+    }
+    if (kind == Kind::Real) {
+        asFloats ? floats.push_back(static_cast<float>(value))
+                 : reals.push_back(static_cast<double>(value));
+        return;
+    }
+    if (kind == Kind::Int32 && (value < INT32_MIN || value > INT32_MAX)) {
+        int64s.reserve(std::max(reserved, int32s.size() + 1));
+        int64s.assign(int32s.begin(), int32s.end());
+        std::vector<int32_t>().swap(int32s);
+        kind = Kind::Int64;
+    }
+    if (kind == Kind::Int32) {
+        int32s.push_back(static_cast<int32_t>(value));
+    } else {
+        int64s.push_back(value);
+    }
+}
+
+void FbxAsciiReader::NumberRun::addReal(double value) {
+    if (kind != Kind::Real) {
+        becomeReal();
+    }
+    if (count++ == 0) {
+        firstReal = value;
+    }
+    asFloats ? floats.push_back(static_cast<float>(value)) : reals.push_back(value);
+}
+
+void FbxAsciiReader::NumberRun::becomeReal() {
+    if (asFloats) {
+        floats.reserve(std::max(reserved, count + 1));
+    } else {
+        reals.reserve(std::max(reserved, count + 1));
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const double value = kind == Kind::Int32 ? int32s[i] : static_cast<double>(int64s[i]);
+        asFloats ? floats.push_back(static_cast<float>(value)) : reals.push_back(value);
+    }
+    std::vector<int32_t>().swap(int32s);
+    std::vector<int64_t>().swap(int64s);
+    kind = Kind::Real;
+}
+
+void FbxAsciiReader::NumberRun::flushInto(FbxRecord& record) {
+    if (count == 1) {
+        record.properties.push_back(kind == Kind::Real
+                                        ? FbxProperty::makeReal('D', firstReal)
+                                        : FbxProperty::makeInteger('L', firstInteger));
+    } else if (count > 1) {
+        FbxProperty property;
+        property.type = kind == Kind::Int32 ? 'i' : kind == Kind::Int64 ? 'l' : 'd';
+        property.int32s = std::move(int32s);
+        property.integers = std::move(int64s);
+        property.reals = std::move(reals);
+        property.floats = std::move(floats);
+        record.properties.push_back(std::move(property));
+    }
+    *this = NumberRun(asFloats);
+}
+
+void FbxAsciiReader::setRealArraysAsFloats(bool asFloats) {
+    realsAsFloats = asFloats;
+}
+
+bool FbxAsciiReader::read(const char* data, size_t size, FbxDocument& document, MappedFile* file) {
+    begin = data;
+    releasedUpTo = data;
+    source = file;
     cursor = data;
     end = data + size;
     line = 1;
@@ -145,6 +316,7 @@ const std::string& FbxAsciiReader::getError() const {
 bool FbxAsciiReader::readRecordList(std::vector<FbxRecord>& records, int depth, bool nested) {
     for (;;) {
         skipBlanksAndLines();
+        releasePassedText();
         if (cursor == end) {
             return nested ? fail("missing \"}\"") : true;
         }
@@ -184,7 +356,8 @@ bool FbxAsciiReader::readRecord(FbxRecord& record, int depth) {
     skipBlanks();
     if (cursor != end && *cursor == '{') {
         ++cursor;
-        if (!readRecordList(record.children, depth + 1, true)) {
+        const bool arrayRead = declaredCount >= 0 && readArrayBlock(record, declaredCount);
+        if (!arrayRead && !readRecordList(record.children, depth + 1, true)) {
             return false;
         }
     }
@@ -207,7 +380,7 @@ bool FbxAsciiReader::readRecord(FbxRecord& record, int depth) {
 // between commas (as in "Content: ,") are skipped. An FBX 7 array's "*N"
 // gives declaredCount.
 bool FbxAsciiReader::readValues(FbxRecord& record, int64_t& declaredCount) {
-    NumberRun run;
+    NumberRun run(realsAsFloats);
     bool anyValue = false;
     for (;;) {
         skipBlanks();
@@ -243,7 +416,7 @@ bool FbxAsciiReader::readValues(FbxRecord& record, int64_t& declaredCount) {
             if (!readQuoted(text)) {
                 return false;
             }
-            flushNumbers(run, record);
+            run.flushInto(record);
             record.properties.push_back(FbxProperty::makeText(std::move(text)));
             continue;
         }
@@ -256,12 +429,89 @@ bool FbxAsciiReader::readValues(FbxRecord& record, int64_t& declaredCount) {
                 return fail("\"" + std::string(token) + "\" is not a number in \"" +
                             record.name + "\"");
             }
-            flushNumbers(run, record);
+            run.flushInto(record);
             record.properties.push_back(FbxProperty::makeText(std::string(token)));
         }
     }
-    flushNumbers(run, record);
+    run.flushInto(record);
     return true;
+}
+
+// The block of an FBX 7 array, "a: values }", the cursor after its "{":
+// numbers only, read straight into an array as long as the count claims
+// and the text can hold. False, with the cursor where it was and no error,
+// for a block of another form, which is then read as records.
+bool FbxAsciiReader::readArrayBlock(FbxRecord& record, int64_t declaredCount) {
+    const char* const start = cursor;
+    const int startLine = line;
+    skipBlanksAndLines();
+    if (readToken() != "a") {
+        cursor = start;
+        line = startLine;
+        return false;
+    }
+    skipBlanks();
+    const char* close =
+        cursor == end ? nullptr : static_cast<const char*>(std::memchr(cursor, '}', end - cursor));
+    if (cursor == end || *cursor != ':' || close == nullptr) {
+        cursor = start;
+        line = startLine;
+        return false;
+    }
+    ++cursor;
+    NumberRun run(realsAsFloats);
+    const size_t commas = static_cast<size_t>(std::count(cursor, close, ','));
+    run.reserve(std::min<uint64_t>(static_cast<uint64_t>(declaredCount), commas + 1));
+    while (cursor != close) {
+        const char c = *cursor;
+        if (c == ' ' || c == '\t' || c == '\r' || c == ',' || c == '\n') {
+            line += c == '\n' ? 1 : 0;
+            ++cursor;
+            continue;
+        }
+        if (!readArrayNumber(close, run)) {
+            cursor = start;
+            line = startLine;
+            return false;
+        }
+        if (cursor - releasedUpTo >= kReleaseStep + kReleaseMargin) {
+            releasePassedText();
+        }
+    }
+    ++cursor;
+    run.flushInto(record);
+    return true;
+}
+
+// The number at the cursor, before the block's end close, into run: the
+// common forms read in one pass (a short whole number, a decimal one),
+// the others as a token. False for a token that is no number.
+bool FbxAsciiReader::readArrayNumber(const char* close, NumberRun& run) {
+    const char* first = cursor;
+    const bool negative = *first == '-';
+    const char* digit = first + (negative ? 1 : 0);
+    int64_t whole = 0;
+    const char* p = digit;
+    while (p != close && p - digit < 18 && isDigit(*p)) {
+        whole = 10 * whole + (*p - '0');
+        ++p;
+    }
+    if (p != digit && (p == close || isDelimiter(*p))) {
+        run.addInteger(negative ? -whole : whole);
+        cursor = p;
+        return true;
+    }
+    const bool longWhole = p != close && isDigit(*p);
+    double real = 0.0;
+    const std::from_chars_result result = std::from_chars(first, close, real);
+    if (!longWhole && result.ec == std::errc() && result.ptr != first &&
+        (result.ptr == close || isDelimiter(*result.ptr))) {
+        run.addReal(real);
+        cursor = result.ptr;
+        return true;
+    }
+    const std::string_view token = readToken();
+    return !token.empty() && addNumber(token, run);
 }
 
 bool FbxAsciiReader::readQuoted(std::string& text) {
@@ -324,43 +574,21 @@ std::string_view FbxAsciiReader::readToken() {
 }
 
 bool FbxAsciiReader::addNumber(std::string_view token, NumberRun& run) {
-    const char* first = token.data();
-    const char* last = first + token.size();
-    if (first != last && *first == '+') {
-        ++first;
+    if (!token.empty() && token[0] == '+') {
+        token.remove_prefix(1);
     }
     int64_t integer = 0;
-    std::from_chars_result result = std::from_chars(first, last, integer);
-    if (run.whole && result.ec == std::errc() && result.ptr == last) {
-        run.integers.push_back(integer);
-        return true;
-    }
     double real = 0.0;
-    result = std::from_chars(first, last, real);
-    if ((result.ec != std::errc() || result.ptr != last) &&
-        !readWindowsNonFinite(std::string_view(first, last - first), real)) {
+    switch (parseNumber(token, integer, real)) {
+    case NumberKind::Integer:
+        run.addInteger(integer);
+        return true;
+    case NumberKind::Real:
+        run.addReal(real);
+        return true;
+    default:
         return false;
     }
-    if (run.whole) {
-        run.reals.assign(run.integers.begin(), run.integers.end());
-        run.integers.clear();
-        run.whole = false;
-    }
-    run.reals.push_back(real);
-    return true;
-}
-
-void FbxAsciiReader::flushNumbers(NumberRun& run, FbxRecord& record) {
-    const size_t count = run.whole ? run.integers.size() : run.reals.size();
-    if (count == 1) {
-        record.properties.push_back(run.whole ? FbxProperty::makeInteger('L', run.integers[0])
-                                              : FbxProperty::makeReal('D', run.reals[0]));
-    } else if (count > 1) {
-        record.properties.push_back(run.whole
-                                        ? FbxProperty::makeIntegers('l', std::move(run.integers))
-                                        : FbxProperty::makeReals('d', std::move(run.reals)));
-    }
-    run = NumberRun();
 }
 
 void FbxAsciiReader::skipBlanks() {
@@ -368,9 +596,8 @@ void FbxAsciiReader::skipBlanks() {
         ++cursor;
     }
     if (cursor != end && *cursor == ';') {
-        while (cursor != end && *cursor != '\n') {
-            ++cursor;
-        }
+        const void* lineEnd = std::memchr(cursor, '\n', end - cursor);
+        cursor = lineEnd != nullptr ? static_cast<const char*>(lineEnd) : end;
     }
 }
 
@@ -382,6 +609,14 @@ void FbxAsciiReader::skipBlanksAndLines() {
         }
         ++cursor;
         ++line;
+    }
+}
+
+// Gives back the pages of the text well behind the cursor.
+void FbxAsciiReader::releasePassedText() {
+    if (source != nullptr && cursor - releasedUpTo >= kReleaseStep + kReleaseMargin) {
+        releasedUpTo = cursor - kReleaseMargin;
+        source->releaseBefore(static_cast<size_t>(releasedUpTo - begin));
     }
 }
 

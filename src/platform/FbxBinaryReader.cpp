@@ -2,7 +2,7 @@
 
 #include <zlib.h>  // inflating compressed arrays
 
-#include <algorithm>  // std::min, std::reverse
+#include <algorithm>  // std::min, std::max, std::reverse
 #include <cstdint>    // INT32_MAX
 #include <cstring>    // std::memcmp, std::memcpy, std::memmove
 #include <utility>    // std::move
@@ -43,6 +43,10 @@ const uint64_t kReservedInflateRatio = 8;
 // every element size.
 const size_t kInflatePiece = 64 * 1024;
 
+// The pages of the file the reader has passed are given back in steps of
+// this many bytes.
+const uint64_t kReleaseStep = 4 << 20;
+
 // Binary files write object names as "name\x00\x01class", ASCII files as
 // "class::name"; the ASCII form is kept so that both read alike.
 std::string asciiObjectName(std::string text) {
@@ -68,7 +72,7 @@ T fileNumber(const char* bytes, bool swapBytes) {
 }
 
 // Appends count elements stored as Stored in the file's byte order to
-// values, widened to Value.
+// values, converted to Value.
 template <typename Stored, typename Value>
 void appendElements(const char* bytes, size_t count, bool swapBytes, std::vector<Value>& values) {
     const size_t first = values.size();
@@ -76,33 +80,52 @@ void appendElements(const char* bytes, size_t count, bool swapBytes, std::vector
     Value* target = values.data() + first;
     if (swapBytes) {
         for (size_t i = 0; i < count; ++i) {
-            target[i] = fileNumber<Stored>(bytes + i * sizeof(Stored), true);
+            target[i] = static_cast<Value>(fileNumber<Stored>(bytes + i * sizeof(Stored), true));
         }
         return;
     }
     for (size_t i = 0; i < count; ++i) {
         Stored value;
         std::memcpy(&value, bytes + i * sizeof(Stored), sizeof value);
-        target[i] = value;
+        target[i] = static_cast<Value>(value);
     }
+}
+
+// A zlib stream's two bytes before its deflate data: the method deflate, a
+// window of at most 32 KB, no preset dictionary, and a check that makes the
+// two a multiple of 31. Four bytes of checksum follow the data.
+const uint32_t kZlibHeaderSize = 2;
+const uint32_t kZlibChecksumSize = 4;
+
+bool isZlibHeader(const char* bytes) {
+    const unsigned int method = static_cast<unsigned char>(bytes[0]);
+    const unsigned int flags = static_cast<unsigned char>(bytes[1]);
+    return (method & 0x0f) == 8 && (method >> 4) <= 7 && (flags & 0x20) == 0 &&
+           (method * 256 + flags) % 31 == 0;
 }
 
 // Inflates a complete zlib stream into values, a piece at a time, so that
 // memory follows what the stream delivers rather than what its header
 // claims. False when the stream is damaged, ends early, or does not
-// inflate to exactly count elements.
+// inflate to exactly count elements. The checksum is not verified: damage
+// almost always breaks the deflate data itself, and verifying would cost a
+// tenth of the inflating.
 template <typename Stored, typename Value>
 bool inflateElements(const char* source, uint32_t sourceSize, uint32_t count, bool swapBytes,
                      std::vector<Value>& values) {
+    if (sourceSize < kZlibHeaderSize + kZlibChecksumSize || !isZlibHeader(source)) {
+        return false;
+    }
     const uint64_t reserved =
         std::min<uint64_t>(count, kReservedInflateRatio * sourceSize / sizeof(Stored));
     values.reserve(static_cast<size_t>(reserved));
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
+    // Raw deflate data: the header is checked above, the checksum skipped.
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
         return false;
     }
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source));
-    stream.avail_in = sourceSize;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(source + kZlibHeaderSize));
+    stream.avail_in = sourceSize - kZlibHeaderSize;
     alignas(8) char piece[kInflatePiece];
     size_t carried = 0;  // bytes of an element cut by the end of the last piece
     int result = Z_OK;
@@ -116,12 +139,18 @@ bool inflateElements(const char* source, uint32_t sourceSize, uint32_t count, bo
             result = Z_DATA_ERROR;
             break;
         }
+        // Grows as a vector does, but never past the count.
+        if (values.size() + elements > values.capacity()) {
+            values.reserve(
+                std::min<size_t>(count, std::max(2 * values.capacity(), values.size() + elements)));
+        }
         appendElements<Stored>(piece, elements, swapBytes, values);
         carried = filled - elements * sizeof(Stored);
         std::memmove(piece, piece + elements * sizeof(Stored), carried);
     }
     inflateEnd(&stream);
-    return result == Z_STREAM_END && carried == 0 && values.size() == count;
+    return result == Z_STREAM_END && stream.avail_in >= kZlibChecksumSize && carried == 0 &&
+           values.size() == count;
 }
 
 // The count values of an array stored as Stored elements, as they stand or
@@ -188,9 +217,12 @@ uint64_t elementSize(char type) {
 }
 
 // Size in bytes of one element of an array type once read: bools and bytes
-// widen to int32, floats to double.
-uint64_t valueSize(char type) {
-    return type == 'b' || type == 'c' || type == 'i' ? 4 : 8;
+// widen to int32, reals become floats or doubles.
+uint64_t valueSize(char type, bool realsAsFloats) {
+    if (type == 'f' || type == 'd') {
+        return realsAsFloats ? 4 : 8;
+    }
+    return type == 'l' ? 8 : 4;
 }
 
 }  // namespace
@@ -199,10 +231,17 @@ bool FbxBinaryReader::hasMagic(const char* bytes, size_t byteCount) {
     return byteCount >= sizeof kMagic && std::memcmp(bytes, kMagic, sizeof kMagic) == 0;
 }
 
-bool FbxBinaryReader::read(const char* bytes, size_t byteCount, FbxDocument& document) {
+void FbxBinaryReader::setRealArraysAsFloats(bool asFloats) {
+    realsAsFloats = asFloats;
+}
+
+bool FbxBinaryReader::read(const char* bytes, size_t byteCount, FbxDocument& document,
+                           MappedFile* file) {
     data = bytes;
     size = byteCount;
     position = 0;
+    source = file;
+    releasedUpTo = 0;
     decodeBudget = kMaxFileExpansion * size;
     error.clear();
     document = FbxDocument();
@@ -295,6 +334,7 @@ FbxBinaryReader::RecordResult FbxBinaryReader::readRecord(FbxRecord& record, uin
         fail("property list length mismatch");
         return RecordResult::Failed;
     }
+    releasePassedBytes();
     while (position < endOffset) {
         FbxRecord child;
         const RecordResult result = readRecord(child, endOffset, depth + 1);
@@ -379,7 +419,7 @@ bool FbxBinaryReader::readArray(FbxProperty& property, char type, uint64_t limit
         return fail("array size mismatch");
     }
     // Checked before anything is allocated for the array.
-    const uint64_t decodedBytes = count * valueSize(type);
+    const uint64_t decodedBytes = count * valueSize(type, realsAsFloats);
     if (decodedBytes > decodeBudget) {
         return fail("arrays larger than " + std::to_string(kMaxFileExpansion) +
                     " times the file");
@@ -402,12 +442,16 @@ bool FbxBinaryReader::readArray(FbxProperty& property, char type, uint64_t limit
                                        property.integers);
         break;
     case 'f':
-        decoded =
-            decodeArray<float>(stored, storedBytes, compressed, count, swapBytes, property.reals);
+        decoded = realsAsFloats ? decodeArray<float>(stored, storedBytes, compressed, count,
+                                                     swapBytes, property.floats)
+                                : decodeArray<float>(stored, storedBytes, compressed, count,
+                                                     swapBytes, property.reals);
         break;
     default:
-        decoded =
-            decodeArray<double>(stored, storedBytes, compressed, count, swapBytes, property.reals);
+        decoded = realsAsFloats ? decodeArray<double>(stored, storedBytes, compressed, count,
+                                                      swapBytes, property.floats)
+                                : decodeArray<double>(stored, storedBytes, compressed, count,
+                                                      swapBytes, property.reals);
         break;
     }
     return decoded || fail("compressed array does not inflate to its size");
@@ -420,6 +464,13 @@ bool FbxBinaryReader::readBytes(void* target, uint64_t count, uint64_t limit) {
     std::memcpy(target, data + position, count);
     position += count;
     return true;
+}
+
+void FbxBinaryReader::releasePassedBytes() {
+    if (source != nullptr && position - releasedUpTo >= kReleaseStep) {
+        source->releaseBefore(position);
+        releasedUpTo = position;
+    }
 }
 
 bool FbxBinaryReader::fail(const std::string& reason) {

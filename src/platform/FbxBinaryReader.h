@@ -6,6 +6,7 @@
 #include <string>   // the reason of a refusal
 
 #include "platform/FbxDocument.h"  // the result
+#include "platform/MappedFile.h"   // the pages to give back
 
 namespace platform {
 
@@ -23,9 +24,13 @@ public:
     // True when the bytes start with the binary FBX magic text.
     static bool hasMagic(const char* data, size_t size);
 
+    // Keeps real arrays as floats (FbxProperty::floats) rather than doubles.
+    void setRealArraysAsFloats(bool asFloats);
+
     // Parses the bytes into document. False, with the reason in getError(),
-    // when they are not a well-formed binary FBX file.
-    bool read(const char* data, size_t size, FbxDocument& document);
+    // when they are not a well-formed binary FBX file. When the bytes are
+    // those of source, the reader gives back the pages it has passed.
+    bool read(const char* data, size_t size, FbxDocument& document, MappedFile* source = nullptr);
     const std::string& getError() const;
 
 private:
@@ -36,7 +41,12 @@ private:
     bool readText(FbxProperty& property, char type, uint64_t limit);
     bool readArray(FbxProperty& property, char type, uint64_t limit);
     bool readBytes(void* target, uint64_t count, uint64_t limit);
+    void releasePassedBytes();
     bool fail(const std::string& reason);
+
+    bool realsAsFloats = false;
+    MappedFile* source = nullptr;
+    uint64_t releasedUpTo = 0;
 
     const char* data = nullptr;
     uint64_t size = 0;

@@ -29,8 +29,8 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-void takeNumbers(FbxRecord& record, std::vector<double>& values) {
-    values = record.takeReals();
+void takeNumbers(FbxRecord& record, std::vector<float>& values) {
+    values = record.takeFloats();
 }
 
 void takeNumbers(FbxRecord& record, std::vector<int32_t>& values) {
@@ -243,7 +243,7 @@ bool FbxMesh::readPolygons(FbxRecord& array, Geometry& geometry, std::string& er
 // without mapping information are read by control point, as the loader
 // always read normals; without reference information, directly.
 bool FbxMesh::readElement(FbxRecord& element, const char* arrayName, const char* indexName,
-                          size_t perEntry, Geometry& geometry, std::vector<double>& values,
+                          size_t perEntry, Geometry& geometry, std::vector<float>& values,
                           ElementMapping& mapping, std::string& error) {
     std::vector<std::string>& notes = geometry.notes;
     noteUnknownRecords(element,
@@ -309,43 +309,6 @@ int64_t FbxMesh::mappingEntryCount(const Geometry& geometry, Mapping mapping) {
     }
 }
 
-int FbxMesh::getControlPointCount() const {
-    return static_cast<int>(geometry->controlPoints.size() / 3);
-}
-
-FbxVector3 FbxMesh::getControlPoint(int index) const {
-    if (index < 0 || index >= getControlPointCount()) {
-        return FbxVector3();
-    }
-    const double* point = &geometry->controlPoints[3 * static_cast<size_t>(index)];
-    return FbxVector3{point[0], point[1], point[2]};
-}
-
-int FbxMesh::getPolygonCount() const {
-    return static_cast<int>(geometry->polygonStarts.size()) - 1;
-}
-
-int FbxMesh::getPolygonSize(int polygon) const {
-    if (polygon < 0 || polygon >= getPolygonCount()) {
-        return 0;
-    }
-    return geometry->polygonStarts[polygon + 1] - geometry->polygonStarts[polygon];
-}
-
-int FbxMesh::getPolygonStart(int polygon) const {
-    if (polygon < 0 || polygon > getPolygonCount()) {
-        return -1;
-    }
-    return geometry->polygonStarts[polygon];
-}
-
-int FbxMesh::getCornerControlPoint(int corner) const {
-    if (corner < 0 || corner >= geometry->polygonStarts.back()) {
-        return -1;
-    }
-    return geometry->cornerControlPoints[corner];
-}
-
 int FbxMesh::getPolygonVertex(int polygon, int corner) const {
     if (corner < 0 || corner >= getPolygonSize(polygon)) {
         return -1;
@@ -353,36 +316,11 @@ int FbxMesh::getPolygonVertex(int polygon, int corner) const {
     return geometry->cornerControlPoints[geometry->polygonStarts[polygon] + corner];
 }
 
-int FbxMesh::getCornerUvIndex(int corner) const {
-    return elementOfCorner(geometry->uvMapping, corner);
-}
-
 int FbxMesh::getTextureUvIndex(int polygon, int corner) const {
     if (corner < 0 || corner >= getPolygonSize(polygon)) {
         return -1;
     }
     return getCornerUvIndex(geometry->polygonStarts[polygon] + corner);
-}
-
-FbxVector2 FbxMesh::getTextureUv(int index) const {
-    const std::vector<double>& uvs = geometry->uvs;
-    if (index < 0 || static_cast<size_t>(index) >= uvs.size() / 2) {
-        return FbxVector2();
-    }
-    return FbxVector2{uvs[2 * static_cast<size_t>(index)], uvs[2 * static_cast<size_t>(index) + 1]};
-}
-
-FbxVector3 FbxMesh::getNormal(int index) const {
-    const std::vector<double>& normals = geometry->normals;
-    if (index < 0 || static_cast<size_t>(index) >= normals.size() / 3) {
-        return FbxVector3();
-    }
-    const double* normal = &normals[3 * static_cast<size_t>(index)];
-    return FbxVector3{normal[0], normal[1], normal[2]};
-}
-
-FbxVector3 FbxMesh::getCornerNormal(int corner) const {
-    return getNormal(elementOfCorner(geometry->normalMapping, corner));
 }
 
 bool FbxMesh::hasNormalsPerControlPoint() const {
@@ -412,38 +350,6 @@ int64_t FbxMesh::getIndicesPastEnd() const {
 
 const void* FbxMesh::getGeometryKey() const {
     return geometry.get();
-}
-
-// The element of an element's array that a corner uses: the entry of its
-// mapping, through the index array when indexed; an entry past the end of
-// either takes the last element. -1 for a corner the mesh lacks or an
-// element without any.
-int FbxMesh::elementOfCorner(const ElementMapping& mapping, int corner) const {
-    if (mapping.count == 0 || corner < 0 || corner >= geometry->polygonStarts.back()) {
-        return -1;
-    }
-    int entry = 0;
-    switch (mapping.mapping) {
-    case Mapping::None:
-        return -1;
-    case Mapping::ControlPoint:
-        entry = geometry->cornerControlPoints[corner];
-        break;
-    case Mapping::Corner:
-        entry = corner;
-        break;
-    case Mapping::Polygon:
-        entry = polygonOfCorner(corner);
-        break;
-    case Mapping::All:
-        entry = 0;
-        break;
-    }
-    if (mapping.indexed) {
-        return static_cast<size_t>(entry) < mapping.indices.size() ? mapping.indices[entry]
-                                                                   : mapping.count - 1;
-    }
-    return std::min(entry, mapping.count - 1);
 }
 
 int FbxMesh::polygonOfCorner(int corner) const {

@@ -1,10 +1,11 @@
 #ifndef PLATFORM_FBXMESH_H
 #define PLATFORM_FBXMESH_H
 
-#include <cstdint>  // int32_t
-#include <memory>   // geometry shared between copies
-#include <string>   // names, the texture file name and the reason of a refusal
-#include <vector>   // the arrays
+#include <algorithm>  // std::min
+#include <cstdint>    // int32_t
+#include <memory>     // geometry shared between copies
+#include <string>     // names, the texture file name and the reason of a refusal
+#include <vector>     // the arrays
 
 #include "platform/FbxRecord.h"  // the geometry record a mesh is read from
 
@@ -26,10 +27,11 @@ struct FbxVector2 {
 // One mesh as the model loader reads it: control points, polygons given by
 // the control points of their corners, and layer 0's texture coordinates,
 // normals and texture. Corners are numbered across all polygons in polygon
-// order. Every accessor takes any index: what the file does not hold reads
-// as -1 (indices) or as zero (vectors). Copies share the geometry's arrays,
-// so a geometry that many models use is held once; each copy has its own
-// texture file name.
+// order. Positions, normals and texture coordinates are kept as floats, as
+// model parts hold them. Every accessor takes any index: what the file does
+// not hold reads as -1 (indices) or as zero (vectors). Copies share the
+// geometry's arrays, so a geometry that many models use is held once; each
+// copy has its own texture file name.
 class FbxMesh {
 public:
     FbxMesh();
@@ -78,6 +80,8 @@ public:
     // The normal of a corner, by the normals' own mapping and reference;
     // zero without normals.
     FbxVector3 getCornerNormal(int corner) const;
+    // The same as the three floats the mesh holds; null without normals.
+    const float* getCornerNormalFloats(int corner) const;
     // Whether every corner of a control point has the same normal (or there
     // are none): normals then never tell a control point's corners apart.
     bool hasNormalsPerControlPoint() const;
@@ -115,14 +119,14 @@ private:
     };
 
     struct Geometry {
-        std::vector<double> controlPoints;
+        std::vector<float> controlPoints;
         // The first corner of every polygon, then the number of corners.
         std::vector<int> polygonStarts = {0};
         std::vector<int32_t> cornerControlPoints;
         ElementMapping uvMapping;
-        std::vector<double> uvs;
+        std::vector<float> uvs;
         ElementMapping normalMapping;
-        std::vector<double> normals;
+        std::vector<float> normals;
         bool textureElement = false;
         std::vector<std::string> notes;
         int64_t indicesPastEnd = 0;
@@ -130,7 +134,7 @@ private:
 
     static bool readPolygons(FbxRecord& array, Geometry& geometry, std::string& error);
     static bool readElement(FbxRecord& element, const char* arrayName, const char* indexName,
-                            size_t perEntry, Geometry& geometry, std::vector<double>& values,
+                            size_t perEntry, Geometry& geometry, std::vector<float>& values,
                             ElementMapping& mapping, std::string& error);
     static int64_t mappingEntryCount(const Geometry& geometry, Mapping mapping);
     int elementOfCorner(const ElementMapping& mapping, int corner) const;
@@ -139,6 +143,108 @@ private:
     std::shared_ptr<const Geometry> geometry;
     std::string textureFileName;
 };
+
+// The accessors the part builder calls for every corner, where a call would
+// cost more than its work.
+
+inline int FbxMesh::getControlPointCount() const {
+    return static_cast<int>(geometry->controlPoints.size() / 3);
+}
+
+inline FbxVector3 FbxMesh::getControlPoint(int index) const {
+    if (index < 0 || index >= getControlPointCount()) {
+        return FbxVector3();
+    }
+    const float* point = &geometry->controlPoints[3 * static_cast<size_t>(index)];
+    return FbxVector3{point[0], point[1], point[2]};
+}
+
+inline int FbxMesh::getPolygonCount() const {
+    return static_cast<int>(geometry->polygonStarts.size()) - 1;
+}
+
+inline int FbxMesh::getPolygonSize(int polygon) const {
+    if (polygon < 0 || polygon >= getPolygonCount()) {
+        return 0;
+    }
+    return geometry->polygonStarts[polygon + 1] - geometry->polygonStarts[polygon];
+}
+
+inline int FbxMesh::getPolygonStart(int polygon) const {
+    if (polygon < 0 || polygon > getPolygonCount()) {
+        return -1;
+    }
+    return geometry->polygonStarts[polygon];
+}
+
+inline int FbxMesh::getCornerControlPoint(int corner) const {
+    if (corner < 0 || corner >= geometry->polygonStarts.back()) {
+        return -1;
+    }
+    return geometry->cornerControlPoints[corner];
+}
+
+inline int FbxMesh::getCornerUvIndex(int corner) const {
+    return elementOfCorner(geometry->uvMapping, corner);
+}
+
+inline FbxVector2 FbxMesh::getTextureUv(int index) const {
+    const std::vector<float>& uvs = geometry->uvs;
+    if (index < 0 || static_cast<size_t>(index) >= uvs.size() / 2) {
+        return FbxVector2();
+    }
+    return FbxVector2{uvs[2 * static_cast<size_t>(index)], uvs[2 * static_cast<size_t>(index) + 1]};
+}
+
+inline FbxVector3 FbxMesh::getNormal(int index) const {
+    const std::vector<float>& normals = geometry->normals;
+    if (index < 0 || static_cast<size_t>(index) >= normals.size() / 3) {
+        return FbxVector3();
+    }
+    const float* normal = &normals[3 * static_cast<size_t>(index)];
+    return FbxVector3{normal[0], normal[1], normal[2]};
+}
+
+inline const float* FbxMesh::getCornerNormalFloats(int corner) const {
+    const int index = elementOfCorner(geometry->normalMapping, corner);
+    return index >= 0 ? &geometry->normals[3 * static_cast<size_t>(index)] : nullptr;
+}
+
+inline FbxVector3 FbxMesh::getCornerNormal(int corner) const {
+    return getNormal(elementOfCorner(geometry->normalMapping, corner));
+}
+
+// The element of an element's array that a corner uses: the entry of its
+// mapping, through the index array when indexed; an entry past the end of
+// either takes the last element. -1 for a corner the mesh lacks or an
+// element without any.
+inline int FbxMesh::elementOfCorner(const ElementMapping& mapping, int corner) const {
+    if (mapping.count == 0 || corner < 0 || corner >= geometry->polygonStarts.back()) {
+        return -1;
+    }
+    int entry = 0;
+    switch (mapping.mapping) {
+    case Mapping::None:
+        return -1;
+    case Mapping::ControlPoint:
+        entry = geometry->cornerControlPoints[corner];
+        break;
+    case Mapping::Corner:
+        entry = corner;
+        break;
+    case Mapping::Polygon:
+        entry = polygonOfCorner(corner);
+        break;
+    case Mapping::All:
+        entry = 0;
+        break;
+    }
+    if (mapping.indexed) {
+        return static_cast<size_t>(entry) < mapping.indices.size() ? mapping.indices[entry]
+                                                                   : mapping.count - 1;
+    }
+    return std::min(entry, mapping.count - 1);
+}
 
 }  // namespace platform
 

@@ -77,7 +77,7 @@ size_t FbxProperty::getNumberCount() const {
         return 0;
     }
     if (isArray()) {
-        return int32s.size() + integers.size() + reals.size();
+        return int32s.size() + integers.size() + reals.size() + floats.size();
     }
     return 1;
 }
@@ -87,7 +87,7 @@ int64_t FbxProperty::getInteger(size_t index) const {
         return isReal() ? toInteger(real) : integer;
     }
     if (isReal()) {
-        return toInteger(reals[index]);
+        return toInteger(getReal(index));
     }
     return type == 'l' ? integers[index] : int32s[index];
 }
@@ -97,7 +97,7 @@ double FbxProperty::getReal(size_t index) const {
         return isReal() ? real : static_cast<double>(integer);
     }
     if (isReal()) {
-        return reals[index];
+        return reals.empty() ? floats[index] : reals[index];
     }
     return static_cast<double>(type == 'l' ? integers[index] : int32s[index]);
 }

@@ -15,9 +15,11 @@ namespace platform {
 //   'S' string, 'R' raw bytes                           -> text
 //   'b', 'c', 'i' arrays of bools, bytes and int32      -> int32s
 //   'l' arrays of int64                                 -> integers
-//   'f', 'd' arrays of reals                            -> reals
+//   'f', 'd' arrays of reals                            -> reals, or floats
 // Readers fill exactly one member; writers use the type to pick the encoding.
-// Index arrays, the largest part of a mesh, thus stay at 32 bits.
+// Index arrays, the largest part of a mesh, thus stay at 32 bits, and
+// readers asked to narrow real arrays (as the scene does: model parts hold
+// floats) keep them in floats, at half the memory.
 struct FbxProperty {
     char type = 'I';
     int64_t integer = 0;
@@ -26,6 +28,7 @@ struct FbxProperty {
     std::vector<int32_t> int32s;
     std::vector<int64_t> integers;
     std::vector<double> reals;
+    std::vector<float> floats;
 
     static FbxProperty makeInteger(char type, int64_t value);
     static FbxProperty makeReal(char type, double value);

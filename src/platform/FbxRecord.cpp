@@ -74,11 +74,19 @@ std::vector<int64_t> FbxRecord::getIntegers() const {
     return values;
 }
 
-std::vector<double> FbxRecord::takeReals() {
-    if (properties.size() == 1 && (properties[0].type == 'd' || properties[0].type == 'f')) {
-        return std::move(properties[0].reals);
+std::vector<float> FbxRecord::takeFloats() {
+    if (properties.size() == 1 && properties[0].isArray() && properties[0].isReal() &&
+        properties[0].reals.empty()) {
+        return std::move(properties[0].floats);
     }
-    return getReals();
+    std::vector<float> values;
+    for (const FbxProperty& property : properties) {
+        const size_t count = property.getNumberCount();
+        for (size_t i = 0; i < count; ++i) {
+            values.push_back(static_cast<float>(property.getReal(i)));
+        }
+    }
+    return values;
 }
 
 std::vector<int32_t> FbxRecord::takeInt32s() {

@@ -38,10 +38,11 @@ public:
     std::vector<double> getReals() const;
     std::vector<int64_t> getIntegers() const;
 
-    // getReals, and getIntegers clamped to the range of int32, for the large
-    // arrays of a mesh: a record whose one value is an array of that kind
-    // hands it over without a copy and holds no numbers afterwards.
-    std::vector<double> takeReals();
+    // getReals as floats, and getIntegers clamped to the range of int32, for
+    // the large arrays of a mesh: a record whose one value is an array of
+    // that kind hands it over without a copy and holds no numbers
+    // afterwards.
+    std::vector<float> takeFloats();
     std::vector<int32_t> takeInt32s();
 };
 

@@ -7,7 +7,6 @@
 #include "platform/FbxAsciiReader.h"   // text files
 #include "platform/FbxBinaryReader.h"  // binary files
 #include "platform/FbxObjectGraph.h"   // objects and connections
-#include "platform/MappedFile.h"       // the file's bytes
 
 namespace platform {
 namespace {
@@ -146,28 +145,36 @@ FbxAttributeType findVersion7Attribute(const FbxObjectGraph& graph, const std::s
 }  // namespace
 
 bool FbxScene::import(const std::string& path) {
-    const MappedFile file(path);
+    MappedFile file(path, MappedFile::Reading::FrontToBack);
     if (!file.isOpen()) {
         rootChildren.clear();
         notes.clear();
         return fail("cannot open the file");
     }
-    return importFromMemory(file.getData(), file.getSize());
+    return importBytes(file.getData(), file.getSize(), &file);
 }
 
 bool FbxScene::importFromMemory(const char* data, size_t size) {
+    return importBytes(data, size, nullptr);
+}
+
+// Model parts hold floats: the readers keep real arrays as floats, at half
+// the memory, and give the file's pages back as they pass them.
+bool FbxScene::importBytes(const char* data, size_t size, MappedFile* file) {
     rootChildren.clear();
     notes.clear();
     error.clear();
     FbxDocument document;
     if (FbxBinaryReader::hasMagic(data, size)) {
         FbxBinaryReader reader;
-        if (!reader.read(data, size, document)) {
+        reader.setRealArraysAsFloats(true);
+        if (!reader.read(data, size, document, file)) {
             return fail(reader.getError());
         }
     } else {
         FbxAsciiReader reader;
-        if (!reader.read(data, size, document)) {
+        reader.setRealArraysAsFloats(true);
+        if (!reader.read(data, size, document, file)) {
             return fail(reader.getError());
         }
     }

@@ -7,6 +7,7 @@
 
 #include "platform/FbxDocument.h"  // the record tree of a file
 #include "platform/FbxNode.h"      // the root's children
+#include "platform/MappedFile.h"   // the file's bytes
 
 namespace platform {
 
@@ -35,6 +36,7 @@ public:
     const std::vector<std::string>& getNotes() const;
 
 private:
+    bool importBytes(const char* data, size_t size, MappedFile* file);
     bool fail(std::string reason);
     bool buildScene(FbxDocument& document);
 

@@ -1,13 +1,15 @@
 #include "platform/MappedFile.h"
 
 #include <fcntl.h>     // open
-#include <sys/mman.h>  // mmap, munmap
+#include <sys/mman.h>  // mmap, munmap, madvise
 #include <sys/stat.h>  // fstat
-#include <unistd.h>    // close
+#include <unistd.h>    // close, sysconf
+
+#include <algorithm>  // std::min
 
 namespace platform {
 
-MappedFile::MappedFile(const std::string& path) {
+MappedFile::MappedFile(const std::string& path, Reading reading) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         return;
@@ -15,9 +17,13 @@ MappedFile::MappedFile(const std::string& path) {
     struct stat status;
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
         const size_t length = static_cast<size_t>(status.st_size);
-        void* bytes = length > 0 ? mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE,
-                                        descriptor, 0)
-                                 : nullptr;
+        const int populate = reading == Reading::Whole ? MAP_POPULATE : 0;
+        void* bytes = length > 0
+                          ? mmap(nullptr, length, PROT_READ, MAP_PRIVATE | populate, descriptor, 0)
+                          : nullptr;
+        if (bytes != nullptr && bytes != MAP_FAILED && reading == Reading::FrontToBack) {
+            madvise(bytes, length, MADV_SEQUENTIAL);
+        }
         if (bytes != MAP_FAILED) {
             mapping = bytes;
             size = length;
@@ -43,6 +49,16 @@ const char* MappedFile::getData() const {
 
 size_t MappedFile::getSize() const {
     return size;
+}
+
+void MappedFile::releaseBefore(size_t offset) {
+    static const size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t end = std::min(offset, size) / pageSize * pageSize;
+    if (mapping == nullptr || end <= released) {
+        return;
+    }
+    madvise(static_cast<char*>(mapping) + released, end - released, MADV_DONTNEED);
+    released = end;
 }
 
 }  // namespace platform

@@ -8,11 +8,18 @@ namespace platform {
 
 // A whole file mapped read-only into memory for the time of one read: the
 // bytes come straight from the page cache, without a copy into a buffer of
-// fresh pages. The file must not shrink while it is mapped; the game's data
+// fresh pages. A reader that reads from front to back may give the pages
+// it has passed back as it goes, so that a large file does not stay in
+// memory whole. The file must not shrink while it is mapped; the game's data
 // files do not change while it runs.
 class MappedFile {
 public:
-    explicit MappedFile(const std::string& path);
+    // How the file is to be read: whole, its pages brought in at once, or
+    // once from front to back, its pages brought in as they are reached and
+    // given back after (releaseBefore).
+    enum class Reading { Whole, FrontToBack };
+
+    explicit MappedFile(const std::string& path, Reading reading = Reading::Whole);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
@@ -23,9 +30,15 @@ public:
     const char* getData() const;
     size_t getSize() const;
 
+    // Gives back the memory of the whole pages before offset, for a reader
+    // that has passed them: they no longer count in the process's memory,
+    // and read again from the page cache if they are touched after all.
+    void releaseBefore(size_t offset);
+
 private:
     void* mapping = nullptr;
     size_t size = 0;
+    size_t released = 0;
     bool open = false;
 };
 

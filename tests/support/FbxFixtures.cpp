@@ -2,6 +2,7 @@
 
 #include <algorithm>  // std::fill_n
 #include <cstddef>    // std::ptrdiff_t
+#include <cstring>    // std::strlen
 #include <limits>     // infinity and NaN
 
 #include "PolygonOutlines.h"      // polygons that are hard to cut
@@ -257,6 +258,24 @@ std::vector<std::pair<std::string, std::string>> fbxSeedFiles() {
     std::string strayByte = writeFbx(flatCube, fbxEncodings()[2]);
     strayByte[strayByte.find("Type: \"LayerElementNormal\"") + 3] = '\xb9';
     files.emplace_back("stray-byte-ascii74.fbx", strayByte);
+
+    // Infinity and NaN as C libraries print them, and a number beyond
+    // doubles, in an array of each form.
+    FbxSceneMesh odd = fbxCube("odd");
+    const char* spellings[][2] = {
+        {"77.125", "-1.#NAN"}, {"78.125", "-nan(ind)"}, {"79.125", "1e400"}, {"80.125", "snan"}};
+    for (int k = 0; k < 4; ++k) {
+        odd.controlPoints[k] = 77.125 + k;
+    }
+    FbxSceneWriter oddScene;
+    oddScene.addMesh(odd);
+    for (const int generation : {0, 2}) {
+        std::string text = writeFbx(oddScene, fbxEncodings()[generation]);
+        for (const auto& spelling : spellings) {
+            text.replace(text.find(spelling[0]), std::strlen(spelling[0]), spelling[1]);
+        }
+        files.emplace_back("odd-numbers-" + fbxEncodings()[generation].name + ".fbx", text);
+    }
 
     // Thumbnail bytes, a byte value and a closing record of zero end offset.
     platform::FbxDocument extras = cube.toDocument(7400);

@@ -493,6 +493,9 @@ TEST(FbxAsciiReaderTest, RefusesMalformedText) {
         {"V: *2 {\n\ta: 1,x\n}\n", "\"V\" holds 1 numbers where \"*2\" declares 2 at line 1"},
         {"V: *2 {\n\ta: 1,2,3\n}\n", "\"V\" holds 3 numbers where \"*2\" declares 2 at line 1"},
         {"V: *x {\n\ta: 1\n}\n", "\"*x\" is no array length in \"V\" at line 1"},
+        // A damaged count takes no memory for numbers the text does not hold.
+        {"V: *2000000000 {\n\ta: 1,2\n}\n",
+         "\"V\" holds 2 numbers where \"*2000000000\" declares 2000000000 at line 1"},
     };
     for (const auto& c : cases) {
         FbxDocument document;
@@ -503,29 +506,42 @@ TEST(FbxAsciiReaderTest, RefusesMalformedText) {
     }
 }
 
-// Files written on Windows hold infinity and NaN as its C libraries print
-// them.
-TEST(FbxAsciiReaderTest, ReadsInfinityAndNaNAsWindowsPrintsThem) {
+// Files hold infinity and NaN as C libraries print them, on Windows too,
+// and numbers beyond the range of doubles: in arrays of either form.
+TEST(FbxAsciiReaderTest, ReadsInfinityAndNaNAsCLibrariesPrintThem) {
     const double infinity = std::numeric_limits<double>::infinity();
     const struct {
         const char* token;
         double value;  // NaN for NaN
     } cases[] = {
-        {"1.#INF", infinity},   {"-1.#INF", -infinity}, {"+1.#INF", infinity},
-        {"1.#INF00", infinity}, {"1.#QNAN", NAN},       {"-1.#IND", NAN},
-        {"-1.#IND00000", NAN},  {"1.#SNAN", NAN},       {"1.#QNAN0", NAN},
+        {"1.#INF", infinity},   {"-1.#INF", -infinity},
+        {"+1.#INF", infinity},  {"1.#INF00", infinity},
+        {"1.#QNAN", NAN},       {"-1.#IND", NAN},
+        {"-1.#IND00000", NAN},  {"1.#SNAN", NAN},
+        {"1.#QNAN0", NAN},      {"1.#NAN", NAN},
+        {"-1.#NAN", NAN},       {"nan", NAN},
+        {"-nan", NAN},          {"NaN", NAN},
+        {"nan(ind)", NAN},      {"-nan(ind)", NAN},
+        {"snan", NAN},          {"-SNaN", NAN},
+        {"inf", infinity},      {"-inf", -infinity},
+        {"Infinity", infinity}, {"-INFINITY", -infinity},
+        {"1e400", infinity},    {"-1e400", -infinity},
+        {"1e-400", 0.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.token);
-        FbxDocument document;
-        std::string error;
-        ASSERT_TRUE(readAscii(std::string("V: 1,") + c.token + ",2\n", document, error)) << error;
-        const std::vector<double> values = document.records[0].getReals();
-        ASSERT_EQ(values.size(), 3u);
-        if (std::isnan(c.value)) {
-            EXPECT_TRUE(std::isnan(values[1]));
-        } else {
-            EXPECT_EQ(values[1], c.value);
+        for (const std::string& form : {std::string("V: 1,") + c.token + ",2\n",
+                                        std::string("V: *3 {\n\ta: 1,") + c.token + ",2\n}\n"}) {
+            SCOPED_TRACE(form);
+            FbxDocument document;
+            std::string error;
+            ASSERT_TRUE(readAscii(form, document, error)) << error;
+            const std::vector<double> values = document.records[0].getReals();
+            ASSERT_EQ(values.size(), 3u);
+            if (std::isnan(c.value)) {
+                EXPECT_TRUE(std::isnan(values[1]));
+            } else {
+                EXPECT_EQ(values[1], c.value);
+            }
         }
     }
     for (const char* token : {"1.#INFX", "1.#", "1.#inf", "-.#INF", "1#INF", "1.#INF0.5"}) {

@@ -365,3 +365,40 @@ TEST(FbxPartBuilderTest, NumbersThatAreNoFiniteFloatReadAsZero) {
         EXPECT_EQ(part.vertices[3 * 1 + 1], -0.5f);
     }
 }
+
+// ASCII files hold infinity and NaN as C libraries print them, on Windows
+// too, and numbers beyond the range of doubles: each reads as 0 and is
+// counted, where one of them used to refuse the whole file; a number too
+// small for a double is 0 without more ado.
+TEST(FbxPartBuilderTest, NumbersAsCLibrariesPrintThemReadAsZero) {
+    const std::vector<std::string> spellings = {"1.#NAN",    "-1.#NAN", "nan",   "-nan(ind)", "inf",
+                                                "-infinity", "snan",    "1e400", "-1e400"};
+    FbxSceneMesh cube = fbxCube("cube");
+    // Coordinates of their own, replaced in the text below.
+    for (size_t k = 0; k < spellings.size(); ++k) {
+        cube.controlPoints[k] = 77.125 + k;
+    }
+    cube.controlPoints[spellings.size()] = 99.125;
+    FbxSceneWriter writer;
+    writer.addMesh(cube);
+    for (const FbxEncoding& encoding : fbxEncodings()) {
+        if (encoding.binary) {
+            continue;
+        }
+        SCOPED_TRACE(encoding.name);
+        std::string text = writeFbx(writer, encoding);
+        for (size_t k = 0; k < spellings.size(); ++k) {
+            const std::string placeholder = std::to_string(77 + k) + ".125";
+            text.replace(text.find(placeholder), placeholder.size(), spellings[k]);
+        }
+        text.replace(text.find("99.125"), 6, "1e-400");
+        FbxPartBuilder::Report report;
+        const GeometryBuffer part = partOf(text, &report);
+        expectInvariants(part);
+        EXPECT_EQ(report.replacedNumbers, static_cast<int64_t>(spellings.size()));
+        for (size_t k = 0; k <= spellings.size(); ++k) {
+            EXPECT_EQ(part.vertices[k], 0.0f) << k;
+        }
+        EXPECT_EQ(part.vertices[spellings.size() + 1], cube.controlPoints[spellings.size() + 1]);
+    }
+}
