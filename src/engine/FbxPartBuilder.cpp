@@ -1,23 +1,23 @@
 #include "engine/FbxPartBuilder.h"
 
-#include <algorithm>  // std::sort
-#include <cmath>      // std::fabs
-#include <cstring>    // std::memcmp
-#include <limits>     // the range of floats
-#include <numeric>    // std::iota
-#include <vector>     // the working arrays
+#include <cmath>    // std::fabs
+#include <cstring>  // std::memcmp, std::memcpy
+#include <limits>   // the range of floats
+#include <vector>   // the working arrays
 
 #include "engine/PolygonTriangulator.h"  // polygons into triangles
 
 namespace {
 
-// Control points with at most this many corners find the vertex of a corner
-// by comparing it with the vertices they have; larger ones sort their
-// corners, so that a control point of many corners costs no more than
-// as many control points of one each.
-const size_t kCornersCompared = 32;
+// A control point of more vertices than this finds the vertex of a corner
+// through a hash table rather than by comparing it with them all, so that
+// a control point of many vertices costs no more than as many control
+// points of one each.
+const int kVerticesCompared = 32;
 
-// A number of the part: the file's double as a float, or 0 when it is no
+const unsigned int kNone = ~0u;
+
+// A number of the part: the file's number as a float, or 0 when it is no
 // finite float (counted in replaced); -0 becomes 0, so that equal normals
 // are equal bit for bit.
 float partValue(double value, int64_t& replaced) {
@@ -26,6 +26,11 @@ float partValue(double value, int64_t& replaced) {
         return 0.0f;
     }
     return static_cast<float>(value) + 0.0f;
+}
+
+// The same for a float, without counting.
+float partFloat(float value) {
+    return std::fabs(value) <= std::numeric_limits<float>::max() ? value + 0.0f : 0.0f;
 }
 
 // Stores a vector's three numbers as the part's floats at target.
@@ -37,30 +42,31 @@ void storeVector3(const platform::FbxVector3& value, float* target, int64_t& rep
 
 }  // namespace
 
+// Normals compare bit for bit: partFloat leaves one form of zero and no NaN.
 bool FbxPartBuilder::CornerKey::operator==(const CornerKey& other) const {
-    return uvIndex == other.uvIndex && std::memcmp(normal, other.normal, sizeof normal) == 0;
+    return uvIndex == other.uvIndex && normal[0] == other.normal[0] &&
+           normal[1] == other.normal[1] && normal[2] == other.normal[2];
 }
 
-bool FbxPartBuilder::CornerKey::operator<(const CornerKey& other) const {
-    if (uvIndex != other.uvIndex) {
-        return uvIndex < other.uvIndex;
+bool FbxPartBuilder::PointKey::operator==(const PointKey& other) const {
+    return controlPoint == other.controlPoint && key == other.key;
+}
+
+size_t FbxPartBuilder::PointKeyHash::operator()(const PointKey& pointKey) const {
+    uint32_t words[5];
+    std::memcpy(words, &pointKey.controlPoint, sizeof(int));
+    std::memcpy(words + 1, &pointKey.key, sizeof pointKey.key);
+    uint64_t hash = 14695981039346656037u;
+    for (uint32_t word : words) {
+        hash = (hash ^ word) * 1099511628211u;
     }
-    return std::memcmp(normal, other.normal, sizeof normal) < 0;
+    return static_cast<size_t>(hash);
 }
 
 FbxPartBuilder::Report FbxPartBuilder::build(const platform::FbxMesh& mesh, GeometryBuffer& part) {
     FbxPartBuilder builder(mesh, part);
-    builder.groupCornersByControlPoint();
-    for (int c = 0; c < mesh.getControlPointCount(); ++c) {
-        if (builder.groupStart[c + 1] - builder.groupStart[c] <= kCornersCompared) {
-            builder.numberByComparing(c);
-        } else {
-            builder.numberBySorting(c);
-        }
-    }
-    // The groups are done with: drop them before the part grows.
-    std::vector<unsigned int>().swap(builder.groupedCorners);
-    std::vector<unsigned int>().swap(builder.groupStart);
+    builder.findVertices();
+    builder.numberByControlPoint();
     builder.fillVertices();
     builder.triangulate();
     return builder.report;
@@ -76,14 +82,20 @@ bool FbxPartBuilder::isUsable(int polygon) const {
     return mesh.getPolygonSize(polygon) >= 3;
 }
 
-// The corners of every control point c, in corner order: entries
-// groupStart[c] to groupStart[c + 1] - 1 of groupedCorners (a counting
-// sort, so that no control point needs a list of its own). Corners of
-// polygons that give no triangle belong to none.
-void FbxPartBuilder::groupCornersByControlPoint() {
-    const int controlPointCount = mesh.getControlPointCount();
-    groupStart.assign(static_cast<size_t>(controlPointCount) + 1, 0);
-    size_t usedCorners = 0;
+void FbxPartBuilder::keyOf(int corner, CornerKey& key) const {
+    key.uvIndex = mesh.getCornerUvIndex(corner);
+    const float* normal = normalsSplit ? mesh.getCornerNormalFloats(corner) : nullptr;
+    for (int k = 0; k < 3; ++k) {
+        key.normal[k] = normal != nullptr ? partFloat(normal[k]) : 0.0f;
+    }
+}
+
+// The vertex of every corner of a polygon that gives triangles, in corner
+// order, numbered as first found; corners of the others have none.
+void FbxPartBuilder::findVertices() {
+    cornerVertex.assign(static_cast<size_t>(cornerCount), kNone);
+    lastFound.assign(static_cast<size_t>(mesh.getControlPointCount()), kNone);
+    crowded.assign(static_cast<size_t>(mesh.getControlPointCount()), 0);
     for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
         if (!isUsable(polygon)) {
             ++report.skippedPolygons;
@@ -91,35 +103,88 @@ void FbxPartBuilder::groupCornersByControlPoint() {
         }
         for (int corner = mesh.getPolygonStart(polygon); corner < mesh.getPolygonStart(polygon + 1);
              ++corner) {
-            ++groupStart[mesh.getCornerControlPoint(corner) + 1];
-            ++usedCorners;
+            cornerVertex[corner] = findVertex(corner);
         }
     }
-    for (int c = 0; c < controlPointCount; ++c) {
-        groupStart[c + 1] += groupStart[c];
-    }
-    groupedCorners.resize(usedCorners);
-    std::vector<unsigned int> nextInGroup(groupStart.begin(), groupStart.end() - 1);
-    for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
-        if (!isUsable(polygon)) {
-            continue;
-        }
-        for (int corner = mesh.getPolygonStart(polygon); corner < mesh.getPolygonStart(polygon + 1);
-             ++corner) {
-            groupedCorners[nextInGroup[mesh.getCornerControlPoint(corner)]++] =
-                static_cast<unsigned int>(corner);
-        }
-    }
-    cornerVertex.resize(static_cast<size_t>(cornerCount));
+    std::vector<unsigned int>().swap(lastFound);
+    std::vector<char>().swap(crowded);
+    std::unordered_map<PointKey, unsigned int, PointKeyHash>().swap(crowdedVertices);
 }
 
-FbxPartBuilder::CornerKey FbxPartBuilder::keyOf(int corner) const {
-    CornerKey key{mesh.getCornerUvIndex(corner), {0.0f, 0.0f, 0.0f}};
-    if (normalsSplit) {
-        int64_t ignored = 0;
-        storeVector3(mesh.getCornerNormal(corner), key.normal, ignored);
+// The vertex found for the corner's control point and key, found now if
+// there is none yet.
+unsigned int FbxPartBuilder::findVertex(int corner) {
+    const int controlPoint = mesh.getCornerControlPoint(corner);
+    CornerKey key;
+    keyOf(corner, key);
+    if (crowded[controlPoint]) {
+        const auto found = crowdedVertices.find(PointKey{controlPoint, key});
+        if (found != crowdedVertices.end()) {
+            return found->second;
+        }
+        const unsigned int vertex = addVertex(corner, controlPoint, key);
+        crowdedVertices.emplace(PointKey{controlPoint, key}, vertex);
+        return vertex;
     }
-    return key;
+    int compared = 0;
+    for (unsigned int vertex = lastFound[controlPoint]; vertex != kNone;
+         vertex = foundBefore[vertex]) {
+        if (foundKeys[vertex] == key) {
+            return vertex;
+        }
+        ++compared;
+    }
+    const unsigned int vertex = addVertex(corner, controlPoint, key);
+    if (compared + 1 > kVerticesCompared) {
+        crowd(controlPoint);
+    }
+    return vertex;
+}
+
+unsigned int FbxPartBuilder::addVertex(int corner, int controlPoint, const CornerKey& key) {
+    const unsigned int vertex = static_cast<unsigned int>(foundKeys.size());
+    foundKeys.push_back(key);
+    foundControlPoints.push_back(controlPoint);
+    foundFirstCorners.push_back(static_cast<unsigned int>(corner));
+    foundBefore.push_back(lastFound[controlPoint]);
+    lastFound[controlPoint] = vertex;
+    return vertex;
+}
+
+// Moves the vertices of a control point into the hash table.
+void FbxPartBuilder::crowd(int controlPoint) {
+    crowded[controlPoint] = 1;
+    for (unsigned int vertex = lastFound[controlPoint]; vertex != kNone;
+         vertex = foundBefore[vertex]) {
+        crowdedVertices.emplace(PointKey{controlPoint, foundKeys[vertex]}, vertex);
+    }
+}
+
+// Numbers the vertices by control point, and within one by the order in
+// which they were found, which is the order of their first use (a
+// counting sort), and gives every corner its vertex's number.
+void FbxPartBuilder::numberByControlPoint() {
+    const size_t vertexCount = foundKeys.size();
+    std::vector<CornerKey>().swap(foundKeys);
+    std::vector<unsigned int>().swap(foundBefore);
+    std::vector<unsigned int> start(static_cast<size_t>(mesh.getControlPointCount()) + 1, 0);
+    for (int controlPoint : foundControlPoints) {
+        ++start[controlPoint + 1];
+    }
+    for (size_t c = 1; c < start.size(); ++c) {
+        start[c] += start[c - 1];
+    }
+    std::vector<unsigned int> number(vertexCount);
+    vertexCorners.resize(vertexCount);
+    for (size_t found = 0; found < vertexCount; ++found) {
+        number[found] = start[foundControlPoints[found]]++;
+        vertexCorners[number[found]] = foundFirstCorners[found];
+    }
+    std::vector<int>().swap(foundControlPoints);
+    std::vector<unsigned int>().swap(foundFirstCorners);
+    for (unsigned int& vertex : cornerVertex) {
+        vertex = vertex != kNone ? number[vertex] : kNone;
+    }
 }
 
 // Each vertex as the corner that first used it sees its control point. The
@@ -142,65 +207,6 @@ void FbxPartBuilder::fillVertices() {
     std::vector<unsigned int>().swap(vertexCorners);
 }
 
-// A control point's vertices, its distinct corner keys in order of first
-// use, found by comparing each corner with the keys so far. Vertices are
-// numbered here and filled later.
-void FbxPartBuilder::numberByComparing(int controlPoint) {
-    const unsigned int firstVertex = static_cast<unsigned int>(vertexCorners.size());
-    keys.clear();
-    for (unsigned int i = groupStart[controlPoint]; i < groupStart[controlPoint + 1]; ++i) {
-        const int corner = static_cast<int>(groupedCorners[i]);
-        const CornerKey key = keyOf(corner);
-        size_t slot = 0;
-        while (slot < keys.size() && !(keys[slot] == key)) {
-            ++slot;
-        }
-        if (slot == keys.size()) {
-            keys.push_back(key);
-            vertexCorners.push_back(static_cast<unsigned int>(corner));
-        }
-        cornerVertex[corner] = firstVertex + static_cast<unsigned int>(slot);
-    }
-}
-
-// The same numbering for a control point of many corners: its corners
-// sorted by key find their equals in one pass, and the runs of equal
-// keys, sorted by their first corner, are the vertices in order.
-void FbxPartBuilder::numberBySorting(int controlPoint) {
-    struct KeyedCorner {
-        CornerKey key;
-        unsigned int corner;
-    };
-    std::vector<KeyedCorner> corners;
-    for (unsigned int i = groupStart[controlPoint]; i < groupStart[controlPoint + 1]; ++i) {
-        corners.push_back({keyOf(static_cast<int>(groupedCorners[i])), groupedCorners[i]});
-    }
-    std::sort(corners.begin(), corners.end(), [](const KeyedCorner& a, const KeyedCorner& b) {
-        return a.key < b.key || (a.key == b.key && a.corner < b.corner);
-    });
-    // Each run: where it starts in corners; its first corner is its first use.
-    std::vector<size_t> runs;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        if (i == 0 || !(corners[i].key == corners[i - 1].key)) {
-            runs.push_back(i);
-        }
-    }
-    std::vector<size_t> runEnds(runs.begin() + 1, runs.end());
-    runEnds.push_back(corners.size());
-    std::vector<size_t> order(runs.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return corners[runs[a]].corner < corners[runs[b]].corner;
-    });
-    for (size_t run : order) {
-        const unsigned int vertex = static_cast<unsigned int>(vertexCorners.size());
-        vertexCorners.push_back(corners[runs[run]].corner);
-        for (size_t i = runs[run]; i < runEnds[run]; ++i) {
-            cornerVertex[corners[i].corner] = vertex;
-        }
-    }
-}
-
 // The triangles of every polygon, in polygon order, cut in the plane of
 // the positions the part holds.
 void FbxPartBuilder::triangulate() {
@@ -219,19 +225,27 @@ void FbxPartBuilder::triangulate() {
         const unsigned int* vertex = &cornerVertex[mesh.getPolygonStart(polygon)];
         const int size = mesh.getPolygonSize(polygon);
         if (size == 3) {
-            part.indices.insert(part.indices.end(), {vertex[0], vertex[1], vertex[2]});
+            part.indices.push_back(vertex[0]);
+            part.indices.push_back(vertex[1]);
+            part.indices.push_back(vertex[2]);
+            continue;
+        }
+        if (size == 4) {
+            PolygonTriangulator::Point quad[4];
+            for (int corner = 0; corner < 4; ++corner) {
+                const float* position = &part.vertices[3 * size_t(vertex[corner])];
+                quad[corner] = {position[0], position[1], position[2]};
+            }
+            const int diagonal = PolygonTriangulator::splitsQuadAtCorner1(quad) ? 1 : 0;
+            for (const int corner : {0, 1, 2 + diagonal, diagonal, 2, 3}) {
+                part.indices.push_back(vertex[corner]);
+            }
             continue;
         }
         points.clear();
         for (int corner = 0; corner < size; ++corner) {
             const float* position = &part.vertices[3 * size_t(vertex[corner])];
             points.push_back({position[0], position[1], position[2]});
-        }
-        if (size == 4) {
-            const int diagonal = PolygonTriangulator::splitsQuadAtCorner1(points.data()) ? 1 : 0;
-            part.indices.insert(part.indices.end(), {vertex[0], vertex[1], vertex[2 + diagonal],
-                                                     vertex[diagonal], vertex[2], vertex[3]});
-            continue;
         }
         triangles.clear();
         triangulator.triangulate(points, triangles);

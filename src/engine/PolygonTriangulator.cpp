@@ -43,19 +43,8 @@ Vector3 difference(const PolygonTriangulator::Point& a, const PolygonTriangulato
     return {double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z};
 }
 
-Vector3 cross(const Vector3& a, const Vector3& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 double dot(const Vector3& a, const Vector3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-// Whether the triangle a, b, c faces the side normal points to, or has no
-// area.
-bool facesLike(const PolygonTriangulator::Point& a, const PolygonTriangulator::Point& b,
-               const PolygonTriangulator::Point& c, const Vector3& normal) {
-    return dot(cross(difference(b, a), difference(c, a)), normal) >= 0.0;
 }
 
 }  // namespace
@@ -80,19 +69,30 @@ void PolygonTriangulator::triangulate(const std::vector<Point>& corners,
 // The quad's own normal is the cross product of its diagonals. A diagonal
 // whose triangles both face like it keeps a bent quad from folding over;
 // where both diagonals do, the shorter one gives the flatter fold. Where
-// neither does, the quad crosses itself and keeps the fan.
+// neither does, the quad crosses itself and keeps the fan. How a triangle
+// u x v faces along the normal d02 x d13 comes from dot products alone:
+// (u x v) . (d02 x d13) = (u . d02)(v . d13) - (u . d13)(v . d02).
 bool PolygonTriangulator::splitsQuadAtCorner1(const Point* corners) {
-    const Point& p0 = corners[0];
-    const Point& p1 = corners[1];
-    const Point& p2 = corners[2];
-    const Point& p3 = corners[3];
-    const Vector3 diagonal02 = difference(p2, p0);
-    const Vector3 diagonal13 = difference(p3, p1);
-    const Vector3 normal = cross(diagonal02, diagonal13);
-    const bool fits02 = facesLike(p0, p1, p2, normal) && facesLike(p0, p2, p3, normal);
-    const bool fits13 = facesLike(p0, p1, p3, normal) && facesLike(p1, p2, p3, normal);
+    const Vector3 edge01 = difference(corners[1], corners[0]);
+    const Vector3 edge03 = difference(corners[3], corners[0]);
+    const Vector3 edge12 = difference(corners[2], corners[1]);
+    const Vector3 diagonal02 = difference(corners[2], corners[0]);
+    const Vector3 diagonal13 = difference(corners[3], corners[1]);
+    const double along02[3] = {dot(edge01, diagonal02), dot(edge03, diagonal02),
+                               dot(edge12, diagonal02)};
+    const double along13[3] = {dot(edge01, diagonal13), dot(edge03, diagonal13),
+                               dot(edge12, diagonal13)};
+    const double length02 = dot(diagonal02, diagonal02);
+    const double length13 = dot(diagonal13, diagonal13);
+    const double across = dot(diagonal02, diagonal13);
+    // Triangles 0 1 2 (edge01 x diagonal02), 0 2 3 (diagonal02 x edge03),
+    // 0 1 3 (edge01 x edge03) and 1 2 3 (edge12 x diagonal13).
+    const bool fits02 = along02[0] * across - along13[0] * length02 >= 0.0 &&
+                        length02 * along13[1] - across * along02[1] >= 0.0;
+    const bool fits13 = along02[0] * along13[1] - along13[0] * along02[1] >= 0.0 &&
+                        along02[2] * length13 - along13[2] * across >= 0.0;
     if (fits02 && fits13) {
-        return dot(diagonal13, diagonal13) < dot(diagonal02, diagonal02);
+        return length13 < length02;
     }
     return fits13;
 }
