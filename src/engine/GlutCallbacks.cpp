@@ -16,6 +16,7 @@ void displayCallback() {
         // What loading freed would otherwise stay with the process for good.
         platform::returnFreedHeap();
     }
+    platform::returnFreedHeapNowAndThen();
 }
 
 void keyboardCallback(unsigned char key, int /*x*/, int /*y*/) {

@@ -2,6 +2,8 @@
 
 #include <malloc.h>  // mallopt, malloc_trim (glibc)
 
+#include <chrono>  // the time between returns
+
 namespace platform {
 
 void keepFreedHeap() {
@@ -11,6 +13,16 @@ void keepFreedHeap() {
 
 void returnFreedHeap() {
     malloc_trim(0);
+}
+
+void returnFreedHeapNowAndThen() {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point lastReturn = Clock::now();
+    const Clock::time_point now = Clock::now();
+    if (std::chrono::duration<double>(now - lastReturn).count() >= kReturnPeriodSeconds) {
+        returnFreedHeap();
+        lastReturn = now;
+    }
 }
 
 }  // namespace platform

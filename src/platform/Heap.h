@@ -18,6 +18,14 @@ void keepFreedHeap();
 // done and its temporary memory has been freed.
 void returnFreedHeap();
 
+// The same, when kReturnPeriodSeconds have passed since the last return:
+// memory that a passing peak (a render switch, a burst of draw calls) freed
+// in the middle of the heap would otherwise stay resident for good, and
+// long play would grow by such steps. Between returns the frames keep what
+// they free. Call once per frame.
+void returnFreedHeapNowAndThen();
+constexpr double kReturnPeriodSeconds = 60.0;
+
 // The size from which a block is mapped on its own.
 constexpr int kOwnMappingBytes = 32 * 1024 * 1024;
 // The free top of the heap kept for reuse, at most.
