@@ -1,9 +1,13 @@
 #include "engine/IoUtility.h"
 
 #include <IL/il.h>      // DevIL image decoding
-#include <sys/stat.h>  // stat: a folder in a file's place
+#include <fcntl.h>     // open: why a file cannot be read
+#include <sys/stat.h>  // fstat: a folder in a file's place
+#include <unistd.h>    // close
 
+#include <cerrno>   // the cause of a failed open
 #include <cstdio>   // FILE, fopen, fread
+#include <cstring>  // strerror
 
 #include "engine/Engine.h"         // the logger
 #include "engine/StringUtility.h"  // the folders of a name
@@ -13,6 +17,8 @@ namespace {
 
 // The settings are read before logging is on; their absence is not news.
 const char kSettingsPath[] = "data/settings.ini";
+// What Windows editors put before the first line of a UTF-8 text.
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // The layout the bound image keeps at 8 bits per channel: its own, except
 // that palette images become the colours of their palette (with its alpha)
@@ -57,6 +63,9 @@ void IoUtility::init() {
 }
 
 Image* IoUtility::loadImage(std::string path) {
+    if (!whyUnreadable(path).empty()) {
+        return nullptr;
+    }
     ILuint name = 0;
     ilGenImages(1, &name);
     ilBindImage(name);
@@ -111,14 +120,12 @@ bool IoUtility::staysInsideFolder(const std::string& name) {
 
 std::vector<std::string> IoUtility::readLines(std::string path) {
     const std::string nativePath = platform::nativePath(path);
-    // A folder opens for reading and reads as an empty file.
-    struct stat status {};
-    const bool folder = stat(nativePath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-    FILE* file = folder ? nullptr : std::fopen(nativePath.c_str(), "rb");
+    const std::string cause = whyUnreadable(nativePath);
+    FILE* file = cause.empty() ? std::fopen(nativePath.c_str(), "rb") : nullptr;
     if (file == nullptr) {
         if (path != kSettingsPath) {
-            engine.logger.logMessage("Could not open file: %s%s", path.c_str(),
-                                     folder ? " (it is a folder)" : "");
+            engine.logger.logMessage("Could not open file: %s (%s)", path.c_str(),
+                                     cause.empty() ? std::strerror(errno) : cause.c_str());
         }
         return {};
     }
@@ -132,9 +139,34 @@ std::vector<std::string> IoUtility::readLines(std::string path) {
     return splitLines(content);
 }
 
+std::string IoUtility::whyUnreadable(const std::string& path) {
+    // A pipe in a file's place holds this open until something writes to it.
+    const int descriptor = ::open(platform::nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::strerror(errno);
+    }
+    // A folder opens for reading and would read as an empty file.
+    struct stat status {};
+    const bool known = fstat(descriptor, &status) == 0;
+    close(descriptor);
+    if (known && S_ISDIR(status.st_mode)) {
+        return "it is a folder";
+    }
+    if (!known || !S_ISREG(status.st_mode)) {
+        return "it is not a regular file";
+    }
+    return std::string();
+}
+
+std::string IoUtility::loadFault(const std::string& path, const std::string& readerFault) {
+    const std::string cause = whyUnreadable(path);
+    return cause.empty() ? readerFault : cause;
+}
+
 std::vector<std::string> IoUtility::splitLines(const std::string& content) {
     std::vector<std::string> lines;
-    size_t start = 0;
+    const size_t markLength = sizeof kByteOrderMark - 1;
+    size_t start = content.compare(0, markLength, kByteOrderMark) == 0 ? markLength : 0;
     for (;;) {
         const size_t end = content.find('\n', start);
         if (end == std::string::npos) {

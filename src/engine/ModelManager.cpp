@@ -106,8 +106,11 @@ std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
     if (path.empty()) {
         tiles = TerrainBuilder::emptyTiles();  // the refused name was logged
     } else if (image == nullptr) {
-        engine.logger.logMessage("... Could not load height image %s: the terrain has no ground",
-                                 path.c_str());
+        const std::string cause =
+            IoUtility::loadFault(path, "it is no image the game can decode");
+        engine.logger.logMessage("... Could not load height image %s (%s): the terrain has no "
+                                 "ground",
+                                 path.c_str(), cause.c_str());
         tiles = TerrainBuilder::emptyTiles();
     } else if (image->width < TerrainBuilder::kMinimumImageSize ||
                image->height < TerrainBuilder::kMinimumImageSize) {
@@ -178,7 +181,10 @@ void ModelManager::loadBinaryModel(std::string name) {
     }
     auto model = std::make_unique<Model>();
     const std::string path = engine.ioUtility.dataPath(kModelFolder, name);
-    const std::string fault = path.empty() ? std::string() : BinaryModelFile::read(path, *model);
+    std::string fault = path.empty() ? std::string() : IoUtility::whyUnreadable(path);
+    if (!path.empty() && fault.empty()) {
+        fault = BinaryModelFile::read(path, *model);
+    }
     if (!fault.empty()) {
         engine.logger.logMessage("... Could not read model %s: %s", name.c_str(), fault.c_str());
     }
@@ -196,9 +202,10 @@ void ModelManager::loadFbx(std::string name) {
         return;
     }
     platform::FbxScene scene;
-    if (!scene.import(platform::nativePath(path))) {
+    const std::string cause = IoUtility::whyUnreadable(path);
+    if (!cause.empty() || !scene.import(platform::nativePath(path))) {
         engine.logger.logMessage("... Could not read model %s: %s", name.c_str(),
-                                 scene.getError().c_str());
+                                 cause.empty() ? scene.getError().c_str() : cause.c_str());
         store(name, std::move(model));
         return;
     }

@@ -27,6 +27,7 @@ ShaderFile ShaderFile::parse(const std::vector<std::string>& lines) {
             appendLine(file.fragmentSource, file.fragmentLines, line, lineNumber);
         } else {
             file.parameterLines.push_back(line);
+            file.parameterLineNumbers.push_back(lineNumber);
         }
     }
     return file;

@@ -23,6 +23,7 @@ public:
     std::string vertexSource;
     std::string fragmentSource;
     std::vector<std::string> parameterLines;  // in file order
+    std::vector<int> parameterLineNumbers;    // of each in the file, from 1
     // The file lines of each source in source order, so that a compiler's
     // column inside the one joined line can be traced to the file.
     std::vector<LineStart> vertexLines;

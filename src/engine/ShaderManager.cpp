@@ -2,10 +2,12 @@
 
 #include <GL/glew.h>  // shader objects and extension flags
 
-#include <cstdio>  // sscanf of compiler messages
+#include <cfloat>  // FLT_MAX
+#include <cstdio>  // sscanf of compiler messages, snprintf
 #include <vector>  // fields of a parameter line
 
-#include "engine/Engine.h"  // logger, settings, texture manager, file reader
+#include "engine/Engine.h"      // logger, settings, texture manager, file reader
+#include "engine/SourceLine.h"  // the parameter line being read
 
 namespace {
 
@@ -122,9 +124,10 @@ void ShaderManager::loadShader(std::string name) {
     if (!lines.empty()) {
         const ShaderFile file = ShaderFile::parse(lines);
         shader->program = buildProgram(name, file);
-        for (const std::string& line : file.parameterLines) {
+        for (size_t i = 0; i < file.parameterLines.size(); ++i) {
+            const SourceLine where(path, file.parameterLineNumbers[i]);
             std::unique_ptr<ShaderParameter> parameter =
-                parseParameter(name, shader->program, line);
+                parseParameter(name, shader->program, file.parameterLines[i]);
             if (parameter) {
                 shader->parameters.push_back(std::move(parameter));
             }
@@ -197,12 +200,32 @@ std::unique_ptr<ShaderParameter> ShaderManager::parseParameter(const std::string
         parameter->kind = fields[2];
         parameter->value = fields.size() >= 4 ? fields[3] : std::string();
     }
+    if (parameter->type.rfind("float", 0) == 0 && parameter->kind == "value" && !fromSettings &&
+        !parameter->value.empty()) {
+        checkNumber(shaderName, fields[0], *parameter);
+    }
     // Textures named here load now, before the first frame that applies them.
     if (parameter->type.rfind("tex", 0) == 0 && parameter->kind == "value" &&
         parameter->value != "default") {
         engine.textureManager.getTexture(parameter->value);
     }
     return parameter;
+}
+
+void ShaderManager::checkNumber(const std::string& shaderName, const std::string& uniform,
+                                ShaderParameter& parameter) {
+    const StringUtility::NumberField field =
+        StringUtility::readNumberField(parameter.value, FLT_MAX);
+    if (field.fault.empty()) {
+        return;
+    }
+    const std::string where = SourceLine::describe(shaderName.c_str());
+    engine.logger.logMessage("... %s: %s \"%s\" %s", where.c_str(), uniform.c_str(),
+                             parameter.value.c_str(), field.fault.c_str());
+    // Every application reads the value as the line says.
+    char number[32];
+    std::snprintf(number, sizeof number, "%.9g", field.value);
+    parameter.value = number;
 }
 
 void ShaderManager::unbind() {

@@ -50,6 +50,11 @@ private:
     static std::unique_ptr<ShaderParameter> parseParameter(const std::string& shaderName,
                                                             unsigned int program,
                                                             const std::string& line);
+    // A number of a float parameter line that is not its number alone gets
+    // one log line naming the line that a SourceLine names, and the value
+    // becomes the number it reads as.
+    static void checkNumber(const std::string& shaderName, const std::string& uniform,
+                            ShaderParameter& parameter);
 
     Shader emptyShader;
     const float* dayTime = nullptr;

@@ -7,6 +7,8 @@
 
 namespace {
 
+const char kUndecodable[] = "it is no sound the game can decode";
+
 platform::SoundVector soundVector(const Vector3& vector) {
     return {vector.x, vector.y, vector.z};
 }
@@ -44,9 +46,12 @@ void SoundManager::loadSound(std::string name) {
     platform::SoundSource* source = nullptr;
     const std::string path = soundPath(name);
     if (device && !path.empty()) {
-        source = device->addSoundSourceFromFile(path, platform::SoundStreamMode::AutoDetect);
+        if (IoUtility::whyUnreadable(path).empty()) {
+            source = device->addSoundSourceFromFile(path, platform::SoundStreamMode::AutoDetect);
+        }
         if (source == nullptr) {
-            engine.logger.logMessage("... Could not read sound: %s", name.c_str());
+            engine.logger.logMessage("... Could not read sound: %s (%s)", name.c_str(),
+                                     IoUtility::loadFault(path, kUndecodable).c_str());
         }
     }
     std::unique_ptr<Sound>& entry = sounds[name];
@@ -84,9 +89,13 @@ void SoundManager::startBackgroundLoop() {
     if (path.empty()) {
         return;
     }
-    backgroundLoop = device->play2D(path, true, false, true, platform::SoundStreamMode::AutoDetect);
+    if (IoUtility::whyUnreadable(path).empty()) {
+        backgroundLoop =
+            device->play2D(path, true, false, true, platform::SoundStreamMode::AutoDetect);
+    }
     if (backgroundLoop == nullptr) {
-        engine.logger.logMessage("... Could not play the background loop: %s", name.c_str());
+        engine.logger.logMessage("... Could not play the background loop: %s (%s)", name.c_str(),
+                                 IoUtility::loadFault(path, kUndecodable).c_str());
         return;
     }
     backgroundLoop->setVolume(

@@ -91,8 +91,10 @@ void TextureManager::load(const std::string& name, bool mipmaps) {
     if (image == nullptr) {
         // A refused name was logged already.
         if (!path.empty()) {
-            engine.logger.logMessage("... Could not load texture, showing a placeholder: %s",
-                                     name.c_str());
+            const std::string cause =
+                IoUtility::loadFault(path, "it is no image the game can decode");
+            engine.logger.logMessage("... Could not load texture, showing a placeholder: %s (%s)",
+                                     name.c_str(), cause.c_str());
         }
         uploadPlaceholder(*texture);
     } else {

@@ -1,9 +1,9 @@
 #include "game/CityBuilder.h"
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::min, std::stable_sort
 #include <utility>    // std::move
 
-#include "engine/Engine.h"    // the logger, the model groups and the name test
+#include "engine/Engine.h"    // the logger, the model groups, the name test, file faults
 #include "game/Color.h"       // legend entries
 #include "game/Connector.h"   // joining pieces
 #include "game/MapManager.h"  // the legend
@@ -20,6 +20,8 @@ const int kCityBytesPerPixel = 4;
 const int kHeightBytesPerPixel = 1;
 const int kAlpha = 3;
 const float kMaxHeightByte = 255.0f;
+// Colours outside the legend named one by one; the rest are counted.
+const size_t kNamedMissingColors = 5;
 
 // A neighbour by its number 0 to 8: three rows of three, starting one row
 // below and one column left of the cell (number 4).
@@ -70,7 +72,10 @@ int CityBuilder::build(const Image* city, const Image* heights, const Levels& gr
     Logger& logger = engine.logger;
     for (const auto& image : {std::make_pair(city, &cityFile), std::make_pair(heights, &heightFile)}) {
         if (image.first == nullptr) {
-            logger.logMessage("... %s cannot be read: no city is built", image.second->c_str());
+            const std::string cause =
+                IoUtility::loadFault(*image.second, "it is no image the game can decode");
+            logger.logMessage("... %s cannot be read (%s): no city is built",
+                              image.second->c_str(), cause.c_str());
             return 0;
         }
     }
@@ -138,10 +143,24 @@ void CityBuilder::reportColorsOutsideTheLegend(const std::string& cityFile) cons
             }
         }
     }
-    for (const auto& [key, cells] : missing) {
+    // The colours of most cells first: a forgotten legend row rather than
+    // the blend of a smoothed edge.
+    std::stable_sort(missing.begin(), missing.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    const size_t named = std::min(missing.size(), kNamedMissingColors);
+    for (size_t k = 0; k < named; ++k) {
         engine.logger.logMessage("... %s: %d cells of the colour %s, which the legend does not "
                                  "give, are not built",
-                                 cityFile.c_str(), cells, key.c_str());
+                                 cityFile.c_str(), missing[k].second, missing[k].first.c_str());
+    }
+    if (missing.size() > named) {
+        int cells = 0;
+        for (size_t k = named; k < missing.size(); ++k) {
+            cells += missing[k].second;
+        }
+        engine.logger.logMessage("... %s: %d cells of %d more colours, which the legend does not "
+                                 "give, are not built",
+                                 cityFile.c_str(), cells, static_cast<int>(missing.size() - named));
     }
 }
 

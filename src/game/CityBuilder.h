@@ -54,8 +54,9 @@ private:
     // unless physics is "NONE".
     void place(const std::string& model, float x, float y, float z, float angle,
                const std::string& physics);
-    // One log line per colour of opaque interior cells that the legend
-    // does not give, with the number of its cells.
+    // The colours of opaque interior cells that the legend does not give,
+    // with the number of their cells: one log line for each of the five of
+    // most cells, and one for all the others together.
     void reportColorsOutsideTheLegend(const std::string& cityFile) const;
     void buildCell(int row, int column);
     void placeShore(int row, int column);

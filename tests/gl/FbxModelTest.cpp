@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>  // GoogleTest
 
+#include <unistd.h>  // symlink: a link that leads to itself
+
 #include <limits>  // infinity
 #include <string>  // names and file contents
 #include <vector>  // log lines
@@ -104,12 +106,16 @@ TEST_F(FbxModelTest, UnreadableFilesGetAnEmptyModelAndOneLineWithTheReason) {
     std::string cut = writeFbx(scene, fbxEncodings()[4]);
     cut.resize(cut.size() / 2);
     dir.writeFile("data/models/cut.fbx", cut);
+    dir.writeFile("data/models/folder.fbx/inside.fbx", "");
+    ASSERT_EQ(symlink("loop.fbx", (dir.path() + "/data/models/loop.fbx").c_str()), 0);
     const struct {
         const char* name;
         const char* reason;
     } cases[] = {
         {"cut.fbx", "file ends inside a record"},
-        {"missing.fbx", "cannot open the file"},
+        {"missing.fbx", "No such file or directory"},
+        {"folder.fbx", "it is a folder"},
+        {"loop.fbx", "Too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

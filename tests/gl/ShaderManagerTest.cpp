@@ -144,6 +144,53 @@ TEST_F(ShaderManagerTest, OtherTextureKindsLeaveTheUnitEmpty) {
     EXPECT_FALSE(engine.textureManager.exists("anything.png"));
 }
 
+// A number with text in it is named once, when the file is read, with its
+// line; every application uses what the line says it reads as.
+TEST_F(ShaderManagerTest, NumbersThatAreNotTheirNumberAloneAreNamedOnceAtLoad) {
+    const struct {
+        const char* value;
+        float reads;
+        const char* said;  // null: nothing
+    } cases[] = {
+        {"0.3O", 0.3f, "has \"O\" after its number; it reads as 0.3"},
+        {"0.5", 0.5f, nullptr},
+        {"abc", 0.0f, "is not a number; it reads as 0"},
+        {"1e39", 0.0f, "is beyond the range of numbers; it reads as 0"},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string name = "number" + std::to_string(++file) + ".shader";
+        dir.writeFile("data/shaders/" + name,
+                      std::string("[VERTEX]\nuniform float strength;\n"
+                                  "void main() { gl_Position = ftransform();\n"
+                                  "gl_FrontColor = vec4(strength); }\n"
+                                  "[FRAGMENT]\nvoid main() { gl_FragColor = gl_Color; }\n"
+                                  "[PARAMETER]\nstrength\tfloat\tvalue\t") +
+                          c.value + "\n");
+        LogCapture log;
+        Shader* shader = shaders.getShader(name);
+        ASSERT_NE(shader->program, 0u);
+        shader->bind();
+        for (int use = 0; use < 3; ++use) {
+            shader->applyParameters();
+        }
+        EXPECT_FLOAT_EQ(uniformValue(shader, "strength"), c.reads);
+        std::vector<std::string> said;
+        for (const std::string& line : log.lines()) {
+            if (line.find("strength") != std::string::npos) {
+                said.push_back(line);
+            }
+        }
+        const std::vector<std::string> expected =
+            c.said == nullptr ? std::vector<std::string>{}
+                              : std::vector<std::string>{"... data/shaders/" + name +
+                                                         ", line 8: strength \"" + c.value +
+                                                         "\" " + c.said};
+        EXPECT_EQ(said, expected);
+    }
+}
+
 TEST_F(ShaderManagerTest, BrokenAndMissingFilesAreStoredWithoutAProgram) {
     // The error stands on the fourth line of the file, the third of the
     // vertex section.

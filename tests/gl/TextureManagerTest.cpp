@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <GL/glew.h>  // texture state queries
+#include <unistd.h>   // symlink: a link that leads to itself
 
 #include <cstdint>  // pixel bytes
 #include <string>   // names and file contents
+#include <utility>  // names with the causes of their failures
 #include <vector>   // pixels
 
 #include "LogCapture.h"     // the loading lines
@@ -134,12 +136,20 @@ TEST_F(TextureManagerTest, AScreenPictureLoadsAtItsSizeWithoutMipmapsOnceUnderIt
 
 TEST_F(TextureManagerTest, MissingOrBrokenImagesGiveARegisteredPlaceholder) {
     dir.writeFile("data/textures/broken.png", "not a png at all");
-    for (const std::string name : {"no_such_file.png", "broken.png"}) {
+    dir.writeFile("data/textures/folder.png/inside.png", "");
+    ASSERT_EQ(symlink("loop.png", (dir.path() + "/data/textures/loop.png").c_str()), 0);
+    const std::pair<std::string, std::string> images[] = {
+        {"no_such_file.png", "No such file or directory"},
+        {"broken.png", "it is no image the game can decode"},
+        {"folder.png", "it is a folder"},
+        {"loop.png", "Too many levels of symbolic links"}};
+    for (const auto& [name, cause] : images) {
         LogCapture log;
         Texture* texture = textures.getTexture(name);
         ASSERT_EQ(log.lines().size(), 2u);
         EXPECT_EQ(log.lines()[0], "...... Loading Texture: " + name);
-        EXPECT_NE(log.lines()[1].find(name), std::string::npos) << log.lines()[1];
+        EXPECT_EQ(log.lines()[1], "... Could not load texture, showing a placeholder: " + name +
+                                      " (" + cause + ")");
         ASSERT_NE(texture->id, 0u);
         EXPECT_EQ(textures.getTexture(name), texture);
         // A checker: neighbouring pixels differ, the bright ones are magenta.

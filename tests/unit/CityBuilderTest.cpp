@@ -350,8 +350,9 @@ TEST_F(CityBuilderTest, ImagesThatDoNotFitBuildNothingOrOnlyWhatLiesInBoth) {
                   "(grey): no city is built",
                   "... city.png has 4 bytes per pixel and ground.png 3, not 4 (RGBA) and 1 "
                   "(grey): no city is built",
-                  "... city.png cannot be read: no city is built",
-                  "... ground.png cannot be read: no city is built",
+                  "... city.png cannot be read (No such file or directory): no city is built",
+                  "... ground.png cannot be read (No such file or directory): no city is "
+                  "built",
               }));
 }
 
@@ -374,6 +375,35 @@ TEST_F(CityBuilderTest, CellsOfColoursOutsideTheLegendAreCountedPerColour) {
     LogCapture quiet;
     EXPECT_TRUE(build({"XXX", "XSX", "XXX"}).empty());
     EXPECT_TRUE(quiet.lines().empty());
+}
+
+// A map saved smoothed holds many colours that the legend lacks: the five
+// of most cells are named, the others counted in one line.
+TEST_F(CityBuilderTest, ManyColoursOutsideTheLegendGiveSixLines) {
+    // The 16 interior cells of a 10 x 4 map, bottom row first; colour k is
+    // k,k,k: 1 has 4 cells, 2 has 3, 3 and 4 have 2, 5 to 9 one each.
+    const uint8_t interior[16] = {1, 1, 2, 3, 1, 2, 4, 5, 1, 2, 3, 4, 6, 7, 8, 9};
+    cityBytes.assign(10 * 4 * 4, 0);
+    for (int k = 0; k < 16; ++k) {
+        const size_t p = 4 * static_cast<size_t>((1 + k / 8) * 10 + 1 + k % 8);
+        cityBytes[p] = cityBytes[p + 1] = cityBytes[p + 2] = interior[k];
+        cityBytes[p + 3] = 255;
+    }
+    heightBytes.assign(10 * 4, kDefaultHeight);
+    const Image city = imageOver(cityBytes, 10, 4, 4);
+    const Image ground = imageOver(heightBytes, 10, 4, 1);
+    LogCapture log;
+    EXPECT_TRUE(buildImages(&city, &ground).empty());
+    const char* const colours[] = {"1,1,1", "2,2,2", "3,3,3", "4,4,4", "5,5,5"};
+    const int cells[] = {4, 3, 2, 2, 1};
+    std::vector<std::string> expected;
+    for (int k = 0; k < 5; ++k) {
+        expected.push_back("... city.png: " + std::to_string(cells[k]) + " cells of the colour " +
+                           colours[k] + ", which the legend does not give, are not built");
+    }
+    expected.push_back(
+        "... city.png: 4 cells of 4 more colours, which the legend does not give, are not built");
+    EXPECT_EQ(log.lines(), expected);
 }
 
 // The city of the game's files: every piece a static entity without an

@@ -207,9 +207,11 @@ TEST_F(EntityManagerTest, MissingFilesLeaveAnEmptyWorld) {
     LogCapture log;
     manager.init();
     EXPECT_TRUE(manager.entities.empty());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Initiating Entities",
-                                                     "Could not open file: data/entities.ini",
-                                                     "Could not open file: data/models.ini",
-                                                     "... data/city.png cannot be read: no city "
-                                                     "is built"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "Initiating Entities",
+                  "Could not open file: data/entities.ini (No such file or directory)",
+                  "Could not open file: data/models.ini (No such file or directory)",
+                  "... data/city.png cannot be read (No such file or directory): no city is "
+                  "built"}));
 }

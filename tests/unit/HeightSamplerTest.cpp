@@ -82,5 +82,6 @@ TEST_F(HeightSamplerTest, WithoutAFileOnlyTheStartIsLogged) {
     game.heightSampler.init();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Initiating Height Sampler",
                                                      "Could not open file: "
-                                                     "data/height_sampler.ini"}));
+                                                     "data/height_sampler.ini (No such file "
+                                                     "or directory)"}));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <IL/il.h>  // the formats of decoded images
+#include <IL/il.h>   // the formats of decoded images
+#include <unistd.h>  // symlink: links that lead to themselves or to a device
 
 #include <cstdint>  // pixel bytes
 #include <string>   // contents
@@ -25,6 +26,10 @@ TEST(IoUtilityTest, ReadLinesCutsAtLineFeeds) {
         {"one\r\ntwo\r\n", {"one", "two", ""}},
         {"\n\n", {"", "", ""}},
         {"keep\rinside\n", {"keep\rinside", ""}},
+        // A byte-order mark that Windows editors write before the first line.
+        {"\xEF\xBB\xBFkey\tvalue\r\n", {"key\tvalue", ""}},
+        {"\xEF\xBB\xBF", {""}},
+        {"a\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}},
     };
     TempDataDir dir;
     for (const Case& c : cases) {
@@ -58,6 +63,39 @@ TEST(IoUtilityTest, AFolderInAFilesPlaceIsEmptyAndSaidToBeAFolder) {
     EXPECT_TRUE(io.readLines("data/map.ini").empty());
     EXPECT_EQ(log.lines(),
               std::vector<std::string>{"Could not open file: data/map.ini (it is a folder)"});
+}
+
+TEST(IoUtilityTest, WhyAFileCannotBeReadIsNamed) {
+    TempDataDir dir;
+    ScopedWorkingDir inDir(dir.path());
+    dir.writeFile("data/file.txt", "text");
+    dir.writeFile("data/folder/inside.txt", "text");
+    ASSERT_EQ(symlink("loop.txt", "data/loop.txt"), 0);
+    ASSERT_EQ(symlink("/dev/null", "data/device.txt"), 0);
+    const struct {
+        const char* path;
+        const char* cause;
+    } cases[] = {
+        {"data/file.txt", ""},
+        {"data/missing.txt", "No such file or directory"},
+        {"data/folder", "it is a folder"},
+        {"data/loop.txt", "Too many levels of symbolic links"},
+        {"data/device.txt", "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(IoUtility::whyUnreadable(c.path), c.cause);
+        EXPECT_EQ(IoUtility::loadFault(c.path, "it is no image"),
+                  *c.cause != '\0' ? c.cause : "it is no image");
+        LogCapture log;
+        IoUtility io;
+        io.readLines(c.path);
+        const std::vector<std::string> said =
+            *c.cause == '\0' ? std::vector<std::string>{}
+                             : std::vector<std::string>{std::string("Could not open file: ") +
+                                                        c.path + " (" + c.cause + ")"};
+        EXPECT_EQ(log.lines(), said);
+    }
 }
 
 TEST(IoUtilityTest, BackslashFoldersOpenAsWritten) {

@@ -201,7 +201,8 @@ TEST(MapManagerTest, LoadsTheFileAndClearDropsEverything) {
     legend.load("data/missing.ini");
     EXPECT_TRUE(legend.colors.empty());
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                               "Initiating Map Manager", "Could not open file: data/missing.ini",
+                               "Initiating Map Manager",
+                               "Could not open file: data/missing.ini (No such file or directory)",
                                "... data/missing.ini gives no colour that a pixel of the city map "
                                "can have: no city is built"}));
 }

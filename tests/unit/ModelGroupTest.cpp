@@ -175,7 +175,8 @@ TEST_F(ModelGroupTest, FilesOutsideTheLimitsNeverReadPastTheirLists) {
         {"backwards.mgf", "[ITEM]\nMinPos\t2\nMaxPos\t1\n" + positions(2) + "Model\tm\n", 0,
          "... Model group backwards.mgf, item 1: a count range runs backwards; the item places "
          "nothing"},
-        {"missing.mgf", "", 0, "Could not open file: data/modelGroups/missing.mgf"},
+        {"missing.mgf", "", 0,
+         "Could not open file: data/modelGroups/missing.mgf (No such file or directory)"},
         {"negative.mgf", "[ITEM]\nMinPos\t-2\nMaxPos\t0\n" + positions(2) + "Model\tm\n", 0,
          "... data/modelGroups/negative.mgf, line 2: MinPos -2 is negative; a drawing below 1 "
          "places nothing"},

@@ -2,11 +2,14 @@
 // game asks for can be heard in the rendered mix.
 #include <gtest/gtest.h>  // GoogleTest
 
+#include <unistd.h>  // symlink: a link that leads to itself
+
 #include <chrono>      // pacing the real output
 #include <functional>  // code whose log is captured
 #include <memory>      // the loopback engine
 #include <string>      // names and log lines
 #include <thread>      // pacing the real output
+#include <utility>     // names with the causes of their failures
 #include <vector>      // rendered samples
 
 #include "LogCapture.h"            // the log lines of the code under test
@@ -136,12 +139,20 @@ TEST_F(SoundManagerTest, ReloadedSoundKeepsTheOldOneUsable) {
 
 TEST_F(SoundManagerTest, UnreadableSoundIsSilentAndItsLoopsReportFailure) {
     dir.writeFile("data/sounds/broken.wav", "RIFF but nothing else");
+    dir.writeFile("data/sounds/folder.wav/inside.wav", "");
+    ASSERT_EQ(symlink("loop.wav", (dir.path() + "/data/sounds/loop.wav").c_str()), 0);
     manager.init();
-    for (const std::string name : {"missing.wav", "broken.wav"}) {
+    const std::pair<std::string, std::string> sounds[] = {
+        {"missing.wav", "No such file or directory"},
+        {"broken.wav", "it is no sound the game can decode"},
+        {"folder.wav", "it is a folder"},
+        {"loop.wav", "Too many levels of symbolic links"}};
+    for (const auto& [name, cause] : sounds) {
         SCOPED_TRACE(name);
         Sound* sound = nullptr;
         EXPECT_EQ(logOf([&] { sound = manager.getSound(name); }),
-                  (Lines{"...... Loading Sound: " + name, "... Could not read sound: " + name}));
+                  (Lines{"...... Loading Sound: " + name,
+                         "... Could not read sound: " + name + " (" + cause + ")"}));
         ASSERT_NE(sound, nullptr);
         EXPECT_EQ(logOf([&] {
                       sound->play2D("door", 1.0f);
@@ -285,11 +296,14 @@ TEST_F(SoundManagerTest, BackgroundLoopPlaysForeverAtItsVolume) {
 TEST_F(SoundManagerTest, BackgroundLoopThatCannotPlayIsLoggedAndSilent) {
     dir.writeFile("data/sounds/notes.txt", "not a sound");
     manager.init();
-    for (const std::string name : {"missing.ogg", "notes.txt"}) {
+    const std::pair<std::string, std::string> loops[] = {
+        {"missing.ogg", "No such file or directory"},
+        {"notes.txt", "it is no sound the game can decode"}};
+    for (const auto& [name, cause] : loops) {
         SCOPED_TRACE(name);
         engine.settingManager.loadLines({"BackgroundLoop\t" + name, "BackgroundVolume\t0.5"});
         EXPECT_EQ(logOf([&] { manager.startBackgroundLoop(); }),
-                  Lines{"... Could not play the background loop: " + name});
+                  Lines{"... Could not play the background loop: " + name + " (" + cause + ")"});
         EXPECT_EQ(levelNow(), 0.0);
     }
 }

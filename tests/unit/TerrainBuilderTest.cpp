@@ -258,7 +258,8 @@ TEST_F(BuildTerrainTest, AnUnusableImageGivesEveryNameAndNoGround) {
         const char* image;
         const char* logLine;
     } cases[] = {
-        {"missing.png", "... Could not load height image data/missing.png: the terrain has no ground"},
+        {"missing.png", "... Could not load height image data/missing.png (No such file or "
+                        "directory): the terrain has no ground"},
         {"narrow.png", "... Height image data/narrow.png has 16 x 40 pixels, fewer than 17 in a "
                        "direction: the terrain has no ground"},
     };
