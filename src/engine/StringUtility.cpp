@@ -1,11 +1,12 @@
 #include "engine/StringUtility.h"
 
-#include <cfloat>    // FLT_MAX
-#include <climits>   // INT_MIN, INT_MAX
-#include <cmath>     // std::fabs
-#include <cstdio>    // std::snprintf
-#include <cstdlib>   // strtol, strtod_l
-#include <locale.h>  // newlocale: numbers always read with the C locale
+#include <algorithm>  // std::min, std::transform
+#include <cfloat>     // FLT_MAX
+#include <climits>    // INT_MIN, INT_MAX
+#include <cmath>      // std::fabs
+#include <cstdio>     // std::snprintf
+#include <cstdlib>    // strtol, strtod_l
+#include <locale.h>   // newlocale: numbers always read with the C locale
 
 #include "engine/Engine.h"      // the logger
 #include "engine/SourceLine.h"  // the data file line being read
@@ -59,9 +60,8 @@ size_t decimalNumberLength(const char* text) {
     return k;
 }
 
-// No world is this large: a placement value beyond it (a scale of 1e25)
-// draws nothing or everything, so it is named in the log.
-const double kLargestPlacementValue = 100000.0;
+// A placement value beyond any world is named in the log.
+const double kLargestPlacementValue = StringUtility::kLargestWorldValue;
 
 // The text of a field after the number that ends at length, without the
 // blanks that close it; empty when nothing else follows.
@@ -243,4 +243,30 @@ double StringUtility::leadingDouble(const char* text) {
 
 bool StringUtility::beginsWithNumber(const char* text) {
     return decimalNumberLength(text) > 0;
+}
+
+int StringUtility::editDistance(const std::string& from, const std::string& to) {
+    // One row of the table of distances between the prefixes at a time.
+    std::vector<int> row(to.size() + 1);
+    for (size_t j = 0; j <= to.size(); ++j) {
+        row[j] = static_cast<int>(j);
+    }
+    for (size_t i = 1; i <= from.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (size_t j = 1; j <= to.size(); ++j) {
+            const int above = row[j];
+            const int replaced = diagonal + (from[i - 1] == to[j - 1] ? 0 : 1);
+            row[j] = std::min({replaced, above + 1, row[j - 1] + 1});
+            diagonal = above;
+        }
+    }
+    return row[to.size()];
+}
+
+std::string StringUtility::lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return text;
 }

@@ -10,6 +10,10 @@
 // and the model group name test; an engine member without data.
 class StringUtility {
 public:
+    // No world is this large: a placement value or setting beyond it (a
+    // scale of 1e25) draws nothing or everything.
+    static constexpr double kLargestWorldValue = 100000.0;
+
     // Appends the tokens of text to tokens (which is not cleared). Every
     // character of delimiters separates; runs of separators count as one and
     // leading or trailing ones are ignored, so no token is ever empty.
@@ -71,6 +75,12 @@ public:
     static double leadingDouble(const char* text);
     // Whether text begins with such a number.
     static bool beginsWithNumber(const char* text);
+
+    // How many letters must be inserted, removed or replaced to turn one
+    // text into the other.
+    static int editDistance(const std::string& from, const std::string& to);
+    // text with the ASCII capitals in small letters.
+    static std::string lowerCase(std::string text);
 };
 
 #endif

@@ -148,6 +148,10 @@ void Game::render() {
     }
     frameCounter = (frameCounter + 1) % kReportInterval;
     engine.renderer.swapBuffers();
+    if (!settingsReviewed) {
+        settingsReviewed = true;
+        engine.settingManager.reportUnknownKeys();
+    }
 }
 
 void Game::renderLoadingScreen() {

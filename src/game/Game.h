@@ -49,7 +49,9 @@ public:
     void update();
     // The loading screen alone while loading; otherwise the stages of the
     // frame, the state screen and the messages. Every 100th frame, starting
-    // with the first, the stage times go to the log.
+    // with the first, the stage times go to the log. After the first frame
+    // of the world, settings of the file that the game does not know are
+    // named in the log.
     void render();
 
     // True when the water reflection and refraction stages are worth
@@ -96,6 +98,8 @@ private:
 
     // Counts frames modulo 100; the stages are timed when it is 0.
     int frameCounter = 0;
+    // The first frame has loaded the last shaders, which may name settings.
+    bool settingsReviewed = false;
 };
 
 extern Game game;

@@ -73,17 +73,8 @@ const SectionColumns* columnsOf(const std::string& section) {
 }  // namespace
 
 TEST(DataFilesTest, SettingsDefineEveryKeyTheGameReads) {
-    const char* keys[] = {
-        "console_logging", "file_logging", "window_width", "window_height", "color_depth", "hertz",
-        "fullscreen", "title", "view_angle", "farplane", "default_shader", "terrain_shader", "heightmap",
-        "heightmap_height", "heightmap_width", "BackgroundLoop", "BackgroundVolume", "water_height",
-        "water_shader", "DayLength", "DawnLength", "SM1Resolution", "SM1Distance", "SM1Size", "SM1FarPlane",
-        "NightFactorR", "NightFactorG", "NightFactorB", "DawnFactorR", "DawnFactorG", "DawnFactorB",
-        "PrinceSphere", "PrinceDeko", "PrinceStartPos", "savePoint", "PrinceMoveForce", "PrincessSphere",
-        "PrincessDeko", "PrincessStartPos", "PrincessMessage", "InteractableModel",
-        "InteractableModelTransform", "InteractableDistance"};
     SettingManager values = settings();
-    for (const char* key : keys) {
+    for (const std::string& key : SettingManager::knownSettings()) {
         EXPECT_STRNE(values.getString(key), "") << key;
     }
     EXPECT_STREQ(values.getString("fullscreen"), "0");

@@ -8,6 +8,20 @@
 #include "TempDataDir.h"            // a data folder for init
 #include "engine/SettingManager.h"  // the settings store
 
+namespace {
+
+// A settings store that has read a "data/settings.ini" of this content.
+SettingManager readFile(const std::string& content) {
+    TempDataDir dir;
+    dir.writeFile("data/settings.ini", content);
+    ScopedWorkingDir inDir(dir.path());
+    SettingManager settings;
+    EXPECT_EQ(settings.init(), "");
+    return settings;
+}
+
+}  // namespace
+
 TEST(SettingManagerTest, FileFormat) {
     SettingManager settings;
     settings.loadLines({
@@ -117,17 +131,17 @@ TEST(SettingManagerTest, NumbersThatAreNotTheirNumberAloneGetOneLinePerKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         SettingManager settings;
-        settings.loadLines({"# the view", "", std::string("view_angle\t") + c.value});
+        settings.loadLines({"# the day", "", std::string("DawnLength\t") + c.value});
         LogCapture log;
-        EXPECT_EQ(settings.getFloat("view_angle"), c.asFloat);
-        settings.getFloat("view_angle");
+        EXPECT_EQ(settings.getFloat("DawnLength"), c.asFloat);
+        settings.getFloat("DawnLength");
         settings.getFloat("undefined_key");
         if (c.why == nullptr) {
             EXPECT_TRUE(log.lines().empty());
             continue;
         }
         ASSERT_EQ(log.lines().size(), 1u) << "once per key";
-        EXPECT_EQ(log.lines()[0], std::string("... data/settings.ini, line 3: view_angle \"") +
+        EXPECT_EQ(log.lines()[0], std::string("... data/settings.ini, line 3: DawnLength \"") +
                                       c.value + "\" " + c.why);
     }
 }
@@ -186,4 +200,140 @@ TEST(SettingManagerTest, TransformSettingsNameTheirFaultsOncePerValue) {
                   "... data/settings.ini: PrinceStartPos tx=5x in \"tx=5x\" has \"x\" after its "
                   "number; it reads as 5",
               }));
+}
+
+// The code holds no defaults: a key the file lacks reads as empty or 0, and
+// the log says so once, at the first read, whatever the read.
+TEST(SettingManagerTest, AKeyTheFileLacksIsNamedOnceAtItsFirstRead) {
+    const struct {
+        const char* key;
+        void (*read)(SettingManager& settings, const char* key);
+        const char* readsAs;
+    } cases[] = {
+        {"title", [](SettingManager& s, const char* k) { s.getString(k); }, "empty text"},
+        {"hertz", [](SettingManager& s, const char* k) { s.getInt(k); }, "0"},
+        {"PrinceMoveForce", [](SettingManager& s, const char* k) { s.getFloat(k); }, "0"},
+        {"fullscreen", [](SettingManager& s, const char* k) { s.getBool(k); }, "0"},
+        {"PrincessStartPos", [](SettingManager& s, const char* k) { s.getTransform(k); },
+         "the origin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        SettingManager settings = readFile("PrinceMoveforce\t220\n");
+        LogCapture log;
+        for (int read = 0; read < 3; ++read) {
+            c.read(settings, c.key);
+        }
+        settings.getString(c.key);
+        const std::string said = std::string("... data/settings.ini: ") + c.key +
+                                 " is not in the file; it reads as " + c.readsAs;
+        EXPECT_EQ(log.lines(), std::vector<std::string>{said});
+    }
+}
+
+// Lines read without the file (as the tests set values) lack nothing.
+TEST(SettingManagerTest, OnlyTheReadFileCanLackAKey) {
+    SettingManager settings;
+    settings.loadLines({"title\tx"});
+    LogCapture log;
+    settings.getFloat("PrinceMoveForce");
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A key of the file that the game never asks for is a slip: named after
+// start-up, with the known key it most likely means.
+TEST(SettingManagerTest, KeysThatAreNoSettingAreNamedWithTheKeyTheyMostLikelyMean) {
+    SettingManager settings = readFile(
+        "# the ball\n"
+        "PrinceMoveforce\t220\n"
+        "title\tRoll City\n"
+        "farplan\t1000\n"
+        "SM1Resolutoin\t1024\n"
+        "heightmap_widht\t800\n"
+        "waterLevl\t6\n"
+        "my_own_key\t1\n"
+        "DayLength\t1200\n"
+        "NightFactorR\t0.25\n");
+    settings.getString("title");
+    // A shader file names a setting of its own.
+    settings.getString("waterLevel");
+    LogCapture log;
+    settings.reportUnknownKeys();
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "... data/settings.ini, line 2: PrinceMoveforce: no such setting; "
+                  "PrinceMoveForce?",
+                  "... data/settings.ini, line 4: farplan: no such setting; farplane?",
+                  "... data/settings.ini, line 5: SM1Resolutoin: no such setting; SM1Resolution?",
+                  "... data/settings.ini, line 6: heightmap_widht: no such setting; "
+                  "heightmap_width?",
+                  "... data/settings.ini, line 7: waterLevl: no such setting; waterLevel?",
+                  "... data/settings.ini, line 8: my_own_key: no such setting",
+              }));
+}
+
+TEST(SettingManagerTest, AByteOrderMarkIsNoPartOfTheFirstKey) {
+    SettingManager settings = readFile("\xEF\xBB\xBFPrinceStartPos\ttx=400,ty=12,tz=-400\r\n");
+    LogCapture log;
+    EXPECT_EQ(settings.getTransform("PrinceStartPos").getTranslation().x, 400.0f);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A number the game cannot use reads as the nearest one it can, with one
+// line per key that says so; one inside the range reads as written.
+TEST(SettingManagerTest, NumbersTheGameCannotUseReadAsTheNearestItCan) {
+    const struct {
+        const char* line;  // key, tab, value
+        double reads;
+        const char* said;  // null: nothing
+    } cases[] = {
+        {"farplane\t-1", 1.0,
+         "farplane \"-1\" is below 1, the least the game can use; it uses 1"},
+        {"farplane\t1000", 1000.0, nullptr},
+        {"BackgroundVolume\t-5", 0.0,
+         "BackgroundVolume \"-5\" is below 0, the least the game can use; it uses 0"},
+        {"BackgroundVolume\t3", 1.0,
+         "BackgroundVolume \"3\" is above 1, the most the game can use; it uses 1"},
+        {"BackgroundVolume\t0.35", 0.35, nullptr},
+        {"water_height\t6", 6.0, nullptr},
+        {"heightmap_height\t1e39", 100000.0,
+         "heightmap_height \"1e39\" is above 100000, the most the game can use; it uses 100000"},
+        {"heightmap_width\tnan", 1.0,
+         "heightmap_width \"nan\" is not a number; it reads as 0, below 1, the least the game "
+         "can use; it uses 1"},
+        {"heightmap_width\t0", 1.0,
+         "heightmap_width \"0\" is below 1, the least the game can use; it uses 1"},
+        {"view_angle\t180", 179.0,
+         "view_angle \"180\" is above 179, the most the game can use; it uses 179"},
+        {"SM1Size\t0", 1.0, "SM1Size \"0\" is below 1, the least the game can use; it uses 1"},
+        {"PrinceMoveForce\t1e39", 100000.0,
+         "PrinceMoveForce \"1e39\" is above 100000, the most the game can use; it uses 100000"},
+        {"water_height\t-1e39", -100000.0,
+         "water_height \"-1e39\" is below -100000, the least the game can use; it uses -100000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SettingManager settings;
+        settings.loadLines({c.line});
+        const std::string key = std::string(c.line).substr(0, std::string(c.line).find('\t'));
+        LogCapture log;
+        EXPECT_DOUBLE_EQ(settings.getFloat(key), c.reads);
+        settings.getFloat(key);
+        const std::vector<std::string> expected =
+            c.said == nullptr
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{std::string("... data/settings.ini, line 1: ") + c.said};
+        EXPECT_EQ(log.lines(), expected);
+    }
+}
+
+// Missing, a ranged key reads as the nearest usable number to 0, in the one
+// line that says it is missing.
+TEST(SettingManagerTest, ALackingKeyWithARangeSaysWhatTheGameUses) {
+    SettingManager settings = readFile("title\tx\n");
+    LogCapture log;
+    EXPECT_EQ(settings.getFloat("farplane"), 1.0);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "... data/settings.ini: farplane is not in the file; it reads as 0, "
+                               "below 1, the least the game can use; it uses 1"});
 }
