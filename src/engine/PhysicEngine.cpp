@@ -160,6 +160,15 @@ bool PhysicEngine::raycastHit(Vector3 origin, Vector3 direction, Vector3& point)
     return true;
 }
 
+platform::PhysicsActor* PhysicEngine::findActorEnclosing(Vector3 point,
+                                                         const PhysicActor* ignored) const {
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    return scene->findActorEnclosing(platform::PhysicsVector{point.x, point.y, point.z},
+                                     ignored == nullptr ? nullptr : ignored->getActor());
+}
+
 PhysicActor* PhysicEngine::createTriangleMeshActor(Model* model, Matrix pose, Matrix meshTransform) {
     if (sdk == nullptr || scene == nullptr || model == nullptr) {
         return nullptr;

@@ -36,6 +36,10 @@ public:
     Vector3 raycast(Vector3 origin, Vector3 direction);
     // Whether such a ray meets a shape; point is where it first does.
     bool raycastHit(Vector3 origin, Vector3 direction, Vector3& point);
+    // The physics actor other than ignored whose solid holds the point
+    // (see PhysicsScene::findActorEnclosing); null for none or no scene.
+    platform::PhysicsActor* findActorEnclosing(Vector3 point,
+                                               const PhysicActor* ignored) const;
 
     // A static mesh of all the model's triangles, its vertices moved by
     // meshTransform, placed at pose. Null when the SDK, the scene or the

@@ -1,6 +1,7 @@
 #include "game/EntityManager.h"
 
 #include <algorithm>  // std::max
+#include <utility>    // the bodies by name
 
 #include "engine/Engine.h"                          // files, models, shaders, model groups
 #include "engine/SourceLine.h"                      // the line that transform texts come from
@@ -40,6 +41,18 @@ const size_t kModelGroupColumns = 6;
 // An NPC takes its main model from a group's first item and its body
 // model from the second.
 const size_t kNpcModels = 2;
+
+// The placement that a teleporter or teleport trigger puts the ball at;
+// null for every other entity.
+const Matrix* teleportTarget(const BaseEntity* entity) {
+    if (const auto* pad = dynamic_cast<const TeleporterEntity*>(entity)) {
+        return &pad->targetMatrix;
+    }
+    if (const auto* pit = dynamic_cast<const TeleportTriggerEntity*>(entity)) {
+        return &pit->targetMatrix;
+    }
+    return nullptr;
+}
 
 template <class EntityClass>
 BaseEntity* make(const std::string& line) {
@@ -88,6 +101,7 @@ void EntityManager::init() {
     readEntities(engine.ioUtility.readLines(kEntityFile));
     readModelSettings(engine.ioUtility.readLines(kModelFile));
     buildCity();
+    checkTeleportTargets();
 }
 
 void EntityManager::buildCity() {
@@ -165,7 +179,55 @@ void EntityManager::readEntities(const std::vector<std::string>& lines) {
         // Plain scenery has nothing to do each frame.
         const bool updated = section != kBaseSection || entity->isInteractable();
         add(entity, columns[0], updated);
+        if (teleportTarget(entity) != nullptr) {
+            teleportLines.push_back({entity->getName(), lineNumber});
+        }
     }
+}
+
+void EntityManager::checkTeleportTargets() {
+    for (const TeleportLine& line : teleportLines) {
+        const Vector3 target = teleportTarget(entities[line.name])->getTranslation();
+        const std::string fault = arrivalFault(target);
+        if (!fault.empty()) {
+            engine.logger.logMessage("... %s, line %d: %s puts the ball at %g, %g, %g, %s",
+                                     kEntityFile, line.lineNumber, line.name.c_str(),
+                                     static_cast<double>(target.x), static_cast<double>(target.y),
+                                     static_cast<double>(target.z), fault.c_str());
+        }
+    }
+    teleportLines.clear();
+}
+
+std::string EntityManager::arrivalFault(const Vector3& target) const {
+    // The player's setter puts the ball this much higher.
+    const Vector3 ball = target + Vector3(0.0f, CharacterEntity::kLift, 0.0f);
+    if (!Prince::isInsideWorld(ball)) {
+        return "outside the world";
+    }
+    const platform::PhysicsActor* body =
+        engine.physicEngine.findActorEnclosing(ball, game.prince.getActor());
+    return body == nullptr ? std::string() : "inside " + describeBody(body);
+}
+
+std::string EntityManager::describeBody(const platform::PhysicsActor* body) const {
+    std::vector<std::pair<std::string, BaseEntity*>> candidates = {
+        {"the princess", &game.princess}};
+    candidates.insert(candidates.end(), entities.begin(), entities.end());
+    for (const auto& [name, entity] : candidates) {
+        const PhysicActor* actor = entity->getActor();
+        if (actor == nullptr || actor->getActor() != body) {
+            continue;
+        }
+        for (const auto& model : engine.modelManager.models) {
+            if (model.second.get() == entity->getModel()) {
+                return name + " (" + model.first + ")";
+            }
+        }
+        return name;
+    }
+    // The ground's tiles are the only bodies that belong to no entity.
+    return "the ground";
 }
 
 void EntityManager::placeModelGroup(const std::string& section,

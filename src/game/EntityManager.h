@@ -5,9 +5,13 @@
 #include <string>  // names and lines
 #include <vector>  // the update list and file lines
 
-#include "engine/Matrix.h"  // placements
+#include "engine/Matrix.h"   // placements
+#include "engine/Vector3.h"  // teleport targets
 
 class BaseEntity;
+namespace platform {
+class PhysicsActor;
+}
 
 // Owns every entity of the world by its unique name: reads them from
 // "data/entities.ini", gives models their shader and drawing flags from
@@ -19,7 +23,8 @@ public:
     std::map<std::string, BaseEntity*> entities;
     std::vector<std::string> updateList;  // in registration order
 
-    // Reads both files, then builds the city.
+    // Reads both files, builds the city, then names the teleport targets
+    // that cannot serve (checkTeleportTargets).
     void init();
     // The update of every entity on the update list, in order.
     void updateAll();
@@ -53,19 +58,36 @@ public:
     // The lines of "data/models.ini": model, shader, then the flags "alpha",
     // "no_shadow", "underwater" and "no_specialtex", each in its own column.
     void readModelSettings(const std::vector<std::string>& lines);
+    // One log line for each teleporter and teleport trigger read since the
+    // last check whose target puts the ball outside the world or inside a
+    // solid body (naming the body): the ball would fall, or be thrown out
+    // of it, the moment it arrives. Every body must be in place.
+    void checkTeleportTargets();
 
 private:
+    // A teleporter or teleport trigger by its entity name, with its line.
+    struct TeleportLine {
+        std::string name;
+        int lineNumber;
+    };
+
     // Registers an entity under its unique name and files it in the
     // terrain; updated is whether it joins the update list.
     void add(BaseEntity* entity, const std::string& requestedName, bool updated);
     void placeModelGroup(const std::string& section, const std::vector<std::string>& columns,
                          int lineNumber);
+    // Why a ball put at target could not stay there: "outside the world",
+    // "inside" and the body; empty text when it can.
+    std::string arrivalFault(const Vector3& target) const;
+    // The entity whose actor body is, with its model, or "the ground".
+    std::string describeBody(const platform::PhysicsActor* body) const;
 
     // For each base name, the first suffix that uniqueName has not yet seen
     // taken. Entities are never removed, so every suffix below it is still
     // taken: the search starts there instead of at 1, which keeps the
     // thousands of unnamed city pieces from costing a quadratic search.
     std::map<std::string, int> firstUntriedSuffix;
+    std::vector<TeleportLine> teleportLines;  // read and not yet checked
 };
 
 #endif

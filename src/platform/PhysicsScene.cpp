@@ -9,6 +9,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>                   // the world of ray casts
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>              // narrow phase
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>    // contact algorithms
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>                      // convex or not
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>               // rays against triangles
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>  // contact solver
 #include <BulletDynamics/Dynamics/btRigidBody.h>                                  // actor bodies
@@ -76,13 +77,14 @@ private:
 // until rays meet it often enough that the tree is worth building.
 class ClosestHit : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    ClosestHit(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    ClosestHit(const btVector3& from, const btVector3& to, const btCollisionObject* passedOver = nullptr)
+        : ClosestRayResultCallback(from, to), ignored(passedOver) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ClosestRayResultCallback::needsCollision(proxy)) {
+        const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == ignored || !ClosestRayResultCallback::needsCollision(proxy)) {
             return false;
         }
-        const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const PhysicsTriangleMesh* mesh = PhysicsTriangleMesh::ofShape(object->getCollisionShape());
         if (mesh == nullptr || mesh->hasTree()) {
             return true;
@@ -108,7 +110,34 @@ private:
         MeshRayHits hits(fromLocal, toLocal, object, *this);
         mesh.processTrianglesWithoutTree(hits, boxMin, boxMax);
     }
+
+    const btCollisionObject* ignored;
 };
+
+// The convex shapes that a ray meets, wherever along it; meshes are not
+// looked at.
+class ConvexHits : public btCollisionWorld::AllHitsRayResultCallback {
+public:
+    ConvexHits(const btVector3& from, const btVector3& to, const btCollisionObject* passedOver)
+        : AllHitsRayResultCallback(from, to), ignored(passedOver) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const btCollisionObject* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return object != ignored && object->getCollisionShape()->isConvex() &&
+               AllHitsRayResultCallback::needsCollision(proxy);
+    }
+
+    bool met(const btCollisionObject* object) const {
+        return m_collisionObjects.findLinearSearch(object) < m_collisionObjects.size();
+    }
+
+private:
+    const btCollisionObject* ignored;
+};
+
+PhysicsActor* actorOf(const btCollisionObject* object) {
+    return static_cast<PhysicsActor*>(object->getUserPointer());
+}
 
 }  // namespace
 
@@ -240,6 +269,39 @@ bool PhysicsScene::raycastClosestShape(const PhysicsVector& origin, const Physic
     return true;
 }
 
+PhysicsActor* PhysicsScene::findActorEnclosing(const PhysicsVector& point, const PhysicsActor* ignored) const {
+    if (!isFinite(point)) {
+        return nullptr;
+    }
+    const btCollisionWorld& queried = worldForQueries();
+    // Queries of a pending step meet the actors' probes, the others their bodies.
+    const btCollisionObject* passedOver = nullptr;
+    if (ignored != nullptr) {
+        passedOver = stepPending ? ignored->getProbe() : static_cast<const btCollisionObject*>(ignored->getBody());
+    }
+    const btVector3 at = toBullet(point);
+    const btVector3 reach(0, kEnclosingReach, 0);
+    // A ray that starts inside a convex shape does not meet it: the line is
+    // cast towards the point from both ends.
+    ConvexHits above(at + reach, at, passedOver);
+    ConvexHits below(at - reach, at, passedOver);
+    queried.rayTest(at + reach, at, above);
+    queried.rayTest(at - reach, at, below);
+    for (int k = 0; k < above.m_collisionObjects.size(); ++k) {
+        if (below.met(above.m_collisionObjects[k])) {
+            return actorOf(above.m_collisionObjects[k]);
+        }
+    }
+    ClosestHit upwards(at, at + reach, passedOver);
+    upwards.m_flags |= btTriangleRaycastCallback::kF_KeepUnflippedNormal;
+    queried.rayTest(at, at + reach, upwards);
+    if (upwards.hasHit() && upwards.m_hitNormalWorld.y() > 0.0f &&
+        PhysicsTriangleMesh::ofShape(upwards.m_collisionObject->getCollisionShape()) != nullptr) {
+        return actorOf(upwards.m_collisionObject);
+    }
+    return nullptr;
+}
+
 void PhysicsScene::setStepObserver(std::function<void()> observer) {
     stepThread->wait();
     world->setStepObserver(std::move(observer));
@@ -251,6 +313,14 @@ PhysicsWorld& PhysicsScene::getWorld() {
 
 btCollisionWorld& PhysicsScene::getQueryWorld() {
     return *queryWorld;
+}
+
+const btCollisionWorld& PhysicsScene::worldForQueries() const {
+    if (stepPending) {
+        catchUpProbes();
+        return *queryWorld;
+    }
+    return *world;
 }
 
 void PhysicsScene::catchUpProbes() const {

@@ -73,6 +73,15 @@ public:
     bool raycastClosestShape(const PhysicsVector& origin, const PhysicsVector& unitDirection, float maxDistance,
                              PhysicsRaycastHit& hit) const;
 
+    // The actor whose solid holds the point: a convex shape that the
+    // vertical line through the point meets both above and below it, or a
+    // mesh whose first surface straight above the point faces up, away from
+    // it (the point sees the surface's back, as only the mesh's inside
+    // does); the line and the ray reach kEnclosingReach. The ignored actor
+    // (the one to be put there) counts as absent. Null for none.
+    PhysicsActor* findActorEnclosing(const PhysicsVector& point, const PhysicsActor* ignored) const;
+    static constexpr float kEnclosingReach = 10000.0f;
+
     // Called before each fixed step, on the thread that simulates it; empty
     // for none. For tests that look at where and when steps run.
     void setStepObserver(std::function<void()> observer);
@@ -82,6 +91,9 @@ private:
 
     PhysicsWorld& getWorld();
     btCollisionWorld& getQueryWorld();
+    // The world that queries of the caller's thread read: the query world
+    // while a step is pending, else the stepped one.
+    const btCollisionWorld& worldForQueries() const;
     // Puts the actor's body into the simulated world: after the step on the
     // step thread, if there is one, else now.
     void addToSimulation(PhysicsActor& actor);

@@ -8,6 +8,7 @@
 #include <vector>   // lines
 
 #include "LogCapture.h"                             // a watched name that names nothing
+#include "CityModels.h"                             // the shipped tower
 #include "MechanismModels.h"                        // the shipped ferry
 #include "PlayWorldTest.h"                          // the small flat world in play
 #include "SoundFiles.h"                             // the trigger's sound and its level
@@ -377,4 +378,46 @@ TEST_F(MechanismWorldTest, ASwitchSendsTheBallThroughATeleporterFromAnywhere) {
     EXPECT_EQ(ball.x, 14.0f);
     EXPECT_EQ(ball.z, -56.0f);
     EXPECT_EQ(takeShownImage(), "");
+}
+
+// A target that would put the ball inside a solid body or out of the world
+// is named at load, once; a free one is not. The bodies stand in a corner
+// of the world that no other test of the suite uses.
+TEST_F(MechanismWorldTest, TeleportTargetsThatCannotHoldTheBallAreNamedAtLoad) {
+    world->dir.writeFile("data/models/turm.qtz", CityModels::make("turm.qtz"));
+    world->dir.writeFile("data/models/crate.qtz", boxModelFile(1.0f, 1.0f, 1.0f));
+    const std::string pad = "\tbox.qtz\tNONE\ttx=4,ty=2,tz=-60\tNO_KEY\tNO_KEY\tnope.png\t";
+    game.entityManager.readEntities({
+        "[BASE]",
+        "Zielturm\tturm.qtz\tMESH\ttx=56,ty=2,tz=-56\tsc=1\t-",
+        "Zielkiste\tcrate.qtz\tSTATIC_CONVEX\ttx=8,ty=3,tz=-56\tsc=1\t-",
+        "[TELEPORTER]",
+        "InDenTurm" + pad + "tx=56,ty=3,tz=-56",
+        "InDieKiste" + pad + "tx=8,ty=2.5,tz=-56",
+        "Hinaus" + pad + "tx=-20,ty=2,tz=-20",
+        "Hinauf" + pad + "tx=20,ty=6000,tz=-20",
+        "InDenBoden" + pad + "tx=20,ty=0,tz=-58",
+        "UeberDemTurm" + pad + "tx=56,ty=20,tz=-56",
+        "NebenDenTurm" + pad + "tx=50,ty=2,tz=-56",
+        "[TELEPORT_TRIGGER]",
+        "Turmgrube\t-\ttx=40,ty=1,tz=-58\tNO_KEY\tNO_KEY\ttx=56.5,ty=5,tz=-55.5\tSUB_Y\t1",
+    });
+    LogCapture log;
+    game.entityManager.checkTeleportTargets();
+    game.entityManager.checkTeleportTargets();
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "... data/entities.ini, line 5: InDenTurm puts the ball at 56, 3, -56, inside "
+                  "Zielturm (turm.qtz)",
+                  "... data/entities.ini, line 6: InDieKiste puts the ball at 8, 2.5, -56, "
+                  "inside Zielkiste (crate.qtz)",
+                  "... data/entities.ini, line 7: Hinaus puts the ball at -20, 2, -20, outside "
+                  "the world",
+                  "... data/entities.ini, line 8: Hinauf puts the ball at 20, 6000, -20, "
+                  "outside the world",
+                  "... data/entities.ini, line 9: InDenBoden puts the ball at 20, 0, -58, inside "
+                  "the ground",
+                  "... data/entities.ini, line 13: Turmgrube puts the ball at 56.5, 5, -55.5, "
+                  "inside Zielturm (turm.qtz)",
+              }));
 }

@@ -4,6 +4,7 @@
 #include <GL/freeglut.h>  // mouse button codes
 
 #include <cmath>    // speeds
+#include <cstdio>   // the expected line
 #include <memory>   // the shared world
 #include <string>   // names
 #include <vector>   // name lists
@@ -432,6 +433,10 @@ TEST_F(PrinceStartTest, AStartThatCannotServeIsNamedOnceAndGivesAPlaceOnTheGroun
          "... data/settings.ini, line 1: PrinceStartPos \"tx=100,ty=6,tz=-100\" has no ground "
          "below it; the ball starts, and returns after a fall, on the ground at "
          "tx=32,ty=2.5,tz=-32"},
+        {"tx=20,ty=1e30,tz=-20", 20, -20,
+         "... data/settings.ini, line 1: PrinceStartPos \"tx=20,ty=1e30,tz=-20\" lies far above "
+         "the world; the ball starts, and returns after a fall, on the ground at "
+         "tx=20,ty=2.5,tz=-20"},
         {"tx=2O,ty=6,tz=-20", 2, -20,
          "... data/settings.ini, line 1: PrinceStartPos tx=2O in \"tx=2O,ty=6,tz=-20\" has \"O\" "
          "after its number; it reads as 2"},
@@ -460,5 +465,39 @@ TEST_F(PrinceStartTest, AStartThatCannotServeIsNamedOnceAndGivesAPlaceOnTheGroun
             c.line == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.line};
         EXPECT_EQ(said, expected);
         stop();
+    }
+}
+
+// A ball that leaves the world in any direction is put back at its start,
+// with one line each time; one line, not one per frame.
+TEST_F(PrinceStartTest, ABallThatLeavesTheWorldInAnyDirectionReturnsToItsStart) {
+    const struct {
+        float x, y, z;
+    } outside[] = {
+        {40, -3, -40},  // below the ground
+        {40, 6000, -40},  // above the world's top
+        {-5, 6, -40},  // west of the map
+        {70, 6, -40},  // east
+        {40, 6, 5},  // north
+        {40, 6, -70},  // south
+    };
+    start("tx=20,ty=6,tz=-20");
+    run(2.0f);
+    for (const auto& place : outside) {
+        SCOPED_TRACE(testing::Message() << place.x << ", " << place.y << ", " << place.z);
+        LogCapture log;
+        Matrix there;
+        there.setTranslation(place.x, place.y, place.z);
+        game.prince.setWorldMatrix(there);
+        run(2.0f);
+        const Vector3 ball = game.prince.getPosition();
+        EXPECT_NEAR(ball.x, 20.0f, 0.05f);
+        EXPECT_NEAR(ball.z, -20.0f, 0.05f);
+        EXPECT_NEAR(ball.y, kGround + kBallRadius, 0.05f);
+        char said[128];
+        std::snprintf(said, sizeof said,
+                      "... The ball left the world at %g, %g, %g: back to its start", place.x,
+                      place.y + CharacterEntity::kLift, place.z);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{said});
     }
 }

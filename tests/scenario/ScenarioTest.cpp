@@ -19,8 +19,11 @@
 
 namespace {
 
-// Lines with which the loaders report a file they could not open or read.
-const char* const kMissingFileReports[] = {"Could not open file", "Could not load", "Could not read"};
+// Lines with which the loaders report a file they could not open or read,
+// and the game a setting or a place that it cannot use.
+const char* const kMissingFileReports[] = {
+    "Could not open file", "Could not load", "Could not read", "is not in the file",
+    "no such setting", "the game can use", "left the world", "puts the ball at"};
 
 Vector3 horizontal(Vector3 v) {
     v.y = 0.0f;

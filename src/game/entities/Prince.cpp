@@ -11,8 +11,6 @@ namespace {
 const char kMarkerImage[] = "messages/speicherpunkt.png";
 const char kNoKey[] = "NO_KEY";
 const char kStartKey[] = "PrinceStartPos";
-// Rays that look for the ground start this high above it.
-const float kRayStartHeight = 5000.0f;
 
 Matrix startPlacement() {
     return engine.settingManager.getTransform(kStartKey);
@@ -22,7 +20,7 @@ Matrix startPlacement() {
 // false where it meets none.
 bool groundBelow(float x, float z, float& height) {
     Vector3 hit(0, 0, 0);
-    if (!engine.physicEngine.raycastHit(Vector3(x, kRayStartHeight, z), Vector3(0, -1, 0), hit)) {
+    if (!engine.physicEngine.raycastHit(Vector3(x, Prince::kWorldTop, z), Vector3(0, -1, 0), hit)) {
         return false;
     }
     height = hit.y;
@@ -32,7 +30,8 @@ bool groundBelow(float x, float z, float& height) {
 // Why the start cannot serve, with the place on the ground that takes its
 // part; empty when it serves, or when there is no ground to put the ball
 // on. A start that cannot be read, or lies below the ground or beside it,
-// would put the ball where every update finds it fallen and resets it.
+// would put the ball where every update finds it fallen and resets it; one
+// far above the world would leave it hanging there.
 std::string startFault(const std::string& text, float& x, float& z) {
     const StringUtility::TransformReading reading = StringUtility::readTransform(text);
     const float middle = static_cast<float>(engine.settingManager.getFloat("heightmap_width")) / 2;
@@ -44,13 +43,16 @@ std::string startFault(const std::string& text, float& x, float& z) {
     }
     const Vector3 at = reading.matrix.getTranslation();
     if (groundBelow(at.x, at.z, ground)) {
+        x = at.x;
+        z = at.z;
+        if (at.y > Prince::kWorldTop) {
+            return "lies far above the world";
+        }
         // Below the ground means the whole ball, even raised as a fall
         // reset raises it, under the ground's surface.
         if (at.y + CharacterEntity::kLift + Prince::kRadius >= ground) {
             return "";
         }
-        x = at.x;
-        z = at.z;
         return "lies below the ground";
     }
     x = middle;
@@ -123,7 +125,11 @@ void Prince::update() {
         return;
     }
     const float force = static_cast<float>(engine.settingManager.getFloat("PrinceMoveForce"));
-    if (getPosition().y < 0.0f) {
+    const Vector3 position = getPosition();
+    if (!isInsideWorld(position)) {
+        engine.logger.logMessage("... The ball left the world at %g, %g, %g: back to its start",
+                                 static_cast<double>(position.x), static_cast<double>(position.y),
+                                 static_cast<double>(position.z));
         setWorldMatrix(startPlacement());
     }
     if (inPlay()) {
@@ -190,6 +196,13 @@ void Prince::removeKey(std::string keyName) {
 int Prince::hasKey(std::string keyName) {
     const auto found = keys.find(keyName);
     return found == keys.end() ? 0 : found->second;
+}
+
+bool Prince::isInsideWorld(const Vector3& position) {
+    const float side = static_cast<float>(engine.settingManager.getFloat("heightmap_width"));
+    // Comparisons that hold for no position that is not a number.
+    return position.y >= 0.0f && position.y <= kWorldTop && position.x >= 0.0f &&
+           position.x <= side && position.z <= 0.0f && position.z >= -side;
 }
 
 bool Prince::meetsKeys(const std::string& key, const std::string& blockingKey) {

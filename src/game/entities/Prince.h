@@ -13,7 +13,8 @@ class InputState;
 // The player: a heavy ball rolled with W, A, S and D relative to the
 // camera and braked with Q, a body model on top, a save point with a
 // turning marker, and the keys and items collected. Put back at its start
-// when it falls below y = 0.
+// when it leaves the world: below y = 0, above kWorldTop, or beyond the
+// ground's square.
 class Prince : public CharacterEntity {
 public:
     static constexpr float kDensity = 50.0f;
@@ -22,18 +23,22 @@ public:
     static constexpr float kPushMaxSpeed = 10000.0f;
     static constexpr float kBrakeFactor = 0.9f;  // of the velocity, per update
     static constexpr float kMarkerTurnRate = 60.0f;  // degrees per second of marker clock
+    // The world's top: rays that look for the ground start here, and a ball
+    // above it has left the world.
+    static constexpr float kWorldTop = 5000.0f;
 
     Prince();
 
     // Ball and body models, the start placement, the save point there (not
     // yet set by the player), the marker and the ball's actor. A start that
-    // cannot be read, or lies below the ground or beside it, is logged once
-    // and replaced by a place on the ground, so that falls do not reset the
-    // ball for ever.
+    // cannot be read, or lies below the ground, beside it or far above the
+    // world, is logged once and replaced by a place on the ground, so that
+    // the ball neither hangs in the sky nor is reset for ever.
     void init();
-    // Falls reset to the start; the keys push and brake while the game is
-    // played in game mode; the marker offers itself to the interaction
-    // helper. Does nothing without an actor.
+    // A ball that has left the world is put back at the start, with one log
+    // line; the keys push and brake while the game is played in game mode;
+    // the marker offers itself to the interaction helper. Does nothing
+    // without an actor.
     void update() override;
     // Ball and body, then the turning marker once a save point exists.
     void render() override;
@@ -53,6 +58,11 @@ public:
     // blockingKey shuts: holds key and does not hold blockingKey, where
     // "NO_KEY" stands for no key at all.
     bool meetsKeys(const std::string& key, const std::string& blockingKey);
+
+    // Whether a ball at position is inside the world: from height 0 up to
+    // kWorldTop over the ground's square, x from 0 and z from 0 down to
+    // -heightmap_width. A position that is not a number is outside.
+    static bool isInsideWorld(const Vector3& position);
 
     // The direction in which the held keys push the ball: "w" forward, else
     // "s" back; "a" to the side, else "d" the other way; flat and of unit
