@@ -3,6 +3,7 @@ grassMap	tex0	value	grass.png
 rockMap	tex4	value	rock.png
 sandMap	tex5	value	sand.png
 shadowMap	tex1	value	ShadowMap1
+shadowMapSize	float	settings	SM1Resolution
 waterLevel	float	settings	water_height
 [VERTEX]
 /* The ground: tile vertices are in world coordinates (the tiles are drawn
@@ -36,12 +37,39 @@ uniform sampler2D grassMap;
 uniform sampler2D rockMap;
 uniform sampler2D sandMap;
 uniform sampler2DShadow shadowMap;
+uniform float shadowMapSize;
 uniform float waterLevel;
 varying vec3 eyePosition;
 varying vec3 eyeNormal;
 varying vec4 shadowCoord;
 varying float height;
 varying float flatness;
+/* The shadow map's share of light at a point, filtered over about three
+   texels: four lookups, each already filtered over the two by two texels
+   around it, placed and weighted so that together they weigh the texels
+   with a smooth bell. A lookup of one texel would draw the map's grid as
+   steps along the edges of the shadows. */
+float softShadow(vec3 coord)
+{
+    float size = max(shadowMapSize, 1.0);
+    vec2 texels = coord.xy * size + 0.5;
+    vec2 corner = floor(texels);
+    vec2 along = texels - corner;
+    vec2 base = (corner - 0.5) / size;
+    vec2 nearWeight = 3.0 - 2.0 * along;
+    vec2 farWeight = 1.0 + 2.0 * along;
+    vec2 nearOffset = ((2.0 - along) / nearWeight - 1.0) / size;
+    vec2 farOffset = (along / farWeight + 1.0) / size;
+    float sum = nearWeight.x * nearWeight.y
+                  * shadow2D(shadowMap, vec3(base + nearOffset, coord.z)).r
+              + farWeight.x * nearWeight.y
+                  * shadow2D(shadowMap, vec3(base + vec2(farOffset.x, nearOffset.y), coord.z)).r
+              + nearWeight.x * farWeight.y
+                  * shadow2D(shadowMap, vec3(base + vec2(nearOffset.x, farOffset.y), coord.z)).r
+              + farWeight.x * farWeight.y
+                  * shadow2D(shadowMap, vec3(base + farOffset, coord.z)).r;
+    return sum / 16.0;
+}
 void main()
 {
     vec2 uv = gl_TexCoord[0].st;
@@ -55,9 +83,13 @@ void main()
     vec3 normal = normalize(eyeNormal);
     vec3 toLight = normalize(gl_LightSource[0].position.xyz - eyePosition);
     float facing = max(dot(normal, toLight), 0.0);
-    /* Outside the area the shadow map covers, the ground is lit. */
+    /* The shadows fade out towards the end of the shadow map's reach, on
+       every side and in depth, so that the end draws no line; beyond it
+       the ground is lit. */
     vec3 coord = shadowCoord.xyz / shadowCoord.w;
-    vec3 inside = step(vec3(0.0), coord) * step(coord, vec3(1.0));
+    vec2 fromMiddle = abs(coord.xy - 0.5) * 2.0;
+    float strength = (1.0 - smoothstep(0.75, 1.0, max(fromMiddle.x, fromMiddle.y)))
+                   * (1.0 - smoothstep(0.9, 1.0, coord.z)) * step(0.0, coord.z);
     /* The shadow map knows the ground's flat triangles, the light its smooth
        normals. A triangle turned away from the light lies in the shadow of
        the ground in front of it, where the smooth normal may still face the
@@ -67,7 +99,7 @@ void main()
     vec3 flatNormal = normalize(cross(dFdx(eyePosition), dFdy(eyePosition)));
     flatNormal *= sign(dot(flatNormal, normal));
     float flatFacing = smoothstep(0.0, 0.2, dot(flatNormal, toLight));
-    float lit = mix(1.0, shadow2D(shadowMap, coord).r, inside.x * inside.y * inside.z * flatFacing);
+    float lit = mix(1.0, softShadow(coord), strength * flatFacing);
     vec3 light = gl_LightSource[0].ambient.rgb + gl_LightSource[0].diffuse.rgb * facing * lit;
     gl_FragColor = vec4(ground * light, 1.0);
 }

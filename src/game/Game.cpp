@@ -164,6 +164,7 @@ void Game::renderShadowStage() {
     const int shadowMap = 1;
     // Taken before the lighting points the frustum at the light.
     const Frustum view = camera.viewVolume();
+    lighting.fitShadowToView(view);
     lighting.beginShadowPass(shadowMap);
     glLoadIdentity();
     lighting.setShadowViewport(shadowMap);

@@ -4,6 +4,7 @@
 #include <GL/glu.h>   // gluLookAt
 
 #include <algorithm>  // std::clamp, std::min
+#include <cmath>      // std::round
 #include <limits>     // no ground: the lowest height there is
 
 #include "engine/Engine.h"  // settings, timer, textures, frustum, the shaders' clock, log
@@ -26,8 +27,9 @@ const float kDiffuseShare = 0.7f;
 const float kPolygonOffsetFactor = 4.0f;
 const float kPolygonOffsetUnits = 20.0f;
 const double kShadowNear = 0.1;
-// Below this length the light's up vector has no direction of its own.
-const float kDegenerateUp = 1.0e-6f;
+// Below this length a vector (the light's up, the view's level direction)
+// has no direction of its own.
+const float kNoDirection = 1.0e-6f;
 // The largest shadow map a player would ask for: its depth texture holds
 // 64 MB, and one of 16384 texels a side took gigabytes and minutes to
 // start under a software renderer.
@@ -280,23 +282,60 @@ void Lighting::setShadowView(int shadowMap) {
     if (!isShadowMap(shadowMap)) {
         return;
     }
-    const Vector3 target = game.prince.getPosition();
+    const Vector3 ball = game.prince.getPosition();
     Vector3 offset(sunDirection[0], sunDirection[1], sunDirection[2]);
     offset.normalize();
     offset *= setting("SM1Distance");
+    const Vector3 up = lightUp(offset, ball);
+    const float halfSize = setting("SM1Size");
+    Vector3 target = shadowFitted ? shadowFocus(fittedEye, fittedDirection, ball.y, halfSize) : ball;
+    if (shadowMapWidth > 0) {
+        target = snapToTexels(target, offset, up, 2.0f * halfSize / shadowMapWidth);
+    }
     const Vector3 eye = target + offset;
-    const Vector3 up = lightUp(offset, target);
     // The shadow pass culls from the light.
     engine.frustum.setCamera(eye, target, up);
     gluLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z, up.x, up.y, up.z);
     glGetFloatv(GL_MODELVIEW_MATRIX, lightView.m);
 }
 
+void Lighting::fitShadowToView(const Frustum& view) {
+    shadowFitted = true;
+    fittedEye = view.position;
+    fittedDirection = view.Z;
+}
+
+Vector3 Lighting::shadowFocus(const Vector3& eye, const Vector3& viewDirection, float height,
+                              float halfSize) {
+    const Vector3 below(eye.x, height, eye.z);
+    Vector3 ahead(viewDirection.x, 0.0f, viewDirection.z);
+    if (ahead.length() < kNoDirection) {
+        return below;
+    }
+    ahead.normalize();
+    return below + ahead * (kShadowAhead * halfSize);
+}
+
+Vector3 Lighting::snapToTexels(const Vector3& point, const Vector3& towardsLight, const Vector3& up,
+                               float texel) {
+    Vector3 across = (towardsLight * -1.0f).cross(up);
+    if (texel <= 0.0f || across.length() < kNoDirection) {
+        return point;
+    }
+    across.normalize();
+    Vector3 upward = across.cross(towardsLight * -1.0f);
+    upward.normalize();
+    const auto snapped = [texel](float along) { return std::round(along / texel) * texel; };
+    const float x = point.dot(across);
+    const float y = point.dot(upward);
+    return point + across * (snapped(x) - x) + upward * (snapped(y) - y);
+}
+
 Vector3 Lighting::lightUp(const Vector3& offset, const Vector3& target) {
     Vector3 away = offset - target;
     away.normalize();
     Vector3 up = away.cross(Vector3(0, 0, -1));
-    if (up.length() < kDegenerateUp) {
+    if (up.length() < kNoDirection) {
         // The sun's direction is never parallel to the x axis, so this up
         // never runs along the view.
         return Vector3(1, 0, 0);

@@ -21,6 +21,9 @@ public:
     // The game has one shadow map; its settings and texture carry the number.
     static constexpr int kShadowMap = 1;
     static constexpr const char* kShadowMapName = "ShadowMap1";
+    // How far ahead of the eye the middle of a fitted shadow map's box
+    // lies, as a share of the box's half size.
+    static constexpr float kShadowAhead = 0.6f;
 
     Matrix lightProjection;  // read back by setShadowProjection
     Matrix lightView;        // read back by setShadowView
@@ -66,9 +69,16 @@ public:
     // The light's orthographic projection, SM1Size to each side; also makes
     // the culling frustum the box it covers, out to SM1FarPlane.
     void setShadowProjection(int shadowMap);
-    // Looks from SM1Distance along the sun at the ball, and points the
-    // culling frustum the same way.
+    // Looks from SM1Distance along the sun at the middle of the map's box,
+    // and points the culling frustum the same way. The box stands around
+    // the ball, or ahead of the eye of the view last given to
+    // fitShadowToView; either way it moves in whole texels, so that the
+    // edges of the shadows stand still while the view turns and moves.
     void setShadowView(int shadowMap);
+    // The next shadow maps cover what this view sees, from just behind its
+    // eye to well ahead of it, instead of the ground around the ball, half
+    // of which lies behind the camera.
+    void fitShadowToView(const Frustum& view);
     // Sets aside the queued instances whose shadow cannot fall into the
     // camera's view, so that the shadow pass draws only the casters that
     // matter; the caller restores the queue after the pass.
@@ -105,6 +115,19 @@ public:
     // How far the light has come along its path: time / length, and the
     // half (overhead) for a period without length.
     static float pathFraction(float time, float length);
+    // The middle of the shadow map's box for a view from eye along
+    // viewDirection: ahead of the eye by kShadowAhead of the box's half
+    // size, at the given height, so that the ground around the eye lies
+    // well inside the box; below the eye when the view has no horizontal
+    // direction.
+    static Vector3 shadowFocus(const Vector3& eye, const Vector3& viewDirection, float height,
+                               float halfSize);
+    // The point moved across the light's view (whose axes follow from the
+    // direction towards the light and the up vector, as gluLookAt makes
+    // them) to the nearest multiple of texel on both axes; unchanged for a
+    // texel of 0 or below.
+    static Vector3 snapToTexels(const Vector3& point, const Vector3& towardsLight, const Vector3& up,
+                                float texel);
     // The up vector of the light's view: (offset - target), normalised,
     // crossed with (0, 0, -1); a fixed up across the view when that cross
     // product vanishes.
@@ -121,6 +144,11 @@ public:
     static int shadowMapSide(double resolution, int largest);
 
 private:
+    // The view of the last fitShadowToView, and whether there was one.
+    bool shadowFitted = false;
+    Vector3 fittedEye{0.0f, 0.0f, 0.0f};
+    Vector3 fittedDirection{0.0f, 0.0f, 0.0f};
+
     // The largest side the GL can give the shadow map and draw into, at
     // most kLargestShadowMap.
     static int largestShadowMap();

@@ -5,8 +5,11 @@
 
 #include <GL/glew.h>  // frame buffers and state queries
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::min, std::minmax_element
+#include <cmath>      // std::fabs
+#include <functional> // the casters of a shadow stage
 #include <string>     // settings lines
+#include <vector>     // brightness along a line
 
 #include "LogCapture.h"              // the frame buffer's log line
 #include "ShadowStage.h"             // the frame's shadow and lit stages, brightness
@@ -28,6 +31,45 @@ const float kDayLength = 100.0f;
 const float kMorning = 30.0f;
 // Two spots of the lit ground differ by the sun's highlight alone.
 const float kHighlightSpread = 0.08f;
+const float kPlateHalf = 2.0f;
+const float kPlateHalfHeight = 0.01f;
+const float kPlateHeight = 8.0f;
+
+// Where the sun casts a point onto the ground.
+Vector3 castOnGround(const Vector3& point) {
+    const Vector3 sun = Lighting::sunDirectionAt(kMorning, kDayLength);
+    return point - sun * ((point.y - kGroundTop) / sun.y);
+}
+
+// The level direction across the sun's, and how far along it over the
+// ground the shadow map around the ball at the origin reaches: the map's
+// half size over the larger share of the direction on the light's two
+// axes, as gluLookAt makes them.
+Vector3 acrossTheSun() {
+    const Vector3 sun = Lighting::sunDirectionAt(kMorning, kDayLength);
+    Vector3 across(-sun.z, 0.0f, sun.x);
+    across.normalize();
+    return across;
+}
+float reachAcrossTheSun(float halfSize) {
+    const Vector3 sun = Lighting::sunDirectionAt(kMorning, kDayLength);
+    Vector3 first = (sun * -1.0f).cross(Lighting::lightUp(sun, Vector3(0, 0, 0)));
+    first.normalize();
+    Vector3 second = first.cross(sun * -1.0f);
+    second.normalize();
+    const Vector3 across = acrossTheSun();
+    return halfSize / std::max(std::fabs(across.dot(first)), std::fabs(across.dot(second)));
+}
+
+// The brightness of the points from start to end, count of them evenly
+// spaced.
+std::vector<float> brightnessAlong(const Vector3& start, const Vector3& end, int count) {
+    std::vector<float> values;
+    for (int k = 0; k < count; ++k) {
+        values.push_back(brightnessAt(start + (end - start) * (k / (count - 1.0f))));
+    }
+    return values;
+}
 
 // A flat ground slab and a box floating above it, both drawn with the
 // shipped model shader: the box's shadow falls on the slab.
@@ -41,6 +83,9 @@ protected:
         folder->writeFile("data/textures/shadowtest_grey.ppm", solidPpmImage(2, 2, 180, 180, 180));
         ground = loadBox("shadowtest_ground.qtz", 12.0f, kGroundTop, 12.0f);
         caster = loadBox("shadowtest_caster.qtz", 0.5f, 0.5f, 0.5f);
+        wideGround = loadBox("shadowtest_wide_ground.qtz", 40.0f, kGroundTop, 40.0f);
+        plate = loadBox("shadowtest_plate.qtz", kPlateHalf, kPlateHalfHeight, kPlateHalf);
+        roof = loadBox("shadowtest_roof.qtz", 40.0f, kPlateHalfHeight, 40.0f);
     }
     static void TearDownTestSuite() {
         delete folder;
@@ -79,11 +124,12 @@ protected:
         return model;
     }
 
-    // Settings of a clear morning, the lighting initialised with them and
-    // the ball at the origin, below the floating box.
-    static void startMorning(const std::string& resolution) {
+    // Settings of a clear morning (the shadow map's resolution and half
+    // size), the lighting initialised with them and the ball at the origin,
+    // below the floating box.
+    static void startMorning(const std::string& resolution, const std::string& size = "15") {
         engine.settingManager.loadLines({"DayLength\t100", "DawnLength\t0", "SM1Resolution\t" + resolution,
-                                         "SM1Size\t15", "SM1Distance\t40", "SM1FarPlane\t100"});
+                                         "SM1Size\t" + size, "SM1Distance\t40", "SM1FarPlane\t100"});
         ScopedWorkingDir inFolder(folder->path());
         game.lighting.init();
         game.lighting.dayTime = kMorning;
@@ -108,6 +154,19 @@ protected:
                           {Vector3(0, 0, 0), Vector3(0, 30, 0), Vector3(0, 0, -1), 200.0f});
     }
 
+    // The shadow stage with the casters only, then the lit stage with the
+    // ground only, seen from height units straight above target: the casters
+    // stand in no one's way.
+    static void drawShadeOnGround(const std::function<void()>& queueCasters, Model* groundModel,
+                                  const Vector3& target, float height) {
+        ScopedWorkingDir inFolder(folder->path());
+        drawShadowStage(queueCasters);
+        engine.renderer.beginFrame();
+        game.camera.setPerspective(45.0f, 1.0f, 0.1f, 100.0f);
+        game.camera.lookAt(target, Vector3(0.0f, height, 0.0f), Vector3(0, 0, -1));
+        drawLitStage([groundModel] { engine.renderer.addInstance(groundModel, Matrix(), 30.0f); });
+    }
+
     // Where the sun casts the box's centre onto the ground, and the point
     // as far on the other side of the box.
     static Vector3 shadowSpot() {
@@ -125,11 +184,17 @@ protected:
     static TempDataDir* folder;
     static Model* ground;
     static Model* caster;
+    static Model* wideGround;  // reaches beyond the shadow map
+    static Model* plate;
+    static Model* roof;  // shades all of the wide ground
 };
 
 TempDataDir* ShadowMapTest::folder = nullptr;
 Model* ShadowMapTest::ground = nullptr;
 Model* ShadowMapTest::caster = nullptr;
+Model* ShadowMapTest::wideGround = nullptr;
+Model* ShadowMapTest::plate = nullptr;
+Model* ShadowMapTest::roof = nullptr;
 
 std::string shippedResolution() {
     SettingManager shipped;
@@ -285,6 +350,84 @@ TEST_F(ShadowMapTest, WithoutADayLengthTheSceneStandsInTheFullLightOfDayAsTheLog
         << "the day dome";
     drawFrame(false);
     EXPECT_GT(brightnessAt(litSpot()), 100.0f) << "the ground in the light of noon";
+}
+
+// A plate turned against the light's texels: the edge of its shadow runs
+// across the texels of the map, which a lookup of the nearest few drew as
+// steps, brighter and darker in turn along the edge.
+TEST_F(ShadowMapTest, TheEdgeOfAShadowRunsStraightAcrossTheMapsTexels) {
+    // Texels of about a quarter unit, a dozen window pixels each in this view.
+    startMorning("512", "60");
+    Matrix turn;
+    turn.setRotationY(20.0f);
+    const Matrix placement = placedAt(Vector3(0.0f, kPlateHeight, 0.0f)).multiply(turn);
+    const auto corner = [&placement](float x, float z) {
+        return castOnGround(placement.transformPoint(Vector3(x, 0.0f, z)));
+    };
+    const Vector3 edgeStart = corner(-kPlateHalf, kPlateHalf);
+    const Vector3 edgeEnd = corner(kPlateHalf, kPlateHalf);
+    const Vector3 middle = (edgeStart + edgeEnd) * 0.5f;
+    Vector3 inward = castOnGround(Vector3(0.0f, kPlateHeight, 0.0f)) - middle;
+    inward.normalize();
+    drawShadeOnGround([&placement] { engine.renderer.addInstance(plate, placement, 27.0f); },
+                      ground, middle, 6.0f);
+    const float lit = brightnessAt(middle - inward * 1.0f);
+    const float dark = brightnessAt(middle + inward * 1.0f);
+    ASSERT_GT(lit - dark, 40.0f) << "the plate shadows the ground";
+    const std::vector<float> edge = brightnessAlong(edgeStart + (edgeEnd - edgeStart) * 0.3f,
+                                                    edgeStart + (edgeEnd - edgeStart) * 0.7f, 60);
+    const auto [least, most] = std::minmax_element(edge.begin(), edge.end());
+    EXPECT_LT((*most - *least) / (lit - dark), 0.5f)
+        << "along the edge from " << *least << " to " << *most << ", lit " << lit << ", dark " << dark;
+}
+
+// Under a roof wider than the map's reach the ground is shaded as far as
+// the map reaches and lit beyond: the shade fades out towards the end of
+// the reach instead of ending in a line.
+TEST_F(ShadowMapTest, TheShadeFadesOutTowardsTheEndOfTheMapsReach) {
+    startMorning("512");
+    const Vector3 across = acrossTheSun();
+    const float reach = reachAcrossTheSun(15.0f);
+    const Vector3 end = across * reach + Vector3(0.0f, kGroundTop, 0.0f);
+    drawShadeOnGround(
+        [] { engine.renderer.addInstance(roof, placedAt(Vector3(0.0f, kPlateHeight, 0.0f)), 27.0f); },
+        wideGround, end, 1.3f * reach);
+    // Samples a fortieth of the reach apart from half of it to beyond its end.
+    const std::vector<float> line =
+        brightnessAlong(end - across * (0.5f * reach), end + across * (0.4f * reach), 37);
+    const float dark = line.front();
+    const float lit = line.back();
+    ASSERT_GT(lit - dark, 40.0f) << "the roof shades the ground near the ball";
+    EXPECT_NEAR(line[8], dark, 0.1f * (lit - dark)) << "shaded at 0.7 of the reach";
+    float largestStep = 0.0f;
+    for (size_t k = 1; k < line.size(); ++k) {
+        largestStep = std::max(largestStep, std::fabs(line[k] - line[k - 1]));
+    }
+    EXPECT_LT(largestStep / (lit - dark), 0.3f) << "the largest step";
+}
+
+// With the map fitted to the view, it covers the ground well ahead of the
+// eye, where the map around the ball did not reach.
+TEST_F(ShadowMapTest, AMapFittedToTheViewShadowsTheGroundFarAheadOfTheEye) {
+    startMorning("512");
+    const Vector3 across = acrossTheSun();
+    const Vector3 eye = across * -1.0f + Vector3(0.0f, 3.0f, 0.0f);
+    const Vector3 spot = across * (reachAcrossTheSun(15.0f) + 1.5f) + Vector3(0.0f, kGroundTop, 0.0f);
+    const Vector3 sun = Lighting::sunDirectionAt(kMorning, kDayLength);
+    const Vector3 above = spot + sun * ((kPlateHeight - kGroundTop) / sun.y);
+    const auto queueCaster = [&above] { engine.renderer.addInstance(caster, placedAt(above), 27.0f); };
+    drawShadeOnGround(queueCaster, wideGround, spot, 10.0f);
+    const float aroundTheBall = brightnessAt(spot);
+    const float lit = brightnessAt(spot + across * 2.0f);
+
+    Frustum seen;
+    seen.setPerspective(45.0f, 1.0f, 0.1f, 100.0f);
+    seen.setCamera(eye, spot, Vector3(0, 1, 0));
+    game.lighting.fitShadowToView(seen);
+    drawShadeOnGround(queueCaster, wideGround, spot, 10.0f);
+    EXPECT_GT(lit, 80.0f);
+    EXPECT_NEAR(aroundTheBall, lit, kHighlightSpread * lit) << "beyond the map around the ball";
+    EXPECT_LT(brightnessAt(spot), 0.6f * lit) << "in the map ahead of the eye";
 }
 
 // Only the shadow map's first level is rendered: the mip-mapping key must

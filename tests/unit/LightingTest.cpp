@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <cmath>    // finite vectors
+#include <array>    // texel coordinates
+#include <cmath>    // finite vectors, whole texels
 #include <cstdint>  // counter values
 #include <string>   // log lines
 #include <vector>   // log lines
@@ -218,6 +219,67 @@ TEST(ShadowCasterTest, OnlyCastersWhoseShadowCanFallIntoTheViewAreKept) {
                   c.kept)
             << c.what;
     }
+}
+
+// The shadow map's box stands ahead of the eye, so that what the camera
+// sees lies inside it, from the ground below the eye to well ahead.
+TEST(ShadowFocusTest, TheBoxStandsAheadOfTheEyeAlongTheLevelView) {
+    const float halfSize = 45.0f;
+    const float ahead = Lighting::kShadowAhead * halfSize;
+    const struct {
+        const char* what;
+        Vector3 eye;
+        Vector3 direction;
+        Vector3 focus;
+    } cases[] = {
+        {"looking north, down a little", Vector3(400, 15, -390), Vector3(0, -0.34f, -0.94f),
+         Vector3(400, 11, -390 - ahead)},
+        {"looking east, level", Vector3(10, 30, -20), Vector3(1, 0, 0), Vector3(10 + ahead, 11, -20)},
+        {"looking up and to the south-west", Vector3(0, 2, 0), Vector3(-0.5f, 0.7071f, 0.5f),
+         Vector3(-ahead * 0.7071f, 11, ahead * 0.7071f)},
+        {"straight down: below the eye", Vector3(5, 80, -5), Vector3(0, -1, 0), Vector3(5, 11, -5)},
+    };
+    for (const auto& c : cases) {
+        const Vector3 focus = Lighting::shadowFocus(c.eye, c.direction, 11.0f, halfSize);
+        EXPECT_NEAR(focus.x, c.focus.x, 1e-3) << c.what;
+        EXPECT_NEAR(focus.y, c.focus.y, 1e-3) << c.what;
+        EXPECT_NEAR(focus.z, c.focus.z, 1e-3) << c.what;
+        // The ground below the eye stays well inside the box, away from the
+        // edge where the shadows fade out.
+        const Vector3 below(c.eye.x, 11.0f, c.eye.z);
+        EXPECT_LT((focus - below).length(), 0.7f * halfSize) << c.what;
+    }
+}
+
+// The box moves across the light's view in whole texels, so that the texels
+// stay where they were in the world and the edges of the shadows do not
+// crawl while the view turns.
+TEST(ShadowFocusTest, TheBoxMovesAcrossTheLightInWholeTexels) {
+    const Vector3 sun = Lighting::sunDirectionAt(700.0f, 1200.0f);
+    const Vector3 towardsLight = sun * 250.0f;
+    const Vector3 up = Lighting::lightUp(towardsLight, Vector3(400, 11, -400));
+    const float texel = 90.0f / 1024.0f;
+    // The light's axes as gluLookAt makes them.
+    Vector3 across = (sun * -1.0f).cross(up);
+    across.normalize();
+    const Vector3 upward = across.cross(sun * -1.0f);
+    const auto texels = [&](const Vector3& point) {
+        return std::array<float, 2>{point.dot(across) / texel, point.dot(upward) / texel};
+    };
+    const Vector3 first = Lighting::snapToTexels(Vector3(400.0f, 11.0f, -400.0f), towardsLight, up, texel);
+    for (const Vector3& point : {Vector3(400.03f, 11.0f, -400.01f), Vector3(371.7f, 11.2f, -433.9f),
+                                 Vector3(12.34f, 3.0f, -56.78f)}) {
+        const Vector3 snapped = Lighting::snapToTexels(point, towardsLight, up, texel);
+        // Moved less than a texel on each axis, and none along the light.
+        EXPECT_LE((snapped - point).length(), texel * 0.7072f) << point.x;
+        EXPECT_NEAR((snapped - point).dot(sun), 0.0f, 1e-3) << point.x;
+        for (const float along : {texels(snapped - first)[0], texels(snapped - first)[1]}) {
+            EXPECT_NEAR(along, std::round(along), 0.02f) << point.x;
+        }
+    }
+    const Vector3 unsnapped(1.5f, 2.5f, 3.5f);
+    const Vector3 same = Lighting::snapToTexels(unsnapped, towardsLight, up, 0.0f);
+    expectVector(same, unsnapped.x, unsnapped.y, unsnapped.z);
 }
 
 TEST(ShadowMapSizeTest, TheSettingsWholePartWithinOneTexelAndTheLargest) {
