@@ -17,6 +17,7 @@ varying vec3 eyeNormal;
 varying vec4 shadowCoord;
 varying float height;
 varying float flatness;
+varying vec2 worldXZ;
 void main()
 {
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
@@ -25,6 +26,7 @@ void main()
     shadowCoord = gl_TextureMatrix[1] * eye;
     height = gl_Vertex.y;
     flatness = normalize(gl_Normal).y;
+    worldXZ = gl_Vertex.xz;
     /* The tiles repeat a texture once per grid cell; a quarter of that hides
        the repetition better at the camera's usual distance. */
     gl_TexCoord[0] = gl_MultiTexCoord0 * 0.25;
@@ -44,6 +46,7 @@ varying vec3 eyeNormal;
 varying vec4 shadowCoord;
 varying float height;
 varying float flatness;
+varying vec2 worldXZ;
 /* The shadow map's share of light at a point, filtered over about three
    texels: four lookups, each already filtered over the two by two texels
    around it, placed and weighted so that together they weigh the texels
@@ -72,15 +75,31 @@ float softShadow(vec3 coord)
 }
 void main()
 {
+    vec3 normal = normalize(eyeNormal);
+    /* The triangle's own normal, in the eye's frame and in the world's
+       (the view's columns are the world's axes as the eye sees them). */
+    vec3 flatNormal = normalize(cross(dFdx(eyePosition), dFdy(eyePosition)));
+    flatNormal *= sign(dot(flatNormal, normal));
+    vec3 worldNormal = vec3(dot(flatNormal, normalize(gl_ModelViewMatrix[0].xyz)),
+                            dot(flatNormal, normalize(gl_ModelViewMatrix[1].xyz)),
+                            dot(flatNormal, normalize(gl_ModelViewMatrix[2].xyz)));
+    /* Sand along the shore and under water, rock where the ground is steep.
+       A bank one cell wide is steep in its triangles while the smooth
+       normals at its edges, shared with the flat ground above and below,
+       are not: the triangle decides too. The tiles' texture coordinates
+       run level with the ground and stretch along a steep slope, so the
+       rock lies on the upright planes along x and along z instead, blended
+       by the way the slope faces. */
     vec2 uv = gl_TexCoord[0].st;
     vec3 grass = texture2D(grassMap, uv).rgb;
-    vec3 rock = texture2D(rockMap, uv).rgb;
     vec3 sand = texture2D(sandMap, uv).rgb;
-    /* Sand along the shore and under water, rock where the ground is steep. */
+    float facesX = worldNormal.x * worldNormal.x
+                 / (worldNormal.x * worldNormal.x + worldNormal.z * worldNormal.z + 0.0001);
+    vec3 rock = mix(texture2D(rockMap, vec2(worldXZ.x, height) * 0.2).rgb,
+                    texture2D(rockMap, vec2(worldXZ.y, height) * 0.2).rgb, facesX);
     float shore = 1.0 - smoothstep(waterLevel + 1.0, waterLevel + 3.0, height);
-    float steep = 1.0 - smoothstep(0.70, 0.85, flatness);
+    float steep = 1.0 - smoothstep(0.70, 0.85, min(flatness, abs(worldNormal.y)));
     vec3 ground = mix(mix(grass, sand, shore), rock, steep);
-    vec3 normal = normalize(eyeNormal);
     vec3 toLight = normalize(gl_LightSource[0].position.xyz - eyePosition);
     float facing = max(dot(normal, toLight), 0.0);
     /* The shadows fade out towards the end of the shadow map's reach, on
@@ -96,8 +115,6 @@ void main()
        light: on a steep bank each such triangle would be a dark band. There
        the smooth light alone shades the ground; the shadows of everything
        else fall on what faces the light. */
-    vec3 flatNormal = normalize(cross(dFdx(eyePosition), dFdy(eyePosition)));
-    flatNormal *= sign(dot(flatNormal, normal));
     float flatFacing = smoothstep(0.0, 0.2, dot(flatNormal, toLight));
     float lit = mix(1.0, softShadow(coord), strength * flatFacing);
     vec3 light = gl_LightSource[0].ambient.rgb + gl_LightSource[0].diffuse.rgb * facing * lit;

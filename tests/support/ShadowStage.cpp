@@ -49,7 +49,7 @@ void drawShadowedFrame(const std::function<void()>& queueScene, bool castersInMa
     drawLitStage(queueScene);
 }
 
-float brightnessAt(const Vector3& point) {
+std::array<float, 3> colourAt(const Vector3& point) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     double modelview[16];
@@ -64,9 +64,16 @@ float brightnessAt(const Vector3& point) {
     gluProject(point.x, point.y, point.z, modelview, projection, viewport, &x, &y, &z);
     const std::vector<uint8_t> rgba =
         GlTestContext::readPixels(static_cast<int>(x) - 1, static_cast<int>(y) - 1, 3, 3);
-    float sum = 0.0f;
+    std::array<float, 3> sum = {0.0f, 0.0f, 0.0f};
     for (size_t k = 0; k < rgba.size(); k += 4) {
-        sum += (rgba[k] + rgba[k + 1] + rgba[k + 2]) / 3.0f;
+        for (size_t c = 0; c < 3; ++c) {
+            sum[c] += rgba[k + c] / 9.0f;
+        }
     }
-    return sum / 9.0f;
+    return sum;
+}
+
+float brightnessAt(const Vector3& point) {
+    const std::array<float, 3> colour = colourAt(point);
+    return (colour[0] + colour[1] + colour[2]) / 3.0f;
 }

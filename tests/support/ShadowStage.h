@@ -1,6 +1,7 @@
 #ifndef TESTS_SHADOW_STAGE_H
 #define TESTS_SHADOW_STAGE_H
 
+#include <array>       // colours
 #include <functional>  // the test's own scene
 
 #include "engine/Vector3.h"  // points of the world
@@ -32,8 +33,10 @@ struct CameraView {
 void drawShadowedFrame(const std::function<void()>& queueScene, bool castersInMap,
                        const CameraView& view);
 
-// The mean brightness (0 to 255) of the 3 x 3 window pixels around a point
-// of the world, as the game's camera last looked at it.
+// The mean colour (red, green, blue, each 0 to 255) of the 3 x 3 window
+// pixels around a point of the world, as the game's camera last looked at
+// it, and the mean of the three: its brightness.
+std::array<float, 3> colourAt(const Vector3& point);
 float brightnessAt(const Vector3& point);
 
 #endif

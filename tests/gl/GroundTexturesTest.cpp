@@ -1,0 +1,180 @@
+// The ground's textures on a steep bank: ground tiles built from a height
+// image with a bank one cell wide, drawn with the shipped terrain shader
+// whose grass, rock and sand each have a colour of their own.
+#include <gtest/gtest.h>  // GoogleTest
+
+#include <GL/glew.h>  // frame buffers
+
+#include <array>   // colours
+#include <string>  // names and the shader's text
+#include <vector>  // tile names
+
+#include "Bitmap.h"         // the height image and the textures
+#include "PngWriter.h"      // their files
+#include "ShadowStage.h"    // the frame's stages, colours
+#include "ShippedData.h"    // the shipped terrain shader
+#include "TempDataDir.h"    // a data folder with the ground
+#include "engine/Engine.h"  // settings, renderer, managers
+#include "game/Game.h"      // the lighting, the camera and the ball
+
+namespace {
+
+const char kShader[] = "groundtextures_terrain.shader";
+// The height image: 33 x 33 pixels over 64 units, 2 units a cell. Its rows
+// up to kBankRow lie at the foot, the rows beyond at the top, kBankHeight
+// higher: a bank of one cell, as steep as the river's, that falls towards +z.
+const int kBankRow = 16;
+const float kBankHeight = 4.0f;
+const float kWhiteHeight = 10.0f;
+const float kCell = 2.0f;
+const float kFootZ = -kBankRow * kCell;
+// An afternoon sun, from -x and +z: it lights the bank's face.
+const float kDayLength = 100.0f;
+const float kAfternoon = 70.0f;
+
+std::string solidPng(float r, float g, float b) {
+    Bitmap picture(4, 4, 3);
+    picture.fill({r, g, b, 1.0f});
+    return PngWriter::encode(picture);
+}
+
+// Rock in stripes across its height: bright red in the lower half of the
+// picture, dark red in the upper.
+std::string stripedPng() {
+    Bitmap picture(8, 8, 3);
+    for (int row = 0; row < 8; ++row) {
+        const float red = row < 4 ? 0.4f : 1.0f;
+        for (int column = 0; column < 8; ++column) {
+            picture.set(column, row, {red, 0.1f, 0.1f, 1.0f});
+        }
+    }
+    return PngWriter::encode(picture);
+}
+
+// The shipped shader with the test's own textures, so that the texture
+// manager's copies of the shipped names stay as other tests left them.
+std::string shaderWithOwnTextures() {
+    std::string text = readShipped("shaders/terrain.shader");
+    for (const std::string name : {"grass", "rock", "sand"}) {
+        const std::string shipped = "\t" + name + ".png";
+        text.replace(text.find(shipped), shipped.size(), "\tgroundtextures_" + name + ".png");
+    }
+    return text;
+}
+
+class GroundTexturesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new TempDataDir();
+        ScopedWorkingDir inFolder(folder->path());
+        folder->writeFile("data/shaders/" + std::string(kShader), shaderWithOwnTextures());
+        folder->writeFile("data/textures/groundtextures_grass.png", solidPng(0.1f, 0.9f, 0.1f));
+        folder->writeFile("data/textures/groundtextures_rock.png", stripedPng());
+        folder->writeFile("data/textures/groundtextures_sand.png", solidPng(0.1f, 0.1f, 0.9f));
+        Bitmap ground(33, 33, 1);
+        for (int row = 0; row < 33; ++row) {
+            // Picture rows run down; the height image's rows count up from z = 0.
+            const float grey = 33 - 1 - row > kBankRow ? kBankHeight / kWhiteHeight : 0.0f;
+            for (int column = 0; column < 33; ++column) {
+                ground.set(column, row, {grey, grey, grey, 1.0f});
+            }
+        }
+        folder->writeFile("data/groundtextures.png", PngWriter::encode(ground));
+        // The water far below: no sand along a shore.
+        engine.settingManager.loadLines({"heightmap_width\t64",
+                                         "heightmap_height\t" + std::to_string(kWhiteHeight),
+                                         "terrain_shader\t" + std::string(kShader), "water_height\t-50"});
+        engine.ioUtility.init();
+        tiles = engine.modelManager.buildTerrain("groundtextures.png");
+    }
+    static void TearDownTestSuite() {
+        delete folder;
+        folder = nullptr;
+    }
+
+    void SetUp() override {
+        engine.renderer.clearQueue();
+        engine.renderer.setRenderMode(1);
+        engine.renderer.disableDisplayLists();
+        engine.frustum.enableCulling();
+        Texture::lastBoundId = 0;
+        glLoadIdentity();
+        engine.settingManager.loadLines({"DayLength\t100", "DawnLength\t0", "SM1Resolution\t1024",
+                                         "SM1Size\t45", "SM1Distance\t120", "SM1FarPlane\t250"});
+        ScopedWorkingDir inFolder(folder->path());
+        game.camera = Camera();
+        game.prince = Prince();
+        game.lighting = Lighting();
+        game.lighting.init();
+        game.lighting.dayTime = kAfternoon;
+        const Vector3 sun = Lighting::sunDirectionAt(kAfternoon, kDayLength);
+        game.lighting.sunDirection[0] = sun.x;
+        game.lighting.sunDirection[1] = sun.y;
+        game.lighting.sunDirection[2] = sun.z;
+    }
+    void TearDown() override {
+        engine.renderer.clearQueue();
+        engine.renderer.setRenderMode(0);
+        engine.shaderManager.setDayClock(nullptr, nullptr);
+        game.lighting = Lighting();
+        game.camera = Camera();
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        engine.frustum = frustumBefore;
+    }
+
+    // The ground in the sun, looking at the bank's face from the foot's side.
+    static void drawFrame() {
+        ScopedWorkingDir inFolder(folder->path());
+        const CameraView fromTheFoot = {Vector3(34.0f, 2.0f, kFootZ), Vector3(0, 6, 12),
+                                        Vector3(0, 1, 0), 300.0f};
+        drawShadowedFrame(
+            [] {
+                for (const std::string& tile : tiles) {
+                    engine.renderer.addInstance(engine.modelManager.getModel(tile), Matrix(), 40.0f);
+                }
+            },
+            true, fromTheFoot);
+    }
+
+    // The camera's perspective here sets the engine's frustum, which the
+    // tests after these expect as the window's start left it.
+    const Frustum frustumBefore = engine.frustum;
+    static TempDataDir* folder;
+    static std::vector<std::string> tiles;
+};
+
+TempDataDir* GroundTexturesTest::folder = nullptr;
+std::vector<std::string> GroundTexturesTest::tiles;
+
+bool redDominates(const std::array<float, 3>& colour) {
+    return colour[0] > 2.0f * colour[1] && colour[0] > 2.0f * colour[2];
+}
+
+bool greenDominates(const std::array<float, 3>& colour) {
+    return colour[1] > 2.0f * colour[0] && colour[1] > 2.0f * colour[2];
+}
+
+}  // namespace
+
+// The smooth normals at the bank's edges, shared with the flat ground above
+// and below, hardly lean: judged by them alone the bank was grass, its
+// texture stretched up the slope into streaks. Its own triangles are steep:
+// it is rock, laid upright, so that the rock's stripes run across the slope.
+TEST_F(GroundTexturesTest, AOneCellBankIsRockLaidUprightInsteadOfGrassStretchedUpIt) {
+    drawFrame();
+    EXPECT_TRUE(greenDominates(colourAt(Vector3(34.0f, 0.0f, kFootZ + 4.0f)))) << "the foot is grass";
+    EXPECT_TRUE(greenDominates(colourAt(Vector3(34.0f, kBankHeight, kFootZ - kCell - 3.0f))))
+        << "the top is grass";
+    std::vector<float> reds;
+    for (const float along : {0.3f, 0.45f, 0.6f, 0.75f}) {
+        const Vector3 onTheSlope(34.0f, kBankHeight * along, kFootZ - kCell * along);
+        const std::array<float, 3> colour = colourAt(onTheSlope);
+        EXPECT_TRUE(redDominates(colour))
+            << "rock at " << along << " up the bank: " << colour[0] << ", " << colour[1] << ", "
+            << colour[2];
+        reds.push_back(colour[0]);
+    }
+    const auto [least, most] = std::minmax_element(reds.begin(), reds.end());
+    EXPECT_GT(*most, 1.5f * *least) << "the rock's stripes change up the slope";
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
