@@ -84,21 +84,20 @@ void main()
                             dot(flatNormal, normalize(gl_ModelViewMatrix[1].xyz)),
                             dot(flatNormal, normalize(gl_ModelViewMatrix[2].xyz)));
     /* Sand along the shore and under water, rock where the ground is steep.
-       A bank one cell wide is steep in its triangles while the smooth
-       normals at its edges, shared with the flat ground above and below,
-       are not: the triangle decides too. The tiles' texture coordinates
-       run level with the ground and stretch along a steep slope, so the
-       rock lies on the upright planes along x and along z instead, blended
-       by the way the slope faces. */
+       A bank one cell wide, as the river's, is steep in its triangles while
+       the smooth normals at its edges, shared with the flat ground above
+       and below, hardly lean: a triangle steeper than about 55 degrees is
+       rock too. The tiles' texture coordinates run level with the ground
+       and would stretch up such a slope, so the rock lies on the upright
+       plane the triangle faces more, along x or along z. */
     vec2 uv = gl_TexCoord[0].st;
     vec3 grass = texture2D(grassMap, uv).rgb;
     vec3 sand = texture2D(sandMap, uv).rgb;
-    float facesX = worldNormal.x * worldNormal.x
-                 / (worldNormal.x * worldNormal.x + worldNormal.z * worldNormal.z + 0.0001);
-    vec3 rock = mix(texture2D(rockMap, vec2(worldXZ.x, height) * 0.2).rgb,
-                    texture2D(rockMap, vec2(worldXZ.y, height) * 0.2).rgb, facesX);
+    vec2 upon = abs(worldNormal.x) > abs(worldNormal.z) ? worldXZ.yx : worldXZ;
+    float cliff = 1.0 - smoothstep(0.55, 0.65, abs(worldNormal.y));
+    vec3 rock = texture2D(rockMap, mix(uv, vec2(upon.x, height) * 0.2, cliff)).rgb;
     float shore = 1.0 - smoothstep(waterLevel + 1.0, waterLevel + 3.0, height);
-    float steep = 1.0 - smoothstep(0.70, 0.85, min(flatness, abs(worldNormal.y)));
+    float steep = max(1.0 - smoothstep(0.70, 0.85, flatness), cliff);
     vec3 ground = mix(mix(grass, sand, shore), rock, steep);
     vec3 toLight = normalize(gl_LightSource[0].position.xyz - eyePosition);
     float facing = max(dot(normal, toLight), 0.0);

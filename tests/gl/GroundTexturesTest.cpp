@@ -5,6 +5,7 @@
 
 #include <GL/glew.h>  // frame buffers
 
+#include <algorithm>  // std::clamp, std::minmax_element
 #include <array>   // colours
 #include <string>  // names and the shader's text
 #include <vector>  // tile names
@@ -23,7 +24,14 @@ const char kShader[] = "groundtextures_terrain.shader";
 // The height image: 33 x 33 pixels over 64 units, 2 units a cell. Its rows
 // up to kBankRow lie at the foot, the rows beyond at the top, kBankHeight
 // higher: a bank of one cell, as steep as the river's, that falls towards +z.
+// Further north, from kSlopeRow on, the top falls by kSlopeDrop across two
+// cells diagonally, where column + row passes kSlopeStart: a bank that runs
+// across the cells, whose triangles lean each its own way, as those of the
+// river's mouth.
 const int kBankRow = 16;
+const int kSlopeRow = 22;
+const int kSlopeStart = 40;
+const float kSlopeDrop = 2.5f;
 const float kBankHeight = 4.0f;
 const float kWhiteHeight = 10.0f;
 const float kCell = 2.0f;
@@ -31,6 +39,19 @@ const float kFootZ = -kBankRow * kCell;
 // An afternoon sun, from -x and +z: it lights the bank's face.
 const float kDayLength = 100.0f;
 const float kAfternoon = 70.0f;
+
+// The ground's height at a pixel of the height image, its rows counted up
+// from z = 0 (the picture's rows run down).
+float heightAt(int column, int row) {
+    if (row <= kBankRow) {
+        return 0.0f;
+    }
+    if (row < kSlopeRow) {
+        return kBankHeight;
+    }
+    const float across = std::clamp((column + row - kSlopeStart) / 2.0f, 0.0f, 1.0f);
+    return kBankHeight - kSlopeDrop * across;
+}
 
 std::string solidPng(float r, float g, float b) {
     Bitmap picture(4, 4, 3);
@@ -73,9 +94,8 @@ protected:
         folder->writeFile("data/textures/groundtextures_sand.png", solidPng(0.1f, 0.1f, 0.9f));
         Bitmap ground(33, 33, 1);
         for (int row = 0; row < 33; ++row) {
-            // Picture rows run down; the height image's rows count up from z = 0.
-            const float grey = 33 - 1 - row > kBankRow ? kBankHeight / kWhiteHeight : 0.0f;
             for (int column = 0; column < 33; ++column) {
+                const float grey = heightAt(column, 33 - 1 - row) / kWhiteHeight;
                 ground.set(column, row, {grey, grey, grey, 1.0f});
             }
         }
@@ -122,18 +142,17 @@ protected:
         engine.frustum = frustumBefore;
     }
 
-    // The ground in the sun, looking at the bank's face from the foot's side.
-    static void drawFrame() {
+    // The ground in the sun, looking at target from target + offset.
+    static void drawFrame(const Vector3& target, const Vector3& offset) {
         ScopedWorkingDir inFolder(folder->path());
-        const CameraView fromTheFoot = {Vector3(34.0f, 2.0f, kFootZ), Vector3(0, 6, 12),
-                                        Vector3(0, 1, 0), 300.0f};
+        const CameraView view = {target, offset, Vector3(0, 1, 0), 300.0f};
         drawShadowedFrame(
             [] {
                 for (const std::string& tile : tiles) {
                     engine.renderer.addInstance(engine.modelManager.getModel(tile), Matrix(), 40.0f);
                 }
             },
-            true, fromTheFoot);
+            true, view);
     }
 
     // The camera's perspective here sets the engine's frustum, which the
@@ -161,7 +180,8 @@ bool greenDominates(const std::array<float, 3>& colour) {
 // texture stretched up the slope into streaks. Its own triangles are steep:
 // it is rock, laid upright, so that the rock's stripes run across the slope.
 TEST_F(GroundTexturesTest, AOneCellBankIsRockLaidUprightInsteadOfGrassStretchedUpIt) {
-    drawFrame();
+    // From the foot's side.
+    drawFrame(Vector3(34.0f, 2.0f, kFootZ), Vector3(0, 6, 12));
     EXPECT_TRUE(greenDominates(colourAt(Vector3(34.0f, 0.0f, kFootZ + 4.0f)))) << "the foot is grass";
     EXPECT_TRUE(greenDominates(colourAt(Vector3(34.0f, kBankHeight, kFootZ - kCell - 3.0f))))
         << "the top is grass";
@@ -176,5 +196,23 @@ TEST_F(GroundTexturesTest, AOneCellBankIsRockLaidUprightInsteadOfGrassStretchedU
     }
     const auto [least, most] = std::minmax_element(reds.begin(), reds.end());
     EXPECT_GT(*most, 1.5f * *least) << "the rock's stripes change up the slope";
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
+// Across the cells the triangles of a bank lean each its own way, steep and
+// gentle in turn: judged by its triangles alone, such a bank would be teeth
+// of rock. Only a cliff is rock; this bank keeps the grass.
+TEST_F(GroundTexturesTest, ABankAcrossTheCellsKeepsItsGrassWithoutTeethOfRock) {
+    const auto pointOnTheSlope = [](float row) {
+        const float column = kSlopeStart + 1.0f - row;
+        return Vector3(column * kCell, kBankHeight - 0.5f * kSlopeDrop, -row * kCell);
+    };
+    // From above, across the slope.
+    drawFrame(pointOnTheSlope(26.0f), Vector3(8, 14, 8));
+    for (float row = 24.0f; row <= 28.0f; row += 0.25f) {
+        const std::array<float, 3> colour = colourAt(pointOnTheSlope(row));
+        EXPECT_TRUE(greenDominates(colour)) << "grass at row " << row << ": " << colour[0] << ", "
+                                            << colour[1] << ", " << colour[2];
+    }
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
 }
