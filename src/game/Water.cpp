@@ -232,7 +232,8 @@ void Water::init() {
     reflectionFramebuffer =
         makeTarget("ReflectionMap", reflectionTexture, "... Framebuffer error: Reflection Map");
     refractionFramebuffer =
-        makeTarget("RefractionMap", refractionTexture, "... Framebuffer error: Refraction Map");
+        makeTarget("RefractionMap", refractionTexture, "... Framebuffer error: Refraction Map",
+                   "RefractionDepth", &refractionDepthTexture);
     plainImagesShown = false;
     // Also binds the window again: a frame that draws no water pass must not
     // draw into a target.
@@ -306,12 +307,11 @@ Water::ScreenArea Water::visibleWater() const {
                       static_cast<float>(waterHeight));
 }
 
-unsigned int Water::makeTarget(const char* textureName, Texture*& texture, const char* message) {
+unsigned int Water::makeTarget(const char* textureName, Texture*& texture, const char* message,
+                               const char* depthTextureName, Texture** depthTexture) {
     GLuint framebuffer = 0;
     glGenFramebuffersEXT(1, &framebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-    GLuint depthBuffer = 0;
-    glGenRenderbuffersEXT(1, &depthBuffer);
 
     TextureManager& textures = engine.textureManager;
     textures.createEmptyTexture(textureName);
@@ -330,16 +330,43 @@ unsigned int Water::makeTarget(const char* textureName, Texture*& texture, const
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
                               texture->id, 0);
 
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthBuffer);
-    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, targetWidth, targetHeight);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
-                                 depthBuffer);
-    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+    if (depthTextureName != nullptr) {
+        attachDepthTexture(depthTextureName, *depthTexture);
+    } else {
+        GLuint depthBuffer = 0;
+        glGenRenderbuffersEXT(1, &depthBuffer);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthBuffer);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, targetWidth,
+                                 targetHeight);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT,
+                                     GL_RENDERBUFFER_EXT, depthBuffer);
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+    }
 
     if (glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_COMPLETE_EXT) {
         engine.logger.logMessage("%s", message);
     }
     return framebuffer;
+}
+
+void Water::attachDepthTexture(const char* name, Texture*& texture) const {
+    TextureManager& textures = engine.textureManager;
+    textures.createEmptyTexture(name);
+    texture = textures.getTexture(name);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    Texture::lastBoundId = texture->id;
+    texture->mipmapped = false;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, targetWidth, targetHeight, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    // Read as plain depths, not compared.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_LUMINANCE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D,
+                              texture->id, 0);
 }
 
 int Water::targetSide(int windowSide) {

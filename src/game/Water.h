@@ -43,6 +43,9 @@ public:
 
     Texture* reflectionTexture = nullptr;  // "ReflectionMap", owned by the texture manager
     Texture* refractionTexture = nullptr;  // "RefractionMap"
+    // "RefractionDepth": the refraction's depths, by which the shader tells
+    // how much water lies between the surface and what it shows.
+    Texture* refractionDepthTexture = nullptr;
     unsigned int reflectionFramebuffer = 0;
     unsigned int refractionFramebuffer = 0;
     std::unique_ptr<GeometryBuffer> surface;
@@ -121,9 +124,15 @@ public:
     static std::string waveParameterText(double time);
 
 private:
-    // A frame buffer drawing into the named texture, with a depth buffer;
-    // logs message when GL reports it incomplete.
-    unsigned int makeTarget(const char* textureName, Texture*& texture, const char* message);
+    // A frame buffer drawing into the named texture, with a depth buffer,
+    // or, given a depth texture's name, into that texture's depths; logs
+    // message when GL reports it incomplete.
+    unsigned int makeTarget(const char* textureName, Texture*& texture, const char* message,
+                            const char* depthTextureName = nullptr,
+                            Texture** depthTexture = nullptr);
+    // A depth texture of the targets' size, created under the name in the
+    // texture manager, as the bound frame buffer's depths.
+    void attachDepthTexture(const char* name, Texture*& texture) const;
     // The wet ground from the terrain's tiles.
     void findWetGround();
     // The screen area of the wet surface in the camera's last view.

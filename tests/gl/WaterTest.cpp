@@ -325,6 +325,16 @@ TEST_F(WaterTest, BothTargetsAreCompleteAtHalfTheConfiguredSizeAndTheWindowIsBou
     }
     EXPECT_EQ(game.water.reflectionTexture, engine.textureManager.getTexture("ReflectionMap"));
     EXPECT_EQ(game.water.refractionTexture, engine.textureManager.getTexture("RefractionMap"));
+    // The refraction's depths, for the shader to tell how deep the water is.
+    ASSERT_EQ(game.water.refractionDepthTexture, engine.textureManager.getTexture("RefractionDepth"));
+    glBindTexture(GL_TEXTURE_2D, game.water.refractionDepthTexture->id);
+    Texture::lastBoundId = game.water.refractionDepthTexture->id;
+    GLint width = 0;
+    GLint format = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    EXPECT_EQ(width, kTarget);
+    EXPECT_EQ(format, GL_DEPTH_COMPONENT24);
 }
 
 TEST_F(WaterTest, WithoutThePassesTheTargetsShowASkyAndDeepWaterInTheLightOfTheMoment) {
@@ -502,6 +512,43 @@ TEST_F(WaterTest, TheShippedShaderLooksIntoTheWaterFromAboveAndMirrorsAtAGlance)
     EXPECT_GT(fromAbove.green, fromAbove.red) << "the floor shows through";
     const Rgb atAGlance = look(-3.0f, 10.0f);
     EXPECT_GT(atAGlance.red, atAGlance.green) << "the wall is mirrored";
+}
+
+// What lies below the water fades into deep water with the water in between,
+// as the plain images show it while the passes do not run: a floor just
+// below the surface shows through, one far below hardly does.
+TEST_F(WaterTest, TheShippedShaderFadesWhatLiesBelowIntoDeepWaterWithTheWaterInBetween) {
+    engine.settingManager.loadLines({"water_shader\twater_test_water.shader"});
+    game.water.init();
+    Model* floor =
+        box("water_test_small_floor.qtz", boxPart(10.0f, 0.5f, 10.0f), "water_test_green.ppm");
+    const Vector3 shallow(kMiddleX - 10.0f, kWater - 1.0f, -30.0f);
+    const Vector3 deep(kMiddleX + 10.0f, kWater - 12.5f, -30.0f);
+    game.camera.target = Vector3(kMiddleX, kWater, -30);
+    game.camera.pitch = -85.0f;
+    game.camera.distance = 40.0f;
+    game.camera.updateRotation();
+    glLoadIdentity();
+    game.camera.apply();
+    game.camera.applyPerspective();
+    engine.renderer.clearQueue();
+    engine.renderer.addInstance(floor, placedAt(shallow), 30.0f);
+    engine.renderer.addInstance(floor, placedAt(deep), 45.0f);
+    waterStages();
+    surfaceOnly();
+    const Picture window = Picture::ofWindow();
+    const auto above = [&window](const Vector3& floorCentre) {
+        const Pixel pixel = onScreen(Vector3(floorCentre.x, kWater, floorCentre.z));
+        return window.at(pixel.x, pixel.y);
+    };
+    const Rgb overShallow = above(shallow);
+    const Rgb overDeep = above(deep);
+    // The floor is green; deep water a dark blue-green, bluer than green.
+    EXPECT_GT(overShallow.green, 4 * std::max(overShallow.red, overShallow.blue))
+        << "the shallow floor shows through";
+    EXPECT_GT(overDeep.blue, overDeep.green) << "the deep floor fades into deep water";
+    EXPECT_GT(overDeep.blue, 2 * overDeep.red);
+    EXPECT_LT(overDeep.blue, 80) << "deep water is dark";
 }
 
 TEST_F(WaterTest, AnIncompleteFramebufferIsLoggedOnceAndTheFrameGoesOn) {
