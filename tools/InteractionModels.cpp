@@ -1,5 +1,8 @@
 #include "InteractionModels.h"
 
+#include <algorithm>  // std::max, std::clamp
+#include <cmath>      // std::fabs
+
 #include "MeshBuilder.h"             // the shapes
 #include "ModelRecipes.h"           // the table of model files
 
@@ -7,19 +10,44 @@ namespace {
 
 using Parts = std::vector<MeshBuilder>;
 
-// The walls of the garden, the yard and the pen stand a little higher than
-// the ball, so that they keep it in or out, and low enough for the camera
-// to look over them at a ball a couple of units away; their gateways are 4
-// wide.
+// The walls of the yard and the pen stand a little higher than the ball, so
+// that they keep it in or out, and low enough for the camera to look over
+// them at a ball a couple of units away; their gateways are 4 wide. The
+// walled garden's stand higher above its lawn, which rises towards them.
 const float kEnclosureWall = 1.3f;
+const float kGardenWall = 1.6f;
 const float kEnclosureGap = 2.0f;
 
-// A square of brick walls around the origin, halfInside from it to their
-// inner faces, with the gateway in the +x wall (z from -2 to 2) between two
-// taller posts.
-Parts enclosure(float halfInside) {
+// The walled garden's lawn is a shallow bowl: flat in the middle, rising
+// ever more steeply towards the walls, so that a football left anywhere on
+// it rolls away from the walls and corners towards the middle, where the
+// player can get round it. West of the middle it is a trough that runs
+// level into the goal, which stands in the middle of the west wall between
+// two raised beds that fill the rest of that wall: a football rolled that
+// way keeps its line and is not sent back. The gateway in the east wall
+// has a sill as high as the lawn's rim and a ramp down to the square.
+const float kGardenInside = 5.5f;
+const float kLawnBase = 0.02f;
+const float kLawnRim = 0.35f;
+const float kLawnFlat = 2.0f;
+const float kGoalMouth = 3.7f;  // from the middle to the goal's mouth
+const float kBedGap = 2.6f;     // from the middle line to each bed
+const float kBedHigh = 0.75f;
+const float kRampLength = 2.0f;
+
+// The lawn's height at (x, z) from the garden's middle.
+float lawnHeight(float x, float z) {
+    const float d = std::max(std::max(x, 0.0f), std::fabs(z));
+    const float t = std::clamp((d - kLawnFlat) / (kGardenInside - kLawnFlat), 0.0f, 1.0f);
+    return kLawnBase + kLawnRim * t * t;
+}
+
+// A square of brick walls of the height around the origin, halfInside from
+// it to their inner faces, with the gateway in the +x wall (z from -2 to 2)
+// between two taller posts.
+Parts enclosure(float halfInside, float wallHeight) {
     MeshBuilder bricks("bricks.png");
-    const float h = kEnclosureWall;
+    const float h = wallHeight;
     const float in = halfInside;
     const float out = halfInside + 0.4f;
     const float gap = kEnclosureGap;
@@ -33,11 +61,50 @@ Parts enclosure(float halfInside) {
     return {bricks};
 }
 
-// The walled garden's gate: a leaf 4 wide and as high as the garden's
-// walls, of planks held by two iron bands.
+// The walled garden's floor: the lawn, the sill and ramp of its gateway,
+// and the two raised beds beside the goal, hedged on top.
+Parts gardenFloor() {
+    const float half = kGardenInside;
+    const float sill = kLawnBase + kLawnRim;
+    const float wallOut = half + 0.4f;
+    MeshBuilder lawn("grass.png");
+    const int cells = 22;
+    lawn.surface(-half, -half, half, half, cells, cells, lawnHeight, 0.5f);
+    MeshBuilder stone("pavement.png");
+    stone.box(Vector3(half - 0.05f, 0, -kEnclosureGap), Vector3(wallOut, sill, kEnclosureGap), 1.0f);
+    const float foot = wallOut + kRampLength;
+    stone.face(Vector3(wallOut, sill, kEnclosureGap), Vector3(foot, 0, kEnclosureGap),
+               Vector3(foot, 0, -kEnclosureGap), Vector3(wallOut, sill, -kEnclosureGap), 1.0f);
+    for (const float z : {-kEnclosureGap, kEnclosureGap}) {
+        const float outward = z > 0.0f ? 1.0f : -1.0f;
+        const Vector3 top(wallOut, sill, z);
+        const Vector3 bottom(wallOut, 0, z);
+        const Vector3 toe(foot, 0, z);
+        if (outward > 0.0f) {
+            stone.face(bottom, toe, top, top, 1.0f);
+        } else {
+            stone.face(bottom, top, toe, toe, 1.0f);
+        }
+    }
+    MeshBuilder beds("bricks.png");
+    MeshBuilder hedge("leaves.png");
+    for (const float side : {-1.0f, 1.0f}) {
+        const float zNear = side * kBedGap;
+        const float zFar = side * half;
+        const Vector3 low(-half, 0, std::min(zNear, zFar));
+        const Vector3 high(-kGoalMouth, kBedHigh, std::max(zNear, zFar));
+        beds.box(low, high, 1.0f);
+        hedge.box(Vector3(low.x + 0.1f, kBedHigh, low.z + 0.1f), Vector3(high.x - 0.1f, kBedHigh + 0.15f, high.z - 0.1f),
+                  1.0f);
+    }
+    return {lawn, stone, beds, hedge};
+}
+
+// The walled garden's gate: a leaf 4 wide, standing on the gateway's sill
+// as high as the walls beside it, of planks held by two iron bands.
 Parts gardenGate() {
     const float width = 2.0f * kEnclosureGap;
-    const float high = kEnclosureWall - 0.05f;
+    const float high = kGardenWall - kLawnBase - kLawnRim - 0.05f;
     MeshBuilder planks("wood.png");
     planks.box(Vector3(0.05f, 0.05f, -0.075f), Vector3(width - 0.05f, high, 0.075f), 1.0f);
     MeshBuilder iron("metal.png");
@@ -180,8 +247,9 @@ struct ModelRecipe {
 };
 
 const ModelRecipe kModels[] = {
-    {"gartenmauer.qtz", [] { return enclosure(5.5f); }},
-    {"hofmauer.qtz", [] { return enclosure(4.0f); }},
+    {"gartenmauer.qtz", [] { return enclosure(kGardenInside, kGardenWall); }},
+    {"gartenboden.qtz", gardenFloor},
+    {"hofmauer.qtz", [] { return enclosure(4.0f, kEnclosureWall); }},
     {"gartentor.qtz", gardenGate},
     {"hoftor.qtz", yardGate},
     {"schuppen.qtz", shed},

@@ -15,6 +15,8 @@ const std::vector<ScreenGenerator::MessageText> kMessages = {
     {"messages/faehrgast.png", "Ferry passenger", "You crossed the river by ferry.",
      "The teleporter on the jetty takes you up to the rose garden."},
     {"messages/tor.png", "Goal!", "The groundsman switches off the fan", "that guards his lever."},
+    {"messages/fussball_zurueck.png", "Football", "It has rolled back to its place",
+     "in the middle of the walled garden."},
 };
 
 }  // namespace

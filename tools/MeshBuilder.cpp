@@ -181,3 +181,28 @@ void MeshBuilder::face(const Vector3& a, const Vector3& b, const Vector3& c, con
     triangle(first, first + 1, first + 2);
     triangle(first, first + 2, first + 3);
 }
+
+void MeshBuilder::surface(float x0, float z0, float x1, float z1, int cellsX, int cellsZ,
+                          const std::function<float(float, float)>& height, float uvScale) {
+    const unsigned int first = static_cast<unsigned int>(buffer.vertexCount);
+    const float dx = (x1 - x0) / cellsX;
+    const float dz = (z1 - z0) / cellsZ;
+    for (int k = 0; k <= cellsZ; ++k) {
+        const float z = z0 + dz * k;
+        for (int i = 0; i <= cellsX; ++i) {
+            const float x = x0 + dx * i;
+            // The slope across a cell either way gives the normal.
+            const float slopeX = (height(x + 0.5f * dx, z) - height(x - 0.5f * dx, z)) / dx;
+            const float slopeZ = (height(x, z + 0.5f * dz) - height(x, z - 0.5f * dz)) / dz;
+            vertex(Vector3(x, height(x, z), z), Vector3(-slopeX, 1.0f, -slopeZ), x * uvScale, z * uvScale);
+        }
+    }
+    const unsigned int row = static_cast<unsigned int>(cellsX + 1);
+    for (int k = 0; k < cellsZ; ++k) {
+        for (int i = 0; i < cellsX; ++i) {
+            const unsigned int corner = first + static_cast<unsigned int>(k) * row + static_cast<unsigned int>(i);
+            triangle(corner, corner + row, corner + row + 1);
+            triangle(corner, corner + row + 1, corner + 1);
+        }
+    }
+}

@@ -1,7 +1,8 @@
 #ifndef TOOLS_MESHBUILDER_H
 #define TOOLS_MESHBUILDER_H
 
-#include <string>  // the texture name
+#include <functional>  // the height of a surface
+#include <string>      // the texture name
 
 #include "engine/GeometryBuffer.h"  // what it builds
 #include "engine/Vector3.h"         // positions and normals
@@ -32,6 +33,13 @@ public:
     // faces (any four-sided shape, not only rectangles); the texture lies
     // flat on it with uvScale repeats per unit, u along a to b.
     void face(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, float uvScale);
+
+    // A surface facing up over the rectangle from (x0, z0) to (x1, z1), of
+    // cellsX by cellsZ cells whose corners stand at height(x, z), with
+    // normals of the smooth surface; the texture lies flat on it with
+    // uvScale repeats per unit.
+    void surface(float x0, float z0, float x1, float z1, int cellsX, int cellsZ,
+                 const std::function<float(float, float)>& height, float uvScale);
 
     // The finished part: counts set, tangents left to the model manager.
     const GeometryBuffer& part() const { return buffer; }

@@ -48,6 +48,7 @@ void Camera::init() {
     distance = kStartDistance;
     pitch = kStartPitch;
     yaw = kStartYaw;
+    rise = 0.0f;
     baseDirection = Vector3(0, 0, -1);
     baseDirection.normalize();
     target = Vector3(0, 0, 0);
@@ -73,19 +74,104 @@ void Camera::update() {
     if (engine.inputState.isKeyDown("-")) {
         zoomOut();
     }
-    // The ray is cast in the editor too, where the eye ignores it.
-    Vector3 towardsEye = rotation.transformPoint(baseDirection);
-    towardsEye.normalize();
-    const Vector3 hit =
-        engine.physicEngine.raycast(ball + towardsEye * kBallClearance, towardsEye);
-    distance = inEditorMode() ? desiredDistance : obstructedDistance(ball, hit, desiredDistance);
     if (inEditorMode()) {
+        // The ray is cast in the editor too, where the eye ignores it.
+        Vector3 towardsEye = rotation.transformPoint(baseDirection);
+        towardsEye.normalize();
+        engine.physicEngine.raycast(ball + towardsEye * kBallClearance, towardsEye);
+        rise = 0.0f;
+        updateRotation();
+        distance = desiredDistance;
         keepEyeAboveGround();
+        return;
+    }
+    const auto clearAt = [this, &ball](float viewPitch) { return clearDistanceAt(ball, viewPitch); };
+    rise = settleRise(rise, wantedRise(pitch, desiredDistance, clearAt), frameTime());
+    updateRotation();
+    distance = clearAt(pitch + rise);
+}
+
+float Camera::clearDistanceAt(const Vector3& ball, float viewPitch) const {
+    Vector3 towardsEye = rotationAt(viewPitch).transformPoint(baseDirection);
+    towardsEye.normalize();
+    Vector3 across = up.cross(towardsEye);
+    if (across.length() < 1e-3f) {
+        across = side;
+    }
+    across.normalize();
+    Vector3 upward = towardsEye.cross(across);
+    upward.normalize();
+    const Vector3 offsets[5] = {Vector3(0, 0, 0), across * kRaySpread, across * -kRaySpread,
+                                upward * kRaySpread, upward * -kRaySpread};
+    float hits[5];
+    for (int i = 0; i < 5; ++i) {
+        const Vector3 from = ball + offsets[i];
+        Vector3 point(0, 0, 0);
+        const bool hit =
+            engine.physicEngine.raycastHit(from + towardsEye * kBallClearance, towardsEye, point);
+        hits[i] = hit ? (point - from).dot(towardsEye) : -1.0f;
+    }
+    const float along = broadObstacle(hits);
+    if (along < 0.0f) {
+        return desiredDistance;
+    }
+    return obstructedDistance(ball, ball + towardsEye * along, desiredDistance);
+}
+
+float Camera::broadObstacle(const float (&hits)[5]) {
+    int stopped = 0;
+    float farthest = -1.0f;
+    float secondFarthest = -1.0f;
+    for (const float hit : hits) {
+        if (hit < 0.0f) {
+            continue;
+        }
+        ++stopped;
+        if (hit > farthest) {
+            secondFarthest = farthest;
+            farthest = hit;
+        } else if (hit > secondFarthest) {
+            secondFarthest = hit;
+        }
+    }
+    // Of the four nearest, the farthest: with all five stopped that is the
+    // second farthest of them.
+    if (stopped == 5) {
+        return secondFarthest;
+    }
+    return stopped == 4 ? farthest : -1.0f;
+}
+
+float Camera::wantedRise(float fromPitch, float desired,
+                         const std::function<float(float)>& keptAt) {
+    float bestRise = 0.0f;
+    float bestDistance = -1.0f;
+    for (float tried = 0.0f;; tried -= kRiseStep) {
+        const float viewPitch = std::max(fromPitch + tried, kSteepestRise);
+        const float candidate = std::min(viewPitch - fromPitch, 0.0f);
+        const float kept = keptAt(fromPitch + candidate);
+        if (kept >= desired) {
+            return candidate;
+        }
+        if (kept > bestDistance) {
+            bestDistance = kept;
+            bestRise = candidate;
+        }
+        if (viewPitch <= kSteepestRise) {
+            return bestRise;
+        }
     }
 }
 
+float Camera::settleRise(float current, float wanted, float seconds) {
+    if (wanted <= current) {
+        return wanted;
+    }
+    return std::min(wanted, current + kSettleSpeed * seconds);
+}
+
 void Camera::keepEyeAboveGround() {
-    const Vector3 eyeAt = target + rotation.transformPoint(baseDirection * distance);
+    const Vector3 eyeAt = target + eyeRotation.transformPoint(baseDirection * distance);
     const Vector3 down(0, -1, 0);
     // Above the ground a ray down from the eye meets it; inside it, or below
     // it, the ray meets nothing.
@@ -137,7 +223,7 @@ void Camera::apply() {
 Frustum Camera::viewVolume() const {
     Frustum volume;
     volume.setPerspective(viewAngle, aspect, nearPlane, farPlane);
-    volume.setCamera(target + rotation.transformPoint(baseDirection * distance), target, up);
+    volume.setCamera(target + eyeRotation.transformPoint(baseDirection * distance), target, up);
     volume.enabled = engine.frustum.enabled;
     return volume;
 }
@@ -158,7 +244,7 @@ void Camera::drawGroundMarker() const {
 }
 
 void Camera::lookAt(Vector3 lookTarget, Vector3 offset, Vector3 lookUp) {
-    eye = lookTarget + rotation.transformPoint(offset);
+    eye = lookTarget + eyeRotation.transformPoint(offset);
     engine.frustum.setCamera(eye, lookTarget, lookUp);
     gluLookAt(eye.x, eye.y, eye.z, lookTarget.x, lookTarget.y, lookTarget.z, lookUp.x, lookUp.y,
               lookUp.z);
@@ -167,7 +253,7 @@ void Camera::lookAt(Vector3 lookTarget, Vector3 offset, Vector3 lookUp) {
 
 void Camera::skyView() {
     eye = Vector3(0, 0, 0);
-    const Vector3 view = rotation.transformPoint(baseDirection) * -1.0f;
+    const Vector3 view = eyeRotation.transformPoint(baseDirection) * -1.0f;
     gluLookAt(0, 0, 0, view.x, view.y, view.z, up.x, up.y, up.z);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview.m);
 }
@@ -203,22 +289,32 @@ void Camera::setWindowSize(int width, int height) {
 }
 
 void Camera::updateRotation() {
-    Matrix aroundX;
-    aroundX.setRotationX(-pitch);
     Matrix aroundY;
     aroundY.setRotationY(-yaw);
-    rotation = aroundY.multiply(aroundX);
+    rotation = rotationAt(pitch);
+    eyeRotation = rotationAt(pitch + rise);
     forward = aroundY.transformPoint(Vector3(0, 0, 1));
     side = up.cross(forward);
 }
 
+Matrix Camera::rotationAt(float viewPitch) const {
+    Matrix aroundX;
+    aroundX.setRotationX(-viewPitch);
+    Matrix aroundY;
+    aroundY.setRotationY(-yaw);
+    return aroundY.multiply(aroundX);
+}
+
 void Camera::addPitch(float degrees) {
-    const float pitched = pitch + degrees;
     const float limit = inEditorMode() ? kEditorPitchLimit : kGamePitchLimit;
-    if ((pitched > kLowestPitch && degrees < 0) || (pitched < limit && degrees > 0)) {
-        pitch = pitched;
-        updateRotation();
+    if (degrees < 0.0f && pitch > kLowestPitch) {
+        pitch = std::max(pitch + degrees, kLowestPitch);
+    } else if (degrees > 0.0f && pitch < limit) {
+        pitch = std::min(pitch + degrees, limit);
+    } else {
+        return;
     }
+    updateRotation();
 }
 
 void Camera::addYaw(float degrees) {

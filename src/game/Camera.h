@@ -1,14 +1,18 @@
 #ifndef GAME_CAMERA_H
 #define GAME_CAMERA_H
 
+#include <functional>  // the distance kept at a pitch
+
 #include "engine/Frustum.h"  // the view volume ahead of the look-at
 #include "engine/Matrix.h"   // rotation and the read-back GL matrices
 #include "engine/Vector3.h"  // target, eye and axes
 
 // Orbits a target point at a zoomable distance, turned by pitch and yaw. In
-// game mode the target is the ball and whatever stands between ball and eye
-// pulls the eye in; in editor mode the target flies freely and a red sphere
-// marks the ground below it. Sets the GL projection and view of each pass,
+// game mode the target is the ball; where something broad stands between
+// ball and eye (a wall, a house, the ground below a raised view) the eye
+// first rises over it, and only what it cannot rise over pulls it in; thin
+// things (posts, bars, rails) do neither. In editor mode the target flies
+// freely and a red sphere marks the ground below it. Sets the GL projection and view of each pass,
 // hands its placement to the frustum and keeps the matrices it set for the
 // lighting and the water.
 class Camera {
@@ -24,6 +28,16 @@ public:
     static constexpr float kBallClearance = 0.6f;
     // The editor's eye stays at least this far above the ground.
     static constexpr float kEditorGroundClearance = 0.5f;
+    // The eye rises over an obstacle in steps of this many degrees of pitch,
+    // looking down at most this steeply, and settles back by this many
+    // degrees a second once the way is clear.
+    static constexpr float kRiseStep = 10.0f;
+    static constexpr float kSteepestRise = -80.0f;
+    static constexpr float kSettleSpeed = 60.0f;
+    // The rays that look for obstacles run this far apart from the one
+    // through the middle: up, down, left and right of it. An obstacle
+    // counts when it stops all but one of the five rays.
+    static constexpr float kRaySpread = 0.35f;
 
     Matrix projection;  // read back after each setPerspective
     Matrix modelview;   // read back after each look-at
@@ -38,6 +52,10 @@ public:
     float pitch = 0.0f;  // degrees; negative looks down
     float yaw = 0.0f;    // degrees, never wrapped
     Matrix rotation;     // RotY(-yaw) x RotX(-pitch)
+    // Degrees added to the pitch where the eye rose over an obstacle (0 or
+    // below), and the rotation that places the eye with it.
+    float rise = 0.0f;
+    Matrix eyeRotation;
     float viewAngle = 0.0f;
     float aspect = 0.0f;
     float nearPlane = 0.0f;
@@ -54,7 +72,9 @@ public:
     void init();
 
     // Once per update of a running world: editor flight or following the
-    // ball, the zoom keys, then the obstruction test.
+    // ball, the zoom keys, then the obstruction test: the eye rises over a
+    // broad obstacle at once and settles back gently, and whatever still
+    // stands in its way pulls it in.
     void update();
 
     // Look-at for the current pass; in editor mode also the ground marker.
@@ -78,11 +98,13 @@ public:
     // it. A size below 1 (a minimised window) leaves both as they are.
     void resizeWindow(int width, int height);
 
-    // Rebuilds rotation, forward and side from pitch and yaw.
+    // Rebuilds rotation, forward, side and the eye's rotation from pitch,
+    // rise and yaw.
     void updateRotation();
-    // Turns the view up (positive) or down. A change is taken only when it
-    // leads away from the limits or stays inside them: above -89 going
-    // down, below 45 (89 in editor mode) going up.
+    // Turns the view up (positive) or down by the degrees, as far as the
+    // limits allow: -89 going down, 45 (89 in editor mode) going up. A
+    // pitch beyond a limit (left over from the editor) may move back
+    // towards it but not further out.
     void addPitch(float degrees);
     void addYaw(float degrees);
     // Zoom by 3 units per second of frame time, between 2 and 15.
@@ -98,9 +120,27 @@ public:
     // something at hit ((0, 0, 0): nothing): 0.9 of the way to the hit, not
     // nearer than 0.6, and never farther than desired.
     static float obstructedDistance(const Vector3& ball, const Vector3& hit, float desired);
+    // How far along the rays an obstacle stands, from the distances at
+    // which each of the five rays met something (a negative one met
+    // nothing): where all but one are stopped, the farthest of those; a
+    // negative result when fewer are.
+    static float broadObstacle(const float (&hits)[5]);
+    // The rise to aim at: the least, in steps towards kSteepestRise, at
+    // which the eye keeps its whole distance by keptAt (the distance the
+    // eye keeps at a pitch); where none does, the one that keeps the most,
+    // the least rise of those.
+    static float wantedRise(float fromPitch, float desired, const std::function<float(float)>& keptAt);
+    // The rise after a frame of the seconds: up to the wanted one at once,
+    // back down towards it by kSettleSpeed a second.
+    static float settleRise(float current, float wanted, float seconds);
 
 private:
     void setWindowSize(int width, int height);
+    // The rotation of a view at the pitch and the camera's yaw.
+    Matrix rotationAt(float viewPitch) const;
+    // The distance the eye keeps from the ball at the pitch: the desired
+    // one, or less where a broad obstacle stands in the way.
+    float clearDistanceAt(const Vector3& ball, float viewPitch) const;
     // Moves the editor's target with the held keys "w", "s", "a" and "d".
     void flyTarget();
     // Lifts the editor's target when its eye has gone into the ground, where

@@ -34,6 +34,8 @@ void InteractionHelper::consider(BaseEntity* entity) {
 void InteractionHelper::interact() {
     if (nearest != nullptr && nearestDistance <= interactableDistance) {
         nearest->activate(0);
+    } else {
+        game.messenger.addHint(kNothingInReach);
     }
 }
 

@@ -20,6 +20,8 @@ public:
     static constexpr float kIndicatorLift = 1.0f;
     static constexpr double kBobHeight = 0.3;
     static constexpr double kBobSpeed = 5.0;
+    // What the interaction key says when it reaches nothing.
+    static constexpr const char* kNothingInReach = "Nothing to use here.";
 
     // The entity taken last (not owned); null until one is taken, and kept
     // across frames, but it counts only when measured again in a frame.
@@ -42,7 +44,8 @@ public:
     // ignored.
     void consider(BaseEntity* entity);
     // Activates the entity taken in the last update, as the player does,
-    // when it is within the reach (the reach itself included).
+    // when it is within the reach (the reach itself included); otherwise
+    // tells the player that nothing is in reach.
     void interact();
     // Queues the indicator over the entity taken in the last update when it
     // is nearer than the reach (the reach itself excluded).

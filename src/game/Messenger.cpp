@@ -79,6 +79,16 @@ void Messenger::addMessage(std::string text) {
     messages.push_back(Message{kMessageLifetime, std::move(text)});
 }
 
+void Messenger::addHint(std::string text) {
+    for (Message& message : messages) {
+        if (message.text == text) {
+            message.timeLeft = kMessageLifetime;
+            return;
+        }
+    }
+    addMessage(std::move(text));
+}
+
 void Messenger::showImage(std::string name) {
     imageName = std::move(name);
     imageTimeLeft = kImageLifetime;

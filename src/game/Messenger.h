@@ -29,6 +29,10 @@ public:
 
     // A line for kMessageLifetime seconds, below the older ones.
     void addMessage(std::string text);
+    // A line that tells the player what the world did: as addMessage, but
+    // the same line still shown is given its full time again instead of
+    // being added twice, so that a key pressed again and again shows it once.
+    void addHint(std::string text);
     // Shows the image for kImageLifetime seconds, replacing one still shown.
     // The texture is loaded when it is first drawn.
     void showImage(std::string name);

@@ -212,8 +212,15 @@ TEST_F(DoorsAndItemsTest, KeysLetThePlayerMoveADoorASwitchNeedsNone) {
             "[DOOR]", std::string("Door\tleaf.qtz\ttx=50,ty=2,tz=-50\tX\t1\t0\t-90\t") + c.key +
                           "\t" + c.blockingKey + "\tlocked.png");
         EXPECT_EQ(door->isInteractable(), std::string(c.key) != "IMPOSSIBLE");
+        game.messenger.messages.clear();
         door->activate(0);
         EXPECT_EQ(door->turning, c.moves);
+        ASSERT_EQ(game.messenger.messages.size(), c.moves ? 1u : 0u) << "the player who moved it is told";
+        if (c.moves) {
+            EXPECT_EQ(game.messenger.messages.back().text, DoorEntity::kOpeningHint);
+            door->activate(0);
+            EXPECT_EQ(game.messenger.messages.back().text, DoorEntity::kClosingHint);
+        }
         EXPECT_EQ(takeShownImage(), c.moves ? "" : "locked.png");
         // A given-up key counts as not held.
         for (const char* key : c.held) {
@@ -224,6 +231,7 @@ TEST_F(DoorsAndItemsTest, KeysLetThePlayerMoveADoorASwitchNeedsNone) {
                           "\t" + c.blockingKey + "\tlocked.png");
         switched->activate(1);
         EXPECT_TRUE(switched->turning) << "a switch needs no key";
+        EXPECT_TRUE(game.messenger.messages.empty()) << "the switch shows its own image";
         EXPECT_EQ(takeShownImage(), "");
     }
 }

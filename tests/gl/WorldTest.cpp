@@ -38,6 +38,7 @@ protected:
     static void SetUpTestSuite() {
         world = std::make_unique<TestWorld>();
         world->dir.writeFile("data/models/wall.qtz", boxModelFile(5.0f, 5.0f, 0.25f));
+        world->dir.writeFile("data/models/tower.qtz", boxModelFile(5.0f, 60.0f, 0.25f));
         world->dir.writeFile("data/models/roller.qtz", boxModelFile(0.4f, 0.4f, 0.4f));
         world->startPlay({"PrinceStartPos\ttx=30,ty=6,tz=-30", "PrinceMoveForce\t150"});
     }
@@ -164,22 +165,35 @@ TEST_F(WorldTest, KeyOneSavesKeyTwoReturnsThereAtRest) {
     EXPECT_TRUE(marker->isInteractable());
 }
 
-TEST_F(WorldTest, AWallBetweenBallAndEyePullsTheCameraIn) {
+TEST_F(WorldTest, TheEyeRisesOverAWallAndATowerTooHighPullsItIn) {
     placeBall(50.0f, -50.0f);
     EXPECT_EQ(game.camera.distance, 10.0f);
-    // The eye is behind the ball (+z) and above it: a wall 3 units behind.
+    // The eye is behind the ball (+z) and above it: a wall 3 units behind,
+    // seven high, that it looks over from high enough.
     Matrix at;
     at.setTranslation(50.0f, kGround + 2.0f, -47.0f);
     game.entityManager.addStatic("Wall", "wall.qtz", at, Matrix(), "MESH", "-");
     TestWorld::frame();
-    const float pulled = game.camera.distance;
-    EXPECT_LT(pulled, 4.0f);
-    EXPECT_GT(pulled, 2.0f);
+    EXPECT_EQ(game.camera.distance, 10.0f);
+    EXPECT_LE(game.camera.rise, -40.0f);
+    const Vector3 eye = game.camera.target + game.camera.eyeRotation.transformPoint(game.camera.baseDirection * 10.0f);
+    EXPECT_GT(eye.y, kGround + 7.0f) << "over the wall";
     // The editor's free camera ignores the wall.
     game.stateManager.mode = GameMode::Editor;
     TestWorld::frame();
     EXPECT_EQ(game.camera.distance, 10.0f);
+    EXPECT_EQ(game.camera.rise, 0.0f);
     game.stateManager.mode = GameMode::Game;
+
+    // A tower that no rise clears pulls the eye in, looking down as steeply
+    // as the eye goes, where it keeps the most room.
+    placeBall(40.0f, -60.0f);
+    at.setTranslation(40.0f, kGround, -59.0f);
+    game.entityManager.addStatic("Tower", "tower.qtz", at, Matrix(), "MESH", "-");
+    TestWorld::frame();
+    EXPECT_LT(game.camera.distance, 5.0f);
+    EXPECT_GT(game.camera.distance, 2.0f);
+    EXPECT_FLOAT_EQ(game.camera.pitch + game.camera.rise, Camera::kSteepestRise);
 }
 
 TEST_F(WorldTest, AnEntityThatRollsIntoAnotherTileIsRefiledAndStillDrawn) {

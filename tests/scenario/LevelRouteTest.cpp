@@ -15,6 +15,7 @@
 #include "Steering.h"                         // rolling as a player does
 #include "engine/Engine.h"                    // models, settings
 #include "game/Game.h"                        // the state, the messenger, the entities
+#include "game/entities/CollectBoxTriggerEntity.h"  // the goal
 #include "game/entities/CollectableEntity.h"  // the lantern, the key, the flowers
 #include "game/entities/DoorEntity.h"         // gates and doors
 #include "game/entities/MovingEntity.h"       // the ferry
@@ -169,29 +170,33 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     lookAroundAt(LevelStops::kGardenGate);
     useNearest(gardenGate);
     ASSERT_TRUE(turnsOpen(*gardenGate)) << "the garden's gate opens";
-    ASSERT_TRUE(Steering::rollAlong({at(401, -377.5f), at(LevelStops::kFlowers)}, 0.5f, 8.0)) << ballAt();
+    ASSERT_TRUE(Steering::rollAlong({at(401, -378.6f), at(LevelStops::kFlowers)}, 0.5f, 8.0)) << ballAt();
     lookAroundAt(LevelStops::kFlowers);
     useNearest(flowers);
     EXPECT_EQ(game.prince.hasKey("Blumen"), 1);
     EXPECT_EQ(game.messenger.imageName, "messages/blumen.png");
     EXPECT_LT(flowers->getPosition().length(), 1e-3f) << "taken away";
 
-    // The football lies in the garden too: pushed out of its gate into the
-    // goal in front of it, it stops the fan.
+    // The football lies in the middle of the garden: pushed into the goal at
+    // its back, it stops the fan.
     BaseEntity* football = game.entityManager.getEntity("Lederball");
-    ASSERT_TRUE(football);
+    auto* goalBox = shipped<CollectBoxTriggerEntity>("Torschuss");
+    ASSERT_TRUE(football && goalBox);
     const auto footballAt = [football] {
         return "football at " + std::to_string(football->getPosition().x) + ", " +
                std::to_string(football->getPosition().z);
     };
-    ASSERT_TRUE(Steering::rollTo(at(396.5f, -380), 0.5f, 6.0)) << ballAt();
     ASSERT_TRUE(Steering::pushObjectTo(
-        *football, at(410.3f, -380), [] { return game.prince.hasKey("Torschuss") == 1; }, 25.0))
+        *football, (goalBox->boxMin + goalBox->boxMax) * 0.5f, [] { return game.prince.hasKey("Torschuss") == 1; },
+        25.0))
         << footballAt();
     EXPECT_EQ(game.messenger.imageName, "messages/tor.png");
 
-    // The lever now: it works the one inside the yard, which opens the gate.
-    ASSERT_TRUE(Steering::rollAlong({at(406, -386), at(LevelStops::kYardLever)}, 0.4f, 15.0)) << ballAt();
+    // The lever now, out through the gateway: it works the one inside the
+    // yard, which opens the gate.
+    ASSERT_TRUE(Steering::rollAlong({at(400, -379.5f), at(405.5f, -379.5f), at(412, -382), at(LevelStops::kYardLever)},
+                                    0.5f, 20.0))
+        << ballAt();
     lookAroundAt(LevelStops::kYardLever);
     useNearest(outerLever);
     EXPECT_EQ(outerLever->on, 1);

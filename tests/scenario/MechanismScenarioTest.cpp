@@ -14,6 +14,7 @@
 #include "game/entities/CollectBoxTriggerEntity.h"  // the sailor's key
 #include "game/entities/DoorEntity.h"               // the yard's gate
 #include "game/entities/MovingEntity.h"             // the ferry
+#include "game/entities/PushTriggerEntity.h"        // the fan
 #include "game/entities/SwitchEntity.h"             // the yard's levers
 #include "platform/PhysicsActor.h"                  // the ball's velocity
 
@@ -169,10 +170,13 @@ TEST_F(MechanismScenarioTest, ABallInTheLakeIsPutBackOnItsShore) {
 // Until the football is in the goal, the fan keeps a ball off the lever.
 TEST_F(MechanismScenarioTest, TheFanBlowsTheBallOffTheLeverUntilTheGoal) {
     game.prince.keys.clear();
+    game.messenger.messages.clear();
     ScenarioGame::placeBall(418.0f, -380.0f);
     ScenarioGame::play(1.0);
     EXPECT_LT(ScenarioGame::ballPosition().x, 417.0f) << "blown west";
     EXPECT_NEAR(ScenarioGame::ballPosition().z, -380.0f, 0.2f);
+    ASSERT_EQ(game.messenger.messages.size(), 1u) << "told once";
+    EXPECT_EQ(game.messenger.messages[0].text, PushTriggerEntity::kPushHint);
 
     game.prince.addKey("Torschuss");
     ScenarioGame::placeBall(418.0f, -380.0f);

@@ -29,6 +29,41 @@ namespace {
 int64_t clockCounts = 0;
 bool countsOnReading = false;
 
+int rate = ScenarioGame::kFramesPerSecond;
+double lastFrame = 0.0;
+double playedSeconds = 0.0;
+// The state of the uneven frames' random order (xorshift32).
+uint32_t unevenState = 1;
+
+// The length of an uneven frame: mostly from a sixtieth to a tenth of a
+// second, one in twenty a stall of up to a fifth.
+double unevenFrameSeconds() {
+    unevenState ^= unevenState << 13;
+    unevenState ^= unevenState >> 17;
+    unevenState ^= unevenState << 5;
+    const double unit = static_cast<double>(unevenState % 10000) / 10000.0;
+    const bool stall = unevenState % 20 == 0;
+    return stall ? 0.1 + 0.1 * unit : 1.0 / 60.0 + unit * (0.1 - 1.0 / 60.0);
+}
+
+// Moves the clock on by one frame of the current rate.
+void advanceClock() {
+    lastFrame = rate == ScenarioGame::kUnevenFrames ? unevenFrameSeconds() : 1.0 / rate;
+    playedSeconds += lastFrame;
+    clockCounts += std::llround(lastFrame * static_cast<double>(platform::queryPerformanceFrequency()));
+}
+
+// Plays frames of the current rate until the seconds have passed.
+void playFor(double seconds, const std::function<void()>& frame) {
+    // Against the rounding of many small steps.
+    const double kTolerance = 1e-6;
+    double played = 0.0;
+    do {
+        frame();
+        played += lastFrame;
+    } while (played < seconds - kTolerance);
+}
+
 int64_t readClock() {
     // Ten microseconds: more than the report's six decimals of a second.
     if (countsOnReading) {
@@ -199,9 +234,26 @@ void ScenarioGame::stopEveryFrame(int observer) {
     frameObservers().erase(observer);
 }
 
+void ScenarioGame::setFrameRate(int framesPerSecond) {
+    rate = framesPerSecond;
+    unevenState = 1;
+}
+
+int ScenarioGame::frameRate() {
+    return rate;
+}
+
+double ScenarioGame::lastFrameSeconds() {
+    return lastFrame;
+}
+
+double ScenarioGame::gameTime() {
+    return playedSeconds;
+}
+
 void ScenarioGame::frames(int count) {
     for (int i = 0; i < count; ++i) {
-        clockCounts += platform::queryPerformanceFrequency() / kFramesPerSecond;
+        advanceClock();
         displayCallback();
         for (const auto& [number, observer] : frameObservers()) {
             observer();
@@ -210,26 +262,26 @@ void ScenarioGame::frames(int count) {
 }
 
 void ScenarioGame::play(double seconds) {
-    frames(static_cast<int>(std::lround(seconds * kFramesPerSecond)));
+    playFor(seconds, [] { frames(1); });
 }
 
 void ScenarioGame::playWithoutDrawing(double seconds) {
-    const long count = std::lround(seconds * kFramesPerSecond);
-    for (long i = 0; i < count; ++i) {
-        clockCounts += platform::queryPerformanceFrequency() / kFramesPerSecond;
+    playFor(seconds, [] {
+        advanceClock();
         game.update();
         for (const auto& [number, observer] : frameObservers()) {
             observer();
         }
-    }
+    });
 }
 
 bool ScenarioGame::playWithoutDrawingUntil(const std::function<bool()>& holds, double seconds) {
-    for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
+    const double end = playedSeconds + seconds;
+    while (playedSeconds < end) {
         if (holds()) {
             return true;
         }
-        playWithoutDrawing(1.0 / kFramesPerSecond);
+        playWithoutDrawing(0.0);
     }
     return holds();
 }
@@ -292,8 +344,8 @@ void ScenarioGame::moveMouse(int dx) {
 }
 
 bool ScenarioGame::rollTo(const Vector3& target, float reach, double seconds) {
-    const int frameLimit = static_cast<int>(seconds * kFramesPerSecond);
-    for (int frame = 0; frame < frameLimit; ++frame) {
+    const double end = gameTime() + seconds;
+    while (gameTime() < end) {
         const Vector3 ball = ballPosition();
         const float dx = target.x - ball.x;
         const float dz = target.z - ball.z;

@@ -11,11 +11,26 @@
 // The real engine and game, brought up once per process on the shipped data
 // folder, and driven from the outside as GLUT and a player would: frames
 // through the display callback, keys through the keyboard callbacks, and a
-// clock that advances exactly one sixtieth of a second per frame. Needs a
-// display (the test command runs everything under Xvfb).
+// clock that the harness advances by each frame's length: a sixtieth of a
+// second unless a test asks for the frame rates a player on a software
+// renderer meets. Needs a display (the test command runs everything under
+// Xvfb).
 class ScenarioGame {
 public:
     static constexpr int kFramesPerSecond = 60;
+    // The frame rate that stands for uneven frames: a fixed random order of
+    // frames from a sixtieth to a tenth of a second, now and then a longer
+    // one, as a software renderer delivers them while the view changes.
+    static constexpr int kUnevenFrames = 0;
+
+    // Every frame from now on lasts 1 / rate seconds of game time, or, with
+    // kUnevenFrames, as that order gives it, starting from its beginning.
+    static void setFrameRate(int rate);
+    static int frameRate();
+    // How long the frame played last lasted.
+    static double lastFrameSeconds();
+    // Seconds of game time played since the game came up.
+    static double gameTime();
 
     // The window the game opens, in place of the shipped settings' size; only
     // before the game is first brought up. The rest of the data stays as
@@ -37,13 +52,14 @@ public:
     static void stopEveryFrame(int observer);
 
     static void frames(int count);
-    // As many frames as the seconds of game time take.
+    // As many frames as the seconds of game time take, at least one.
     static void play(double seconds);
     // The same stretch of game time, updated frame by frame on the same
     // clock but never drawn: for long waits with no pixels to look at.
     static void playWithoutDrawing(double seconds);
     // Plays without drawing, a frame at a time, until holds is true; false
-    // when the seconds of game time ran out first.
+    // when the seconds of game time ran out first. holds is asked before
+    // every frame and once more at the end.
     static bool playWithoutDrawingUntil(const std::function<bool()>& holds, double seconds);
     static void press(unsigned char key);
     static void release(unsigned char key);

@@ -110,9 +110,9 @@ void Steering::releaseAll() {
 }
 
 bool Steering::rollAlong(const std::vector<Vector3>& points, float reach, double seconds) {
-    const int frameLimit = static_cast<int>(seconds * ScenarioGame::kFramesPerSecond);
+    const double end = ScenarioGame::gameTime() + seconds;
     size_t next = 0;
-    for (int frame = 0; frame < frameLimit && next < points.size(); ++frame) {
+    while (ScenarioGame::gameTime() < end && next < points.size()) {
         const bool last = next + 1 == points.size();
         const float distance = distanceTo(points[next]);
         if (!last && distance <= reach) {
@@ -135,11 +135,11 @@ bool Steering::pushObjectTo(BaseEntity& object, const Vector3& goal,
                             const std::function<bool()>& done, double seconds) {
     // Where the run-up starts, behind the object; how long one push lasts.
     const float kRunUp = 2.5f;
-    const int kPushFrames = ScenarioGame::kFramesPerSecond * 3 / 2;
+    const double kPushSeconds = 1.5;
     const float kPushSpeed = 4.0f;
-    int pushing = 0;
-    const int frameLimit = static_cast<int>(seconds * ScenarioGame::kFramesPerSecond);
-    for (int frame = 0; frame < frameLimit; ++frame) {
+    double pushing = 0.0;
+    const double end = ScenarioGame::gameTime() + seconds;
+    while (ScenarioGame::gameTime() < end) {
         if (done()) {
             releaseAll();
             return true;
@@ -148,13 +148,13 @@ bool Steering::pushObjectTo(BaseEntity& object, const Vector3& goal,
         const Vector3 ball = flat(ScenarioGame::ballPosition());
         Vector3 ahead = flat(goal) - thing;
         ahead.normalize();
-        if (pushing > 0) {
+        if (pushing > 0.0) {
             // Through the object: the push ends when it has gone or the ball
             // has lost it.
             steer(thing + ahead * 3.0f, kPushSpeed);
-            --pushing;
+            pushing -= ScenarioGame::lastFrameSeconds();
             if ((ball - thing).length() >= 3.0f) {
-                pushing = 0;
+                pushing = 0.0;
             }
         } else {
             const Vector3 runUp = thing - ahead * kRunUp;
@@ -168,7 +168,7 @@ bool Steering::pushObjectTo(BaseEntity& object, const Vector3& goal,
                 fromThing.dot(ahead) > -1.5f ? thing + across * (2.0f * sideOf) - ahead * 2.0f : runUp;
             steer(target, std::min(kPushSpeed, 2.5f * (target - ball).length()));
             const bool still = flat(ScenarioGame::ballVelocity()).length() < 1.5f;
-            pushing = ((ball - runUp).length() < 0.5f && still) ? kPushFrames : 0;
+            pushing = ((ball - runUp).length() < 0.5f && still) ? kPushSeconds : 0.0;
         }
         ScenarioGame::frames(1);
     }

@@ -2,7 +2,8 @@
 
 #include <cmath>    // the expected eye offset
 #include <cstdint>  // counter values
-#include <utility>  // window sizes
+#include <functional>  // the distance kept at a pitch
+#include <utility>     // window sizes
 
 #include "engine/Engine.h"                // settings, keys and the frame timer
 #include "game/Game.h"                    // the camera and the mode
@@ -88,12 +89,16 @@ TEST_F(CameraTest, PitchStaysWithinTheLimitsOfTheMode) {
         float result;
     } cases[] = {
         {GameMode::Game, 44.5f, 0.4f, 44.9f},    // taken
-        {GameMode::Game, 44.9f, 0.2f, 44.9f},    // 45.1 is not below 45
+        {GameMode::Game, 44.9f, 0.2f, 45.0f},    // up to the limit
+        {GameMode::Game, 45.0f, 0.2f, 45.0f},    // and no further
         {GameMode::Editor, 44.9f, 0.2f, 45.1f},  // the editor goes on
         {GameMode::Editor, 88.5f, 0.4f, 88.9f},
-        {GameMode::Editor, 88.9f, 0.2f, 88.9f},
-        {GameMode::Game, -88.5f, -1.0f, -88.5f},  // -89.5 is not above -89
+        {GameMode::Editor, 88.9f, 0.2f, 89.0f},
+        {GameMode::Game, -88.5f, -1.0f, -89.0f},
         {GameMode::Game, -88.5f, 1.0f, -87.5f},
+        // A jump of the pointer turns as far as it may, not nothing.
+        {GameMode::Game, -20.0f, 150.0f, 45.0f},
+        {GameMode::Game, -20.0f, -150.0f, -89.0f},
         // Left over from the editor: back towards the range, not further out.
         {GameMode::Game, 70.0f, 1.0f, 70.0f},
         {GameMode::Game, 70.0f, -1.0f, 69.0f},
@@ -173,6 +178,55 @@ TEST(CameraObstructionTest, AnObstacleBetweenBallAndEyePullsTheEyeIn) {
         EXPECT_FLOAT_EQ(Camera::obstructedDistance(ball, c.hit, c.desired), c.result)
             << c.hit.x << " " << c.desired;
     }
+}
+
+TEST(CameraObstructionTest, OnlyWhatStopsAllButOneOfTheFiveRaysIsAnObstacle) {
+    const float none = -1.0f;
+    const struct {
+        const char* name;
+        float hits[5];
+        float along;
+    } cases[] = {
+        {"open view", {none, none, none, none, none}, none},
+        {"a post through the middle", {3.0f, none, none, none, none}, none},
+        {"a rail across the view", {3.0f, 3.1f, 2.9f, none, none}, none},
+        {"the edge of a wall", {4.0f, 4.2f, none, 3.8f, 3.9f}, 4.2f},
+        {"a wall", {5.0f, 5.5f, 4.5f, 6.0f, 4.0f}, 5.5f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(Camera::broadObstacle(c.hits), c.along) << c.name;
+    }
+}
+
+TEST(CameraObstructionTest, TheEyeRisesOverWhatItCanAndNoHigher) {
+    const float desired = 10.0f;
+    // A wall behind the ball that the eye clears from 45 degrees down.
+    const auto wall = [desired](float pitch) { return pitch <= -45.0f ? desired : 2.0f; };
+    // A house it never clears; the steeper, the more room.
+    const auto house = [](float pitch) { return 1.0f - 0.02f * pitch; };
+    const auto open = [desired](float) { return desired; };
+    const struct {
+        const char* name;
+        float pitch;
+        std::function<float(float)> kept;
+        float rise;
+    } cases[] = {
+        {"an open view", -20.0f, open, 0.0f},
+        {"over a wall", -20.0f, wall, -30.0f},
+        {"from a raised view", 30.0f, wall, -80.0f},
+        {"steepest against a house", -20.0f, house, Camera::kSteepestRise + 20.0f},
+        {"already steeper than the steepest rise", -85.0f, house, 0.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(Camera::wantedRise(c.pitch, desired, c.kept), c.rise) << c.name;
+    }
+}
+
+TEST(CameraObstructionTest, TheEyeGoesUpAtOnceAndSettlesBackGently) {
+    EXPECT_FLOAT_EQ(Camera::settleRise(0.0f, -40.0f, 0.1f), -40.0f);
+    EXPECT_FLOAT_EQ(Camera::settleRise(-40.0f, 0.0f, 0.1f), -40.0f + Camera::kSettleSpeed * 0.1f);
+    EXPECT_FLOAT_EQ(Camera::settleRise(-4.0f, 0.0f, 0.1f), 0.0f);
+    EXPECT_FLOAT_EQ(Camera::settleRise(-40.0f, -35.0f, 1.0f), -35.0f);
 }
 
 TEST_F(CameraTest, MouseMovementTurnsTheCameraOnlyWhileTheWorldIsPlayed) {

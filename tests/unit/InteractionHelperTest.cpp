@@ -124,10 +124,13 @@ TEST_F(InteractionHelperTest, TheNearestOfTheFrameIsTakenTheFirstOnATie) {
 }
 
 TEST_F(InteractionHelperTest, NothingHappensWithoutAnEntityOfferedInTheFrame) {
-    // Before anything was ever offered.
+    // Before anything was ever offered: the key says so.
+    game.messenger.messages.clear();
     frame({});
     game.interactionHelper.interact();
     EXPECT_EQ(indicatorsQueued(), 0u);
+    ASSERT_EQ(game.messenger.messages.size(), 1u);
+    EXPECT_EQ(game.messenger.messages[0].text, InteractionHelper::kNothingInReach);
     // An entity that stops being interactable is no longer offered: it may
     // stay the one taken, but is neither activated nor marked.
     Target target("box.qtz", 1.0f, 0.0f, 0.0f);

@@ -50,6 +50,21 @@ TEST_F(MessengerTest, LinesLiveEightSecondsOfRunning) {
     EXPECT_TRUE(messenger().messages.empty());
 }
 
+TEST_F(MessengerTest, AHintStillShownIsRenewedNotRepeated) {
+    messenger().addHint("Nothing to use here.");
+    frame(5.0);
+    messenger().addMessage("Wireframe: On");
+    messenger().addHint("Nothing to use here.");
+    ASSERT_EQ(messenger().messages.size(), 2u);
+    EXPECT_FLOAT_EQ(messenger().messages[0].timeLeft, Messenger::kMessageLifetime);
+    messenger().addHint("It opens.");
+    messenger().addMessage("Wireframe: On");
+    EXPECT_EQ(messenger().messages.size(), 4u) << "other lines, and the switches' lines, are added";
+    frame(Messenger::kMessageLifetime);
+    messenger().addHint("Nothing to use here.");
+    ASSERT_EQ(messenger().messages.size(), 1u) << "a hint whose time ran out comes back";
+}
+
 TEST_F(MessengerTest, ExpiredLinesGoOnlyFromTheFront) {
     // Lines always age together; one that outlives the line before it (only
     // possible when set by hand) holds back the lines behind it.

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"  // the transform text, the log and the sound
 #include "game/Game.h"      // the player, the entities and the messenger
+#include "platform/PhysicsActor.h"  // the watched body's velocity
 
 namespace {
 
@@ -12,6 +13,8 @@ const char kPlayer[] = "Prince";
 const char kSwitch[] = "SWITCH";
 const char kRemove[] = "REMOVE";
 const char kSound[] = "zub_finger.wav";
+// Written in the columns of the return for "none".
+const char kNone[] = "-";
 
 }  // namespace
 
@@ -22,6 +25,12 @@ CollectBoxTriggerEntity::CollectBoxTriggerEntity(std::string line) {
     setWorldMatrix(StringUtility::parseTransform(columns[2]));
     secondCorner = StringUtility::parseTransform(columns[3]);
     watched = columns[4];
+    if (columns[5] != kNone) {
+        returnReach = static_cast<float>(numberColumn(columns[5], "the return reach"));
+    }
+    if (columns[6] != kNone) {
+        returnImage = columns[6];
+    }
     key = columns[7];
     action = columns[8];
     uses = wholeNumberColumn(columns[9], "the uses");
@@ -46,10 +55,39 @@ void CollectBoxTriggerEntity::update() {
         }
         return;
     }
-    if (uses == 0 || !contains(target->getPosition())) {
+    if (uses == 0) {
         return;
     }
-    fire();
+    if (contains(target->getPosition())) {
+        fire();
+    } else {
+        keepWithinReach(*target);
+    }
+}
+
+void CollectBoxTriggerEntity::keepWithinReach(BaseEntity& target) {
+    if (!returnStarted) {
+        returnStarted = true;
+        returnPlacement = target.getWorldMatrix();
+        returnRule.init(returnPlacement.getTranslation(), returnReach);
+    }
+    PhysicActor* body = target.getActor();
+    if (!returnRule.active() || body == nullptr || body->getActor() == nullptr) {
+        return;
+    }
+    platform::PhysicsActor* physics = body->getActor();
+    const platform::PhysicsVector v = physics->getLinearVelocity();
+    const float speed = Vector3(v.x, v.y, v.z).length();
+    const float seconds = static_cast<float>(engine.timer.getFrameTime());
+    if (!returnRule.mustReturn(target.getPosition(), speed, seconds)) {
+        return;
+    }
+    physics->setLinearVelocity(platform::PhysicsVector{});
+    physics->setAngularVelocity(platform::PhysicsVector{});
+    target.setWorldMatrix(returnPlacement);
+    if (!returnImage.empty()) {
+        game.messenger.showImage(returnImage);
+    }
 }
 
 void CollectBoxTriggerEntity::render() {}

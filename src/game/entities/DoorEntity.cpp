@@ -77,6 +77,9 @@ void DoorEntity::activate(int bySwitch) {
     open = 1 - open;
     turning = true;
     playSound();
+    if (bySwitch != 1) {
+        game.messenger.addHint(open == 1 ? kOpeningHint : kClosingHint);
+    }
 }
 
 Matrix DoorEntity::turnedBy(float degrees) const {

@@ -23,6 +23,9 @@ public:
     static constexpr float kLoopMinDistance = 12.0f;
     static constexpr float kLoopVolume = 0.4f;
     static constexpr float kPlayVolume = 0.5f;
+    // What the player is told on moving a door with the interaction key.
+    static constexpr const char* kOpeningHint = "It opens.";
+    static constexpr const char* kClosingHint = "It closes.";
 
     // From a "[DOOR]" line of at least kLineColumns columns: loads the model
     // and the locked image, makes the mesh actor at the base placement and
@@ -35,7 +38,8 @@ public:
     void update() override;
     // bySwitch 1 (a switch) skips the key test; a refused player sees the
     // locked image. Otherwise the door turns towards the other end, from
-    // where it stands, and its sound plays.
+    // where it stands, and its sound plays; the player who moved it is told
+    // whether it opens or closes.
     void activate(int bySwitch) override;
 
     // The base placement turned by angle degrees about the door's axis.

@@ -30,6 +30,8 @@ PushTriggerEntity::PushTriggerEntity(std::string line) {
 
 void PushTriggerEntity::update() {
     Prince& player = game.prince;
+    const bool wasPushing = pushing;
+    pushing = false;
     if (!player.meetsKeys(key, blockingKey)) {
         return;
     }
@@ -37,5 +39,9 @@ void PushTriggerEntity::update() {
     toBall.y = 0.0f;
     if (toBall.length() < radius && player.getActor() != nullptr) {
         player.getActor()->pushTowardsMaxSpeed(direction, strength, kMaxSpeed);
+        pushing = true;
+        if (!wasPushing) {
+            game.messenger.addHint(kPushHint);
+        }
     }
 }

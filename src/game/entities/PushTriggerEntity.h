@@ -18,13 +18,16 @@ public:
     static constexpr int kLineColumns = 8;
     // The push fades out as the ball's speed nears this.
     static constexpr float kMaxSpeed = 1000.0f;
+    // What the player is told as a push begins.
+    static constexpr const char* kPushHint = "The wind blows you back.";
 
     // From a "[PUSH_TRIGGER]" line of at least kLineColumns columns: loads
     // the model and makes its actor at the placement.
     explicit PushTriggerEntity(std::string line);
 
     // The key tests, then the push when the ball is strictly within the
-    // radius of the trigger, heights left out.
+    // radius of the trigger, heights left out; the first frame of a push
+    // tells the player.
     void update() override;
 
     std::string blockingKey;
@@ -32,6 +35,7 @@ public:
     Vector3 direction = Vector3(0, 0, 0);  // of unit length, or zero
     float strength = 0.0f;
     float radius = 0.0f;
+    bool pushing = false;  // the ball was pushed in the last update
 };
 
 #endif
