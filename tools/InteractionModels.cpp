@@ -21,24 +21,29 @@ const float kEnclosureGap = 2.0f;
 // The walled garden's lawn is a shallow bowl: flat in the middle, rising
 // ever more steeply towards the walls, so that a football left anywhere on
 // it rolls away from the walls and corners towards the middle, where the
-// player can get round it. West of the middle it is a trough that runs
-// level into the goal, which stands in the middle of the west wall between
-// two raised beds that fill the rest of that wall: a football rolled that
-// way keeps its line and is not sent back. The gateway in the east wall
-// has a sill as high as the lawn's rim and a ramp down to the square.
+// player can get round it; the gate's leaf, which opens inwards, sweeps
+// only the slope. West of the middle it is a trough that runs level into
+// the goal, which stands in the middle of the west wall between two raised
+// beds that fill the rest of that wall: a football rolled that way keeps
+// its line and is not sent back. The gateway in the east wall has a sill
+// as high as the lawn's rim and a ramp down to the square.
 const float kGardenInside = 5.5f;
 const float kLawnBase = 0.02f;
 const float kLawnRim = 0.35f;
-const float kLawnFlat = 2.0f;
-const float kGoalMouth = 3.7f;  // from the middle to the goal's mouth
-const float kBedGap = 2.6f;     // from the middle line to each bed
+const float kLawnFlat = 1.5f;      // across, and westwards to the goal
+const float kLawnFlatEast = 1.0f;  // clear of the gate's leaf as it swings
+const float kGoalMouth = 3.7f;      // from the middle to the goal's mouth
+const float kBedGap = 2.6f;         // from the middle line to each bed
 const float kBedHigh = 0.75f;
 const float kRampLength = 2.0f;
 
-// The lawn's height at (x, z) from the garden's middle.
+// The lawn's height at (x, z) from the garden's middle: the part of the
+// way from the flat middle to the walls, squared.
 float lawnHeight(float x, float z) {
-    const float d = std::max(std::max(x, 0.0f), std::fabs(z));
-    const float t = std::clamp((d - kLawnFlat) / (kGardenInside - kLawnFlat), 0.0f, 1.0f);
+    const float half = kGardenInside;
+    const float east = x > kLawnFlatEast ? (x - kLawnFlatEast) / (half - kLawnFlatEast) : 0.0f;
+    const float across = std::fabs(z) > kLawnFlat ? (std::fabs(z) - kLawnFlat) / (half - kLawnFlat) : 0.0f;
+    const float t = std::clamp(std::max(east, across), 0.0f, 1.0f);
     return kLawnBase + kLawnRim * t * t;
 }
 

@@ -1,18 +1,20 @@
 // The walled garden's football as a new player meets it: wherever the
 // football has come to rest in the garden, against a wall or in a corner
-// too, a clumsy player at fifteen frames a second scores the goal within
-// three minutes of game time.
+// too, a clumsy player at the frame rates a software renderer gives scores
+// the goal within three minutes of game time; the gate never pushes it, and
+// a football that strays or lies still away from its place goes back.
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <algorithm>  // std::clamp
 #include <cmath>      // std::fabs
 #include <string>     // the failures
-#include <vector>  // the grid
+#include <vector>     // the grid
 
 #include "ClumsyPlayer.h"                           // the player
 #include "ScenarioGame.h"                           // the driven game
 #include "engine/Engine.h"                          // the ray down to the ground
 #include "game/Game.h"                              // the ball, the entities
+#include "game/ReturnRule.h"                        // how long a football may lie
 #include "game/entities/CollectBoxTriggerEntity.h"  // the goal
 #include "game/entities/DoorEntity.h"               // the garden's gate
 #include "platform/PhysicsActor.h"                  // the football's velocity
@@ -34,13 +36,14 @@ const double kAllowance = 180.0;
 const float kWallOutside = 5.9f;
 const float kGatewayHalf = 2.0f;
 const float kRampFoot = 7.9f;
-const float kLeafEnd = 9.7f;
+const float kLeafEnd = 1.7f;
 const float kGoalMouth = 3.7f;
 const float kGoalHalf = 2.5f;
 
 // The way a player takes in and around the walled garden: through its
-// gateway, round its walls and round the open gate's leaf, which stands
-// out from the south side of the gateway, and out of its goal by the mouth.
+// gateway, round its walls and round the open gate's leaf, which lies
+// along the south side of the gateway into the garden, and out of its goal
+// by the mouth.
 ClumsyPlayer::Way gardenWay(const Vector3& middle) {
     return [middle](const Vector3& ball, const Vector3& target) {
         const Vector3 b = ball - middle;
@@ -50,15 +53,18 @@ ClumsyPlayer::Way gardenWay(const Vector3& middle) {
         };
         const Vector3 inGateway = middle + Vector3(kGardenInside - 1.5f, 0.0f, 0.0f);
         const Vector3 beforeGateway = middle + Vector3(kRampFoot, 0.0f, 0.0f);
+        // The gateway lies north of the leaf's line.
+        const bool ballBelowLeaf = b.z < -kGatewayHalf;
+        const bool targetBelowLeaf = inside(t) && t.z < -kGatewayHalf;
+        if (inside(b) && b.x > kLeafEnd - 0.5f && ballBelowLeaf != targetBelowLeaf) {
+            // Round the leaf's free end.
+            return middle + Vector3(kLeafEnd - 0.8f, 0.0f, ballBelowLeaf ? -kGatewayHalf - 0.6f : -kGatewayHalf + 0.6f);
+        }
         if (inside(b) && !inside(t)) {
             const bool lined = b.x > kGardenInside - 2.0f && std::fabs(b.z) < kGatewayHalf - 0.8f;
             return lined ? beforeGateway : inGateway;
         }
         if (!inside(b) && inside(t)) {
-            const bool besideLeaf = b.z < -kGatewayHalf && b.x < kLeafEnd + 1.0f;
-            if (b.x >= kWallOutside && besideLeaf) {
-                return middle + Vector3(kLeafEnd + 1.5f, 0.0f, b.z);
-            }
             if (b.x < kWallOutside) {
                 // Round the wall to the east side first.
                 const float side = b.z >= 0.0f ? 1.0f : -1.0f;
@@ -84,6 +90,12 @@ Kind* shipped(const char* name) {
 // (x, z); false where the ground there lies higher than a ball can roll
 // (inside a bed or a wall).
 bool putFootballAt(BaseEntity& football, float x, float z, float floor) {
+    // Out of the ray's way first; the step in flight is collected so that
+    // the ray sees the move.
+    Matrix aside;
+    aside.setTranslation(x, floor + 50.0f, z);
+    football.setWorldMatrix(aside);
+    engine.physicEngine.finishStep();
     const Vector3 ground = engine.physicEngine.raycast(Vector3(x, floor + 5.0f, z), Vector3(0, -1, 0));
     if (ground.y > floor + 0.7f) {
         return false;
@@ -166,3 +178,77 @@ INSTANTIATE_TEST_SUITE_P(PlayerFrameRates, FootballPuzzleTest,
                              return rate.param == ScenarioGame::kUnevenFrames ? std::string("Uneven")
                                                                               : std::to_string(rate.param) + "Hz";
                          });
+
+namespace {
+
+class FootballKeepingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ScenarioGame::start();
+        football = shipped<BaseEntity>(kFootball);
+        box = shipped<CollectBoxTriggerEntity>(kGoalBox);
+        ASSERT_TRUE(football && box);
+        unscore(*box);
+        start = shipped<BaseEntity>(kGarden)->getPosition();
+        ScenarioGame::placeBall(start.x + 10.0f, start.z - 12.0f);
+    }
+
+    // How far the football lies from where it started, on the ground.
+    float awayFromStart() const {
+        Vector3 away = football->getPosition() - start;
+        away.y = 0.0f;
+        return away.length();
+    }
+
+    BaseEntity* football = nullptr;
+    CollectBoxTriggerEntity* box = nullptr;
+    Vector3 start = Vector3(0, 0, 0);
+};
+
+}  // namespace
+
+// The gate swings over the lawn's slope by the gateway, where the football
+// never comes to rest: opened and closed, it leaves a football at rest
+// where it lay, also on the edge of the flat middle nearest to it.
+TEST_F(FootballKeepingTest, TheGateNeverPushesAFootballAtRest) {
+    auto* gate = shipped<DoorEntity>(kGate);
+    ASSERT_NE(gate, nullptr);
+    // The corners of the flat middle on the gate's side.
+    for (const Vector3& offset : {Vector3(0, 0, 0), Vector3(0.9f, 0, -1.4f), Vector3(0.9f, 0, 1.4f)}) {
+        ASSERT_TRUE(putFootballAt(*football, start.x + offset.x, start.z + offset.z, start.y));
+        ScenarioGame::playWithoutDrawing(1.0);
+        const Vector3 lying = football->getPosition();
+        for (int turn = 0; turn < 2; ++turn) {
+            gate->activate(1);
+            ASSERT_TRUE(ScenarioGame::playWithoutDrawingUntil([gate] { return !gate->turning; }, 5.0));
+        }
+        EXPECT_LT((football->getPosition() - lying).length(), 0.05f) << "at " << offset.x << ", " << offset.z;
+    }
+    putFootballAt(*football, start.x, start.z, start.y);
+}
+
+TEST_F(FootballKeepingTest, AFootballThatStraysOrLiesStillGoesBackWithAMessage) {
+    // Out of the garden onto the square: back at once.
+    ASSERT_TRUE(putFootballAt(*football, start.x + 9.0f, start.z - 5.0f, start.y));
+    ScenarioGame::playWithoutDrawing(0.1);
+    EXPECT_LT(awayFromStart(), 0.05f) << "strayed";
+    EXPECT_EQ(game.messenger.imageName, box->returnImage);
+
+    // At rest on the level stretch before the goal: back after a while.
+    game.messenger.imageName.clear();
+    ASSERT_TRUE(putFootballAt(*football, start.x - 2.5f, start.z, start.y));
+    ScenarioGame::playWithoutDrawing(ReturnRule::kRestSeconds - 2.0);
+    EXPECT_NEAR(awayFromStart(), 2.5f, 0.1f) << "lies where it was left for a while";
+    EXPECT_TRUE(game.messenger.imageName.empty());
+    ScenarioGame::playWithoutDrawing(3.0);
+    EXPECT_LT(awayFromStart(), 0.05f) << "then goes back";
+    EXPECT_EQ(game.messenger.imageName, box->returnImage);
+
+    // Once the goal is scored the football is the player's to leave anywhere.
+    box->uses = 0;
+    ASSERT_TRUE(putFootballAt(*football, start.x + 9.0f, start.z - 5.0f, start.y));
+    ScenarioGame::playWithoutDrawing(ReturnRule::kRestSeconds + 2.0);
+    EXPECT_GT(awayFromStart(), 9.0f);
+    unscore(*box);
+    putFootballAt(*football, start.x, start.z, start.y);
+}

@@ -18,12 +18,12 @@ public:
     static constexpr Stop kLantern{"by the lantern", 405.5f, -394.0f};
     static constexpr Stop kShedDoor{"at the shed's door", 407.8f, -396.0f};
     static constexpr Stop kGardenGate{"at the walled garden's gate", 405.0f, -380.0f};
-    static constexpr Stop kFlowers{"at the flowers", 395.0f, -378.2f};
+    static constexpr Stop kFlowers{"at the flowers", 395.0f, -378.6f};
     static constexpr Stop kYardLever{"at the yard's lever", 419.5f, -380.5f};
     static constexpr Stop kYardTeleporter{"at the yard's teleporter", 425.0f, -374.5f};
     static constexpr Stop kPontoon{"on the pontoon", 418.75f, -568.5f};
     static constexpr Stop kSouthJetty{"on the south jetty", 418.75f, -592.5f};
-    static constexpr Stop kRoseGate{"at the rose garden's gate", 419.5f, -603.5f};
+    static constexpr Stop kRoseGate{"at the rose garden's gate", 419.5f, -604.3f};
     static constexpr Stop kPrincess{"at the princess", 421.3f, -612.0f};
 
     // Every stop above, in the order the way meets them.
