@@ -115,6 +115,8 @@ std::vector<ContentGenerator::Product> ContentGenerator::products() const {
     }
     list.push_back({prefixed(kTextures, LevelMessages::files()),
                     [fonts] { return encodeAll(LevelMessages::make(ScreenGenerator(fonts))); }});
+    list.push_back({prefixed(kTextures, LevelMessages::signFiles()),
+                    [fonts] { return encodeAll(LevelMessages::makeSigns(ScreenGenerator(fonts))); }});
     for (const std::string& name : SoundGenerator::files()) {
         list.push_back({{kSounds + name}, [name] {
                             return std::vector<std::string>{SoundGenerator::encodeWav(SoundGenerator::samples(name))};

@@ -28,7 +28,7 @@ const float kEnclosureGap = 2.0f;
 // its line and is not sent back. The gateway in the east wall has a sill
 // as high as the lawn's rim and a ramp down to the square.
 const float kGardenInside = 5.5f;
-const float kLawnBase = 0.02f;
+const float kLawnBase = 0.07f;  // over the paving, which lies 0.04 over the ground
 const float kLawnRim = 0.35f;
 const float kLawnFlat = 1.5f;      // across, and westwards to the goal
 const float kLawnFlatEast = 1.0f;  // clear of the gate's leaf as it swings

@@ -56,6 +56,48 @@ Parts footballGoal() {
     return {frame, net};
 }
 
+// A signpost's post, 2.6 high, with a cap: its arms are models of their
+// own, placed on it.
+Parts signpost() {
+    MeshBuilder wood("wood.png");
+    wood.box(Vector3(-0.07f, 0.0f, -0.07f), Vector3(0.07f, 2.6f, 0.07f), 1.0f);
+    MeshBuilder cap("metal.png");
+    cap.cylinder(Vector3(0.0f, 2.6f, 0.0f), 0.11f, 0.02f, 0.15f, 8, true, 1.0f);
+    return {wood, cap};
+}
+
+// An arm of a signpost pointing along +x from the post's middle: a board
+// 1.5 long and 0.38 high with its name on both faces, read from the post to
+// the point on either side, and a pointed end.
+Parts signArm(const char* board) {
+    const float from = 0.09f;
+    const float to = 1.59f;
+    const float half = 0.19f;
+    const float thick = 0.025f;
+    MeshBuilder name(board);
+    name.picture(Vector3(from, -half, thick), Vector3(to, -half, thick), Vector3(to, half, thick),
+                 Vector3(from, half, thick));
+    name.picture(Vector3(to, -half, -thick), Vector3(from, -half, -thick), Vector3(from, half, -thick),
+                 Vector3(to, half, -thick));
+    MeshBuilder wood("wood.png");
+    wood.face(Vector3(from, half, thick), Vector3(to, half, thick), Vector3(to, half, -thick),
+              Vector3(from, half, -thick), 1.0f);
+    wood.face(Vector3(from, -half, -thick), Vector3(to, -half, -thick), Vector3(to, -half, thick),
+              Vector3(from, -half, thick), 1.0f);
+    const Vector3 point(to + 0.25f, 0.0f, 0.0f);
+    for (const float z : {thick, -thick}) {
+        const Vector3 top(to, half, z);
+        const Vector3 bottom(to, -half, z);
+        const Vector3 tip(point.x, 0.0f, z);
+        if (z > 0.0f) {
+            wood.face(bottom, tip, top, top, 1.0f);
+        } else {
+            wood.face(bottom, top, tip, tip, 1.0f);
+        }
+    }
+    return {name, wood};
+}
+
 struct ModelRecipe {
     const char* file;
     Parts (*make)();
@@ -65,6 +107,11 @@ const ModelRecipe kModels[] = {
     {"rosentor.qtz", gateWing},
     {"absperrung.qtz", bridgeBarrier},
     {"fussballtor.qtz", footballGoal},
+    {"wegweiser.qtz", signpost},
+    {"schild_schuppen.qtz", [] { return signArm("schilder/schuppen.png"); }},
+    {"schild_garten.qtz", [] { return signArm("schilder/garten.png"); }},
+    {"schild_hof.qtz", [] { return signArm("schilder/hof.png"); }},
+    {"schild_hebel.qtz", [] { return signArm("schilder/hebel.png"); }},
 };
 
 }  // namespace

@@ -182,6 +182,17 @@ void MeshBuilder::face(const Vector3& a, const Vector3& b, const Vector3& c, con
     triangle(first, first + 2, first + 3);
 }
 
+void MeshBuilder::picture(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d) {
+    Vector3 normal = (b - a).cross(d - a);
+    normal.normalize();
+    const unsigned int first = vertex(a, normal, 0.0f, 0.0f);
+    vertex(b, normal, 1.0f, 0.0f);
+    vertex(c, normal, 1.0f, 1.0f);
+    vertex(d, normal, 0.0f, 1.0f);
+    triangle(first, first + 1, first + 2);
+    triangle(first, first + 2, first + 3);
+}
+
 void MeshBuilder::surface(float x0, float z0, float x1, float z1, int cellsX, int cellsZ,
                           const std::function<float(float, float)>& height, float uvScale) {
     const unsigned int first = static_cast<unsigned int>(buffer.vertexCount);

@@ -34,6 +34,9 @@ public:
     // flat on it with uvScale repeats per unit, u along a to b.
     void face(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, float uvScale);
 
+    // A flat face of four corners like face, with the texture once across
+    // it: u from 0 at a to 1 at b, v from 0 at a to 1 at d.
+    void picture(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d);
     // A surface facing up over the rectangle from (x0, z0) to (x1, z1), of
     // cellsX by cellsZ cells whose corners stand at height(x, z), with
     // normals of the smooth surface; the texture lies flat on it with

@@ -17,6 +17,8 @@ const Color kQuiet = {0.72f, 0.76f, 0.85f, 1.0f};
 const Color kKeyCap = {0.90f, 0.90f, 0.86f, 1.0f};
 const Color kKeyText = {0.08f, 0.09f, 0.14f, 1.0f};
 const Color kDim = {0.0f, 0.0f, 0.0f, 0.45f};
+const Color kSignFrame = {0.12f, 0.25f, 0.16f, 1.0f};
+const Color kSignBoard = {0.94f, 0.90f, 0.78f, 1.0f};
 
 // The two font files, and where the lines drawn with them are recorded
 // (nowhere when null).
@@ -56,6 +58,15 @@ public:
         } else {
             font.draw(picture, line, x * sx, baseline * sy, color);
         }
+    }
+
+    // The text centred on x at the largest size up to size that fits in
+    // width.
+    void fittedText(const std::string& line, float x, float baseline, float size, float width,
+                    const Color& color) {
+        boldFont.setSize(size, sx, sy);
+        const float measured = boldFont.measure(line) / sx;
+        text(line, x, baseline, measured > width ? size * width / measured : size, color, true, true);
     }
 
     // A key cap: a light rounded box with the key's name, left edge at x.
@@ -303,6 +314,28 @@ std::vector<Bitmap> ScreenGenerator::makeScreens(std::vector<std::string>* drawn
 
 std::vector<Bitmap> ScreenGenerator::makeMessages(std::vector<std::string>* drawnTexts) const {
     return makeMessages(kMessages, drawnTexts);
+}
+
+std::vector<std::string> ScreenGenerator::filesOf(const std::vector<SignText>& signs) {
+    std::vector<std::string> files;
+    for (const SignText& sign : signs) {
+        files.emplace_back(sign.file);
+    }
+    return files;
+}
+
+std::vector<Bitmap> ScreenGenerator::makeSigns(const std::vector<SignText>& signs,
+                                               std::vector<std::string>* drawnTexts) const {
+    const Fonts fonts{regularFont, boldFont, drawnTexts};
+    std::vector<Bitmap> pictures;
+    for (const SignText& sign : signs) {
+        Layout layout(512, 128, 512.0f, 128.0f, fonts);
+        layout.fill(kSignFrame);
+        layout.panel(8.0f, 8.0f, 504.0f, 120.0f, 10.0f, kSignBoard);
+        layout.fittedText(sign.name, 256.0f, 86.0f, 64.0f, 460.0f, kSignFrame);
+        pictures.push_back(layout.picture);
+    }
+    return pictures;
 }
 
 std::vector<Bitmap> ScreenGenerator::makeMessages(const std::vector<MessageText>& texts,

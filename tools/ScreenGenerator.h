@@ -44,6 +44,18 @@ public:
     std::vector<Bitmap> makeMessages(const std::vector<MessageText>& texts,
                                      std::vector<std::string>* drawnTexts = nullptr) const;
 
+    // The board of a signpost's arm: one name painted on it, and the file
+    // the picture is stored in.
+    struct SignText {
+        const char* file;
+        const char* name;
+    };
+    static std::vector<std::string> filesOf(const std::vector<SignText>& signs);
+    // The boards, 512 x 128 each: dark letters on a pale board in a dark
+    // frame, as large as the board takes them.
+    std::vector<Bitmap> makeSigns(const std::vector<SignText>& signs,
+                                  std::vector<std::string>* drawnTexts = nullptr) const;
+
 private:
     std::string regularFont;
     std::string boldFont;

@@ -57,7 +57,8 @@ const View kViews[] = {
     {"street", 325.0f, -300.0f, 180.0f, -20.0f, -1.0f},
     {"lake", 306.0f, -640.0f, 90.0f, -20.0f, -1.0f},
     {"river", 420.0f, -610.0f, 180.0f, -20.0f, -1.0f},
-    {"dusk", 400.0f, -400.0f, 180.0f, -20.0f, 0.9875f},
+    // Fifteen seconds before sunset in the shipped day of 2400 seconds.
+    {"dusk", 400.0f, -400.0f, 180.0f, -20.0f, 0.99375f},
     {"skyline", 400.0f, -400.0f, 180.0f, 15.0f, -1.0f},
 };
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-const int kWindowX = 320;
-const int kWindowY = 50;
 const double kNearPlane = 0.1;
 const int kTextLineHeight = 18;
 const int kLargestWindowSide = 16384;
@@ -78,7 +76,8 @@ void Renderer::init() {
     const int height = settings.getInt("window_height");
 
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
-    glutInitWindowPosition(kWindowX, kWindowY);
+    const std::pair<int, int> at = windowPosition(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), width, height);
+    glutInitWindowPosition(at.first, at.second);
     glutInitWindowSize(width, height);
     openWindow(width, height);
 
@@ -99,6 +98,16 @@ void Renderer::init() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     setFixedState();
+}
+
+std::pair<int, int> Renderer::windowPosition(int screenWidth, int screenHeight, int width, int height) {
+    const auto onScreen = [](int wanted, int screen, int size) {
+        if (screen <= 0) {
+            return wanted;
+        }
+        return std::max(0, std::min(wanted, screen - size));
+    };
+    return {onScreen(kWindowX, screenWidth, width), onScreen(kWindowY, screenHeight, height)};
 }
 
 void Renderer::chooseWindowSize() {

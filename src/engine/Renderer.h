@@ -4,6 +4,7 @@
 #include <functional>  // which instances a pass keeps
 #include <map>         // the opaque queue by model
 #include <string>      // the game-mode string
+#include <utility>     // the window's position
 #include <vector>      // the transparent queue
 
 #include "engine/AlphaModelBufferItem.h"  // queued transparent instances
@@ -30,6 +31,13 @@ public:
     // "window_width x window_height : color_depth @ hertz", the raw setting
     // texts joined without any check.
     static std::string gameModeString();
+    // Where a window of the size opens on a screen of the size: at
+    // (kWindowX, kWindowY), moved left and up as far as it takes to lie on
+    // the screen, and no further than the screen's top left corner. A
+    // screen of unknown size (0) moves nothing.
+    static constexpr int kWindowX = 320;
+    static constexpr int kWindowY = 50;
+    static std::pair<int, int> windowPosition(int screenWidth, int screenHeight, int width, int height);
     // Leaves game mode; harmless when it was never entered.
     void leaveGameMode();
 

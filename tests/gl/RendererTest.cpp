@@ -95,3 +95,21 @@ TEST(RendererTest, GameModeStringJoinsTheRawSettingTexts) {
     engine.settingManager.loadLines({"color_depth\t32", "hertz\t 60x"});
     EXPECT_EQ(Renderer::gameModeString(), "256x256:32@ 60x");
 }
+
+TEST(RendererTest, TheWindowOpensWhereItFitsOnTheScreen) {
+    const struct {
+        int screenWidth, screenHeight, width, height;
+        int x, y;
+    } cases[] = {
+        {1920, 1080, 1024, 768, Renderer::kWindowX, Renderer::kWindowY},
+        {1024, 768, 1024, 768, 0, 0},
+        {1280, 1024, 1024, 768, 256, Renderer::kWindowY},
+        {800, 600, 1024, 768, 0, 0},  // too large: from the top left corner
+        {0, 0, 1024, 768, Renderer::kWindowX, Renderer::kWindowY},
+    };
+    for (const auto& c : cases) {
+        const std::pair<int, int> at = Renderer::windowPosition(c.screenWidth, c.screenHeight, c.width, c.height);
+        EXPECT_EQ(at.first, c.x) << c.screenWidth << " x " << c.screenHeight;
+        EXPECT_EQ(at.second, c.y) << c.screenWidth << " x " << c.screenHeight;
+    }
+}

@@ -124,22 +124,26 @@ TEST_F(DayNightScenarioTest, F10PutsTheClockBackToAQuarterIntoTheDay) {
     EXPECT_NEAR(game.lighting.dayTime, 0.25f * length + 1.0f, 1e-3);
 }
 
-// A first play-through takes about a quarter of an hour: from the start (and
-// from F10, which puts the clock where the start does) most of it is lit by
-// the sun, at least half as brightly as at noon.
-TEST_F(DayNightScenarioTest, AFirstQuarterHourOfPlayIsMostlyInDaylight) {
-    const int seconds = 15 * 60;
+// A new player's first play-through takes twenty minutes: from the start
+// (and from F10, which puts the clock where the start does) all of it is
+// lit by a sun at least as high as a player still calls day (22.5 degrees,
+// where players saw the light go) and at least half as bright as at noon.
+TEST_F(DayNightScenarioTest, TwentyMinutesOfPlayStayInDaylight) {
+    const int seconds = 20 * 60;
+    const float lowestDaySun = std::sin(22.5f * 3.14159265f / 180.0f);
     game.lighting.resetClock();
     const float noon = game.lighting.diffuseBase[0];
-    int litSeconds = 0;
-    for (int second = 0; second < seconds; ++second) {
+    int firstDark = -1;
+    for (int second = 0; second < seconds && firstDark < 0; ++second) {
         float ambient[4];
         float diffuse[4];
         game.lighting.lightColours(ambient, diffuse);
-        litSeconds += (game.lighting.dayPhase == 0.0f && diffuse[0] >= 0.5f * noon) ? 1 : 0;
+        const Vector3 sun = Lighting::sunDirectionAt(game.lighting.dayTime, game.lighting.dayLength);
+        const bool day = game.lighting.dayPhase == 0.0f && diffuse[0] >= 0.5f * noon && sun.y >= lowestDaySun;
+        firstDark = day ? -1 : second;
         game.lighting.advanceClock(1.0f);
     }
-    EXPECT_GE(litSeconds, 0.9 * seconds) << "seconds of daylight in a quarter of an hour";
+    EXPECT_EQ(firstDark, -1) << "the light went after " << firstDark << " seconds";
 }
 
 TEST_F(DayNightScenarioTest, TheSavePointMarkerTurnsAThirdOfATurnPerSecond) {
