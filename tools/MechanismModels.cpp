@@ -99,8 +99,9 @@ const float kBoardHeight = 0.3f;
 const float kBoardThickness = 0.2f;
 // Before that end a sill, kSillHeight high between two ramps: a ball needs
 // some speed to cross it, so that one left at rest on the deck, or rolled
-// back slowly from its far end, stays on it.
-const float kSillHeight = 0.2f;
+// back slowly from its far end, stays on it; low enough that a ball rolled
+// up out of the ferry's floor at a walking pace still gets over it.
+const float kSillHeight = 0.12f;
 const float kSillRamp = 0.35f;
 const float kSillTop = 0.15f;
 // Beyond that end a thin plank reaches over the rim of the ferry, so that

@@ -1,6 +1,7 @@
 #include "CameraWatch.h"
 
 #include "ScenarioGame.h"                // frames
+#include "engine/Engine.h"               // the ray from the ball to the eye
 #include "game/Game.h"                   // the camera, the ball, the entities
 #include "game/entities/NPCEntity.h"     // the characters
 
@@ -30,6 +31,24 @@ std::string characterOnRay(const Vector3& ball) {
         }
     }
     return nearest;
+}
+
+// Whether the eye of the camera's last update stands more than a third of
+// its chosen distance from the ball, with nothing between them.
+bool eyeSeesTheBall() {
+    const Camera& camera = game.camera;
+    if (camera.distance <= camera.desiredDistance / 3.0f) {
+        return false;
+    }
+    const Vector3 ball = ScenarioGame::ballPosition();
+    Vector3 towardsEye = camera.eyeRotation.transformPoint(camera.baseDirection);
+    towardsEye.normalize();
+    Vector3 hit(0, 0, 0);
+    const Vector3 from = ball + towardsEye * Camera::kBallClearance;
+    if (!engine.physicEngine.raycastHit(from, towardsEye, hit)) {
+        return true;
+    }
+    return (hit - from).length() >= camera.distance - Camera::kBallClearance - 0.05f;
 }
 
 }  // namespace
@@ -70,6 +89,27 @@ float CameraWatch::clearShareOfFullTurn() {
         clear += camera.distance > camera.desiredDistance / 3.0f ? 1 : 0;
     }
     return static_cast<float>(clear) / static_cast<float>(frames);
+}
+
+float CameraWatch::clearShareOfSweep(float x, float z) {
+    const float pitches[] = {-75.0f, -50.0f, -20.0f, 0.0f, 10.0f, 25.0f, Camera::kGamePitchLimit};
+    const int kStep = 5;
+    int clear = 0;
+    int all = 0;
+    for (const float pitch : pitches) {
+        game.camera.pitch = pitch;
+        game.camera.updateRotation();
+        for (int turned = 0; turned < 360; turned += kStep) {
+            ScenarioGame::moveMouse(kStep);
+            ScenarioGame::placeBall(x, z);
+            ScenarioGame::playWithoutDrawing(1.0 / ScenarioGame::kFramesPerSecond);
+            clear += eyeSeesTheBall() ? 1 : 0;
+            ++all;
+        }
+    }
+    game.camera.pitch = -20.0f;
+    game.camera.updateRotation();
+    return static_cast<float>(clear) / static_cast<float>(all);
 }
 
 CameraWatch::Stretch CameraWatch::longestCloseStretch(const std::vector<Area>& byDesign) const {

@@ -45,6 +45,12 @@ public:
     // stood more than a third of its chosen distance from the ball. No key
     // may be held.
     static float clearShareOfFullTurn();
+    // Turns the camera once round the ball at each of a row of pitches from
+    // looking steeply down to looking up as far as the game lets it, the
+    // ball held at the point on the ground (x, z) as a player holds it there;
+    // the share of the sweep in which the eye stood more than a third of its
+    // chosen distance from the ball with nothing between them.
+    static float clearShareOfSweep(float x, float z);
 
 private:
     struct Sample {

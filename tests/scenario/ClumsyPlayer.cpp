@@ -15,13 +15,16 @@ const float kDegrees = 3.14159265f / 180.0f;
 const float kRestingSpeed = 0.5f;
 // Units per second it aims at on open ground; nearer a stop it slows.
 const float kCruisingSpeed = 7.0f;
+const float kCreepingSpeed = 1.5f;
 // How far off the view may point from the way before the player swings it.
 const float kTurnTolerance = 35.0f;
 // The most a swing of the mouse moves in one frame, in pixels (degrees).
 const int kSwingPerFrame = 12;
-// How much of a speed error the keys answer: a person does not correct
-// small drifts.
-const float kDeadZone = 1.0f;
+// How much of a speed error the keys answer, in units per second: a person
+// holds W for a way roughly ahead and reaches for A or D only when the ball
+// drifts well off it.
+const float kAheadDeadZone = 1.0f;
+const float kSideDeadZone = 2.5f;
 
 Vector3 flat(Vector3 v) {
     v.y = 0.0f;
@@ -86,8 +89,38 @@ void ClumsyPlayer::releaseAll() {
     swingLeft = 0;
 }
 
+bool ClumsyPlayer::backsOff(const Vector3& ball, const Intent& intent) {
+    const double now = ScenarioGame::gameTime();
+    const Vector3 heading = nextOnTheWay(intent.towards);
+    const float distance = groundDistance(heading, ball);
+    // A new place to head for, or nearer to it, or not wanting to move: the
+    // wait starts afresh.
+    const bool elsewhere = groundDistance(heading, headingFor) > 1.0f;
+    if (elsewhere || distance < closest - kStuckDistance || intent.speed < 1.0f) {
+        headingFor = heading;
+        closest = distance;
+        stuckSince = now;
+        return false;
+    }
+    if (now - stuckSince < kStuckSeconds) {
+        return false;
+    }
+    closest = distance;
+    stuckSince = now;
+    hold(w, 'w', false);
+    hold(a, 'a', false);
+    hold(d, 'd', false);
+    hold(q, 'q', false);
+    hold(s, 's', true);
+    nextLook = now + uniform(0.6f, 1.0f);
+    return true;
+}
+
 void ClumsyPlayer::look(const Intent& intent) {
     const Vector3 ball = ScenarioGame::ballPosition();
+    if (backsOff(ball, intent)) {
+        return;
+    }
     const Vector3 velocity = flat(ScenarioGame::ballVelocity());
     Vector3 way = flat(nextOnTheWay(intent.towards) - ball);
     if (way.length() > 1e-4f) {
@@ -106,11 +139,11 @@ void ClumsyPlayer::look(const Intent& intent) {
     const Vector3 error = aimed * intent.speed - velocity;
     const float ahead = error.dot(forward);
     const float across = error.dot(side);
-    hold(w, 'w', ahead > kDeadZone);
-    hold(s, 's', ahead < -kDeadZone);
-    hold(a, 'a', across > kDeadZone);
-    hold(d, 'd', across < -kDeadZone);
-    hold(q, 'q', velocity.length() > intent.speed + 2.0f);
+    hold(w, 'w', ahead > kAheadDeadZone);
+    hold(s, 's', ahead < -kAheadDeadZone);
+    hold(a, 'a', across > kSideDeadZone);
+    hold(d, 'd', across < -kSideDeadZone);
+    hold(q, 'q', velocity.length() > intent.speed + 1.0f);
     nextLook = ScenarioGame::gameTime() + uniform(kShortestHold, kLongestHold);
 }
 
@@ -144,7 +177,8 @@ bool ClumsyPlayer::rollAlong(const std::vector<Vector3>& points, float reach, do
                 ++next;
                 break;
             }
-            const float speed = last ? std::min(kCruisingSpeed, 2.0f * std::max(0.0f, distance - 0.5f * reach))
+            // Slower the nearer the stop, but never too slow to get there.
+            const float speed = last ? std::clamp(2.0f * (distance - 0.5f * reach), kCreepingSpeed, kCruisingSpeed)
                                      : kCruisingSpeed;
             look({points[next], speed});
         }

@@ -16,12 +16,17 @@ class BaseEntity;
 // and swings the view with the mouse towards where it wants to go in rough
 // strokes that overshoot or fall short. It reads the ball's and the
 // camera's state only when it looks, so that it reacts late, as a person
-// does. Points are compared on the ground (x and z).
+// does; getting no nearer for a while, it backs off and tries again.
+// Points are compared on the ground (x and z).
 class ClumsyPlayer {
 public:
     static constexpr float kAimError = 20.0f;    // degrees, either way
     static constexpr double kShortestHold = 0.25;  // seconds between looks
     static constexpr double kLongestHold = 0.5;
+    // Wanting to move but not kStuckDistance nearer to where it heads in
+    // kStuckSeconds, it backs off.
+    static constexpr double kStuckSeconds = 1.5;
+    static constexpr float kStuckDistance = 0.3f;
 
     explicit ClumsyPlayer(uint32_t seed);
     ClumsyPlayer(const ClumsyPlayer&) = delete;
@@ -59,6 +64,9 @@ private:
     // Looks at the scene: picks keys for the intent with a fresh aim error
     // and starts a swing of the view, then holds them for a while.
     void look(const Intent& intent);
+    // Whether it has got no nearer to where it heads for a while; if so it
+    // starts to back off, holding S alone for a moment.
+    bool backsOff(const Vector3& ball, const Intent& intent);
     // One frame: the swing goes on, the keys stay as they are.
     void frame();
     void hold(bool& down, unsigned char key, bool wanted);
@@ -71,6 +79,9 @@ private:
     Way knownWay;
     bool drawn = false;
     double nextLook = 0.0;  // game time of the next look
+    Vector3 headingFor = Vector3(1e9f, 0, 0);
+    float closest = 0.0f;  // to headingFor, since stuckSince
+    double stuckSince = 0.0;
     int swingLeft = 0;      // mouse pixels still to move in this swing
     bool w = false;
     bool a = false;

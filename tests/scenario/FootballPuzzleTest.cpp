@@ -11,6 +11,7 @@
 #include <vector>     // the grid
 
 #include "ClumsyPlayer.h"                           // the player
+#include "PlayerFrameRates.h"                       // the rates it plays at
 #include "ScenarioGame.h"                           // the driven game
 #include "engine/Engine.h"                          // the ray down to the ground
 #include "game/Game.h"                              // the ball, the entities
@@ -116,14 +117,7 @@ void unscore(CollectBoxTriggerEntity& box) {
     game.prince.removeKey(box.key);
 }
 
-class FootballPuzzleTest : public testing::TestWithParam<int> {
-protected:
-    void SetUp() override {
-        ScenarioGame::start();
-        ScenarioGame::setFrameRate(GetParam());
-    }
-    void TearDown() override { ScenarioGame::setFrameRate(ScenarioGame::kFramesPerSecond); }
-};
+class FootballPuzzleTest : public PlayerFrameRates {};
 
 }  // namespace
 
@@ -172,12 +166,8 @@ TEST_P(FootballPuzzleTest, AClumsyPlayerScoresFromWhereverTheFootballLies) {
     EXPECT_TRUE(lost.empty()) << lost.size() << " of " << places << " places lost:" << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayerFrameRates, FootballPuzzleTest,
-                         testing::Values(15, 30, ScenarioGame::kUnevenFrames),
-                         [](const testing::TestParamInfo<int>& rate) {
-                             return rate.param == ScenarioGame::kUnevenFrames ? std::string("Uneven")
-                                                                              : std::to_string(rate.param) + "Hz";
-                         });
+INSTANTIATE_TEST_SUITE_P(PlayerFrameRates, FootballPuzzleTest, testing::ValuesIn(PlayerFrameRates::slowRates()),
+                         PlayerFrameRates::name);
 
 namespace {
 

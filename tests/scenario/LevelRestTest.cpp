@@ -1,16 +1,19 @@
 // A ball left at rest where the shipped level asks the player to stop stays
-// there: at every stop of the way, along the paths by the river, on the
-// pontoon and the jetty, on the quay and in the yard. Each place gets ten
-// seconds of game time, updated without drawing.
+// there: at every stop of the way, along the paths by the river, across
+// them to the water's edge, where a player stops too, on the pontoon and
+// the jetty, on the quay and in the yard. Each place gets ten seconds of
+// game time, updated without drawing, at each frame rate players meet.
 #include <gtest/gtest.h>  // GoogleTest
 
 #include <string>  // place names
 #include <vector>  // the places
 
-#include "LevelStops.h"     // where the way stops
-#include "ScenarioGame.h"   // the driven game
-#include "engine/Model.h"   // the landing stages' extent
-#include "game/Game.h"      // the ball, the entities, the water
+#include "LevelStops.h"        // where the way stops
+#include "PlayerFrameRates.h"  // the rates players meet
+#include "ScenarioGame.h"      // the driven game
+#include "engine/Engine.h"     // the ray down to the ground
+#include "engine/Model.h"      // the landing stages' extent
+#include "game/Game.h"         // the ball, the entities, the water
 
 namespace {
 
@@ -46,14 +49,37 @@ std::vector<Place> alongStage(const std::string& name) {
     return places;
 }
 
+// Points every half unit from the middle of a path towards the river, as
+// far as the ground lies above the water under the whole ball.
+std::vector<Place> acrossPath(const char* path, float x, float middle, float towardsRiver) {
+    const float kBallRadius = 0.5f;
+    std::vector<Place> places;
+    for (float along = 0.0f; along < 5.0f; along += 0.5f) {
+        const float z = middle + towardsRiver * along;
+        const float riverSide = z + towardsRiver * kBallRadius;
+        const Vector3 ground = engine.physicEngine.raycast(Vector3(x, 100.0f, riverSide), Vector3(0, -1, 0));
+        if (ground.y < game.water.waterHeight + 0.05f) {
+            break;
+        }
+        places.push_back({std::string(path) + " at " + std::to_string(x) + ", " + std::to_string(along) +
+                              " towards the river",
+                          x, z});
+    }
+    return places;
+}
+
 std::vector<Place> restingPlaces() {
     std::vector<Place> places;
     for (const LevelStops::Stop& stop : LevelStops::all()) {
         places.push_back({stop.name, stop.x, stop.z});
     }
     for (const float x : kPathXs) {
-        places.push_back({"the north path at " + std::to_string(x), x, kNorthPath});
-        places.push_back({"the south path at " + std::to_string(x), x, kSouthPath});
+        for (const Place& place : acrossPath("the north path", x, kNorthPath, -1.0f)) {
+            places.push_back(place);
+        }
+        for (const Place& place : acrossPath("the south path", x, kSouthPath, 1.0f)) {
+            places.push_back(place);
+        }
     }
     for (const char* stage : {"Ponton", "Steg"}) {
         for (const Place& place : alongStage(stage)) {
@@ -72,10 +98,11 @@ float groundDistance(Vector3 a, const Vector3& b) {
     return a.length();
 }
 
+class LevelRestTest : public PlayerFrameRates {};
+
 }  // namespace
 
-TEST(LevelRestTest, ABallLeftAtRestWhereTheWayStopsStaysThere) {
-    ScenarioGame::start();
+TEST_P(LevelRestTest, ABallLeftAtRestWhereTheWayStopsStaysThere) {
     // The goal has been scored, as it has by the time the way reaches the
     // lever: the fan no longer blows there.
     game.prince.addKey("Torschuss");
@@ -90,3 +117,6 @@ TEST(LevelRestTest, ABallLeftAtRestWhereTheWayStopsStaysThere) {
         EXPECT_GT(after.y, game.water.waterHeight) << place.name << ": out of the water";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayerFrameRates, LevelRestTest, testing::ValuesIn(PlayerFrameRates::allRates()),
+                         PlayerFrameRates::name);

@@ -8,6 +8,7 @@
 #include <algorithm>   // std::min
 #include <string>      // case names
 
+#include "PlayerFrameRates.h"                       // the rates players meet
 #include "ScenarioGame.h"                           // the driven game
 #include "engine/Engine.h"                          // the physics ray
 #include "game/Game.h"                              // the ball and the entities
@@ -60,6 +61,8 @@ void standFerryAt(int waypoint) {
     boat->toIndex = (waypoint + 1) % static_cast<int>(boat->waypoints.size());
     ScenarioGame::playWithoutDrawing(2.0 / ScenarioGame::kFramesPerSecond);
 }
+
+class MechanismAtPlayerRatesTest : public PlayerFrameRates {};
 
 }  // namespace
 
@@ -184,21 +187,6 @@ TEST_F(MechanismScenarioTest, TheFanBlowsTheBallOffTheLeverUntilTheGoal) {
     EXPECT_NEAR(ScenarioGame::ballPosition().x, 418.0f, 0.2f) << "the fan is off";
 }
 
-// Left alone, nothing but the player brings the football to the goal: the
-// fan still guards the lever after five minutes of game time.
-TEST_F(MechanismScenarioTest, TheFanPuzzleWaitsForThePlayer) {
-    game.prince.keys.clear();
-    BaseEntity* football = game.entityManager.getEntity("Lederball");
-    ASSERT_NE(football, nullptr);
-    const Vector3 lying = football->getPosition();
-    ScenarioGame::playWithoutDrawing(5 * 60);
-    EXPECT_EQ(game.prince.hasKey("Torschuss"), 0) << "no goal without the player";
-    EXPECT_LT(groundDistance(football->getPosition(), lying), 1.0f) << "the football lies where it lay";
-    ScenarioGame::placeBall(418.0f, -380.0f);
-    ScenarioGame::playWithoutDrawing(1.0);
-    EXPECT_LT(ScenarioGame::ballPosition().x, 417.0f) << "the fan still blows";
-}
-
 // The lever and the gate that only it moves tell the player what they want.
 TEST_F(MechanismScenarioTest, TheYardsLeverAndGateSayWhatTheyWant) {
     auto* lever = dynamic_cast<SwitchEntity*>(game.entityManager.getEntity("Torhebel"));
@@ -289,9 +277,41 @@ TEST_F(MechanismScenarioTest, AFallFromThePontoonOrTheFerryBringsTheBallBackToTh
     }
 }
 
+// Before the pontoon, the river puts a ball back on the quay, whose wall
+// keeps it from rolling down the bank again.
+TEST_F(MechanismScenarioTest, ABallInTheRiverBeforeThePontoonComesToRestOnTheQuay) {
+    game.prince.keys.clear();
+    rollBallFrom(400.0f, 6.6f, -566.0f, 0.0f, -2.5f);
+    ASSERT_TRUE(ScenarioGame::playWithoutDrawingUntil(
+        [] { return ScenarioGame::ballPosition().y > 11.0f; }, 3.0))
+        << "back up";
+    EXPECT_TRUE(ScenarioGame::playWithoutDrawingUntil(ballRests, 10.0));
+    const Vector3 ball = ScenarioGame::ballPosition();
+    EXPECT_GT(ball.y, 11.0f) << "on the quay";
+    EXPECT_GT(ball.z, -556.0f) << "behind its wall";
+}
+
+// Left alone, nothing but the player brings the football to the goal: the
+// fan still guards the lever after twenty minutes of game time (a player
+// who reads, explores or leaves the game running), at whatever frame rate
+// the characters on the square move.
+TEST_P(MechanismAtPlayerRatesTest, TheFanPuzzleWaitsForThePlayer) {
+    game.prince.keys.clear();
+    BaseEntity* football = game.entityManager.getEntity("Lederball");
+    ASSERT_NE(football, nullptr);
+    const Vector3 lying = football->getPosition();
+    ScenarioGame::playWithoutDrawing(20 * 60);
+    EXPECT_EQ(game.prince.hasKey("Torschuss"), 0) << "no goal without the player";
+    EXPECT_LT(groundDistance(football->getPosition(), lying), 1.0f) << "the football lies where it lay";
+    ScenarioGame::placeBall(418.0f, -380.0f);
+    ScenarioGame::playWithoutDrawing(1.0);
+    EXPECT_LT(ScenarioGame::ballPosition().x, 417.0f) << "the fan still blows";
+}
+
 // Rolled out of the ferry onto the south jetty, the ball stays on the
-// jetty when the ferry leaves, however long the player held the key.
-TEST_F(MechanismScenarioTest, OffTheFerryAtTheSouthJettyTheBallStaysOnTheJetty) {
+// jetty when the ferry leaves, however long the player held the key, at
+// whatever frame rate.
+TEST_P(MechanismAtPlayerRatesTest, OffTheFerryAtTheSouthJettyTheBallStaysOnTheJetty) {
     BaseEntity* jetty = game.entityManager.getEntity("Steg");
     ASSERT_NE(jetty, nullptr);
     for (const double held : {1.5, 2.5}) {
@@ -315,16 +335,5 @@ TEST_F(MechanismScenarioTest, OffTheFerryAtTheSouthJettyTheBallStaysOnTheJetty) 
     }
 }
 
-// Before the pontoon, the river puts a ball back on the quay, whose wall
-// keeps it from rolling down the bank again.
-TEST_F(MechanismScenarioTest, ABallInTheRiverBeforeThePontoonComesToRestOnTheQuay) {
-    game.prince.keys.clear();
-    rollBallFrom(400.0f, 6.6f, -566.0f, 0.0f, -2.5f);
-    ASSERT_TRUE(ScenarioGame::playWithoutDrawingUntil(
-        [] { return ScenarioGame::ballPosition().y > 11.0f; }, 3.0))
-        << "back up";
-    EXPECT_TRUE(ScenarioGame::playWithoutDrawingUntil(ballRests, 10.0));
-    const Vector3 ball = ScenarioGame::ballPosition();
-    EXPECT_GT(ball.y, 11.0f) << "on the quay";
-    EXPECT_GT(ball.z, -556.0f) << "behind its wall";
-}
+INSTANTIATE_TEST_SUITE_P(PlayerFrameRates, MechanismAtPlayerRatesTest, testing::ValuesIn(PlayerFrameRates::allRates()),
+                         PlayerFrameRates::name);
