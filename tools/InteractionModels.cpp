@@ -26,7 +26,8 @@ const float kEnclosureGap = 2.0f;
 // the goal, which stands in the middle of the west wall between two raised
 // beds that fill the rest of that wall: a football rolled that way keeps
 // its line and is not sent back. The gateway in the east wall has a sill
-// as high as the lawn's rim and a ramp down to the square.
+// as high as the lawn's rim that reaches out into a landing before the
+// gate, where a ball stays, with slopes from there down to the square.
 const float kGardenInside = 5.5f;
 const float kLawnBase = 0.07f;  // over the paving, which lies 0.04 over the ground
 const float kLawnRim = 0.35f;
@@ -35,7 +36,9 @@ const float kLawnFlatEast = 1.0f;  // clear of the gate's leaf as it swings
 const float kGoalMouth = 3.7f;      // from the middle to the goal's mouth
 const float kBedGap = 2.6f;         // from the middle line to each bed
 const float kBedHigh = 0.75f;
+const float kLanding = 1.3f;  // flat before the gate, where a player stops to open it
 const float kRampLength = 2.0f;
+const float kSideSlope = 1.0f;
 
 // The lawn's height at (x, z) from the garden's middle: the part of the
 // way from the flat middle to the walls, squared.
@@ -66,6 +69,28 @@ Parts enclosure(float halfInside, float wallHeight) {
     return {bricks};
 }
 
+// Before the garden's gateway, from the wall's outer face at wallOut: a
+// landing at the sill's height, a ramp down to the square ahead, and
+// slopes down on either side, so that a ball reaches the landing from any
+// side without meeting a step.
+void gatewayApproach(MeshBuilder& stone, float wallOut, float sill) {
+    const float g = kEnclosureGap;
+    const float landing = wallOut + kLanding;
+    const float foot = landing + kRampLength;
+    const float side = kSideSlope;
+    stone.face(Vector3(wallOut, sill, g), Vector3(landing, sill, g), Vector3(landing, sill, -g),
+               Vector3(wallOut, sill, -g), 1.0f);
+    stone.face(Vector3(landing, sill, g), Vector3(foot, 0, g), Vector3(foot, 0, -g), Vector3(landing, sill, -g), 1.0f);
+    stone.face(Vector3(landing, sill, g), Vector3(wallOut, sill, g), Vector3(wallOut, 0, g + side),
+               Vector3(landing, 0, g + side), 1.0f);
+    stone.face(Vector3(wallOut, sill, -g), Vector3(landing, sill, -g), Vector3(landing, 0, -g - side),
+               Vector3(wallOut, 0, -g - side), 1.0f);
+    const Vector3 northTop(landing, sill, g);
+    const Vector3 southTop(landing, sill, -g);
+    stone.face(northTop, Vector3(landing, 0, g + side), Vector3(foot, 0, g), Vector3(foot, 0, g), 1.0f);
+    stone.face(southTop, Vector3(foot, 0, -g), Vector3(landing, 0, -g - side), Vector3(landing, 0, -g - side), 1.0f);
+}
+
 // The walled garden's floor: the lawn, the sill and ramp of its gateway,
 // and the two raised beds beside the goal, hedged on top.
 Parts gardenFloor() {
@@ -77,20 +102,7 @@ Parts gardenFloor() {
     lawn.surface(-half, -half, half, half, cells, cells, lawnHeight, 0.5f);
     MeshBuilder stone("pavement.png");
     stone.box(Vector3(half - 0.05f, 0, -kEnclosureGap), Vector3(wallOut, sill, kEnclosureGap), 1.0f);
-    const float foot = wallOut + kRampLength;
-    stone.face(Vector3(wallOut, sill, kEnclosureGap), Vector3(foot, 0, kEnclosureGap),
-               Vector3(foot, 0, -kEnclosureGap), Vector3(wallOut, sill, -kEnclosureGap), 1.0f);
-    for (const float z : {-kEnclosureGap, kEnclosureGap}) {
-        const float outward = z > 0.0f ? 1.0f : -1.0f;
-        const Vector3 top(wallOut, sill, z);
-        const Vector3 bottom(wallOut, 0, z);
-        const Vector3 toe(foot, 0, z);
-        if (outward > 0.0f) {
-            stone.face(bottom, toe, top, top, 1.0f);
-        } else {
-            stone.face(bottom, top, toe, toe, 1.0f);
-        }
-    }
+    gatewayApproach(stone, wallOut, sill);
     MeshBuilder beds("bricks.png");
     MeshBuilder hedge("leaves.png");
     for (const float side : {-1.0f, 1.0f}) {

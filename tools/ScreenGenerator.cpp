@@ -271,8 +271,6 @@ const std::vector<ScreenGenerator::MessageText> kMessages = {
     {"messages/teleporter.png", "Teleporter", "Roll in, if you dare.", ""},
     {"messages/hallo.png", "Hello!", "The princess waits in the rose garden south of the river.",
      "Bring her flowers: they grow in the walled garden here."},
-    {"messages/fussball.png", "Goal", "Roll the football in here:",
-     "then the groundsman lets you at his lever by the yard."},
     {"messages/alles_gesammelt.png", "Well done", "You have collected everything.", ""},
 };
 

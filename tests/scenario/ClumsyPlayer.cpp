@@ -96,7 +96,8 @@ bool ClumsyPlayer::backsOff(const Vector3& ball, const Intent& intent) {
     // A new place to head for, or nearer to it, or not wanting to move: the
     // wait starts afresh.
     const bool elsewhere = groundDistance(heading, headingFor) > 1.0f;
-    if (elsewhere || distance < closest - kStuckDistance || intent.speed < 1.0f) {
+    const bool rolling = flat(ScenarioGame::ballVelocity()).length() > kRestingSpeed;
+    if (elsewhere || rolling || distance < closest - kStuckDistance || intent.speed < 1.0f) {
         headingFor = heading;
         closest = distance;
         stuckSince = now;

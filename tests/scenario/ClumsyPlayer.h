@@ -16,15 +16,16 @@ class BaseEntity;
 // and swings the view with the mouse towards where it wants to go in rough
 // strokes that overshoot or fall short. It reads the ball's and the
 // camera's state only when it looks, so that it reacts late, as a person
-// does; getting no nearer for a while, it backs off and tries again.
+// does; pushing against something for a while, it backs off and tries
+// again.
 // Points are compared on the ground (x and z).
 class ClumsyPlayer {
 public:
     static constexpr float kAimError = 20.0f;    // degrees, either way
     static constexpr double kShortestHold = 0.25;  // seconds between looks
     static constexpr double kLongestHold = 0.5;
-    // Wanting to move but not kStuckDistance nearer to where it heads in
-    // kStuckSeconds, it backs off.
+    // Wanting to move, but at rest and not kStuckDistance nearer to where
+    // it heads in kStuckSeconds, it backs off.
     static constexpr double kStuckSeconds = 1.5;
     static constexpr float kStuckDistance = 0.3f;
 

@@ -5,12 +5,11 @@
 // a football that strays or lies still away from its place goes back.
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <algorithm>  // std::clamp
-#include <cmath>      // std::fabs
 #include <string>     // the failures
 #include <vector>     // the grid
 
 #include "ClumsyPlayer.h"                           // the player
+#include "LevelWays.h"                              // what the player knows of the garden
 #include "PlayerFrameRates.h"                       // the rates it plays at
 #include "ScenarioGame.h"                           // the driven game
 #include "engine/Engine.h"                          // the ray down to the ground
@@ -31,57 +30,6 @@ const float kGardenInside = 5.5f;
 const float kBallRadius = 0.5f;
 // The player's allowance per place, in seconds of game time.
 const double kAllowance = 180.0;
-// What a player sees of the garden, from its middle: its walls' outer
-// faces, the gateway in the east wall with the ramp outside it, and the
-// goal's mouth in the west wall.
-const float kWallOutside = 5.9f;
-const float kGatewayHalf = 2.0f;
-const float kRampFoot = 7.9f;
-const float kLeafEnd = 1.7f;
-const float kGoalMouth = 3.7f;
-const float kGoalHalf = 2.5f;
-
-// The way a player takes in and around the walled garden: through its
-// gateway, round its walls and round the open gate's leaf, which lies
-// along the south side of the gateway into the garden, and out of its goal
-// by the mouth.
-ClumsyPlayer::Way gardenWay(const Vector3& middle) {
-    return [middle](const Vector3& ball, const Vector3& target) {
-        const Vector3 b = ball - middle;
-        const Vector3 t = target - middle;
-        const auto inside = [](const Vector3& p) {
-            return std::fabs(p.x) < kWallOutside && std::fabs(p.z) < kWallOutside;
-        };
-        const Vector3 inGateway = middle + Vector3(kGardenInside - 1.5f, 0.0f, 0.0f);
-        const Vector3 beforeGateway = middle + Vector3(kRampFoot, 0.0f, 0.0f);
-        // The gateway lies north of the leaf's line.
-        const bool ballBelowLeaf = b.z < -kGatewayHalf;
-        const bool targetBelowLeaf = inside(t) && t.z < -kGatewayHalf;
-        if (inside(b) && b.x > kLeafEnd - 0.5f && ballBelowLeaf != targetBelowLeaf) {
-            // Round the leaf's free end.
-            return middle + Vector3(kLeafEnd - 0.8f, 0.0f, ballBelowLeaf ? -kGatewayHalf - 0.6f : -kGatewayHalf + 0.6f);
-        }
-        if (inside(b) && !inside(t)) {
-            const bool lined = b.x > kGardenInside - 2.0f && std::fabs(b.z) < kGatewayHalf - 0.8f;
-            return lined ? beforeGateway : inGateway;
-        }
-        if (!inside(b) && inside(t)) {
-            if (b.x < kWallOutside) {
-                // Round the wall to the east side first.
-                const float side = b.z >= 0.0f ? 1.0f : -1.0f;
-                return middle + Vector3(kRampFoot, 0.0f, side * (kWallOutside + 1.5f));
-            }
-            const bool lined = std::fabs(b.z) < kGatewayHalf - 0.8f;
-            return lined ? inGateway : beforeGateway;
-        }
-        const bool inGoal = b.x < -kGoalMouth && std::fabs(b.z) < kGoalHalf;
-        if (inGoal && t.x > -kGoalMouth) {
-            return middle + Vector3(-kGoalMouth + 1.5f, 0.0f, std::clamp(b.z, -1.5f, 1.5f));
-        }
-        return target;
-    };
-}
-
 template <typename Kind>
 Kind* shipped(const char* name) {
     return dynamic_cast<Kind*>(game.entityManager.getEntity(name));
@@ -146,7 +94,7 @@ TEST_P(FootballPuzzleTest, AClumsyPlayerScoresFromWhereverTheFootballLies) {
             }
             ++places;
             ClumsyPlayer player(static_cast<uint32_t>(places));
-            player.knowTheWay(gardenWay(middle));
+            player.knowTheWay(LevelWays::garden());
             const bool scored = player.pushObjectTo(
                 *football, goal, [box] { return game.prince.hasKey(box->key) == 1; }, kAllowance);
             if (!scored) {

@@ -139,9 +139,12 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     useNearest(shedDoor);
     ASSERT_TRUE(turnsOpen(*shedDoor)) << "the shed opens";
 
-    // Just inside the door, the key of the walled garden.
+    // Inside the door, the key of the walled garden, out of reach while the
+    // door is shut.
     auto* gardenKey = shipped<CollectableEntity>("Torschluessel");
     ASSERT_TRUE(gardenKey);
+    ASSERT_TRUE(Steering::rollTo(at(LevelStops::kShedDoorway), 0.3f, 6.0)) << ballAt();
+    lookAroundAt(LevelStops::kShedDoorway);
     useNearest(gardenKey);
     EXPECT_EQ(game.prince.hasKey("Torschluessel"), 1);
     EXPECT_EQ(game.messenger.imageName, "messages/schluessel.png");

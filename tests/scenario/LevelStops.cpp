@@ -1,7 +1,8 @@
 #include "LevelStops.h"
 
 const std::vector<LevelStops::Stop>& LevelStops::all() {
-    static const std::vector<Stop> stops = {kLantern,  kShedDoor, kGardenGate, kFlowers, kYardLever, kYardTeleporter,
-                                            kPontoon, kSouthJetty, kRoseGate, kPrincess};
+    static const std::vector<Stop> stops = {kLantern,  kShedDoor,   kShedDoorway, kGardenGate,
+                                            kFlowers,  kYardLever,  kYardTeleporter, kPontoon,
+                                            kSouthJetty, kRoseGate, kPrincess};
     return stops;
 }

@@ -17,7 +17,8 @@ public:
 
     static constexpr Stop kLantern{"by the lantern", 405.5f, -394.0f};
     static constexpr Stop kShedDoor{"at the shed's door", 407.8f, -396.0f};
-    static constexpr Stop kGardenGate{"at the walled garden's gate", 405.0f, -380.0f};
+    static constexpr Stop kShedDoorway{"in the shed's doorway", 409.4f, -395.3f};
+    static constexpr Stop kGardenGate{"at the walled garden's gate", 403.7f, -380.0f};
     static constexpr Stop kFlowers{"at the flowers", 395.0f, -378.6f};
     static constexpr Stop kYardLever{"at the yard's lever", 419.5f, -380.5f};
     static constexpr Stop kYardTeleporter{"at the yard's teleporter", 425.0f, -374.5f};
