@@ -156,7 +156,7 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     ASSERT_TRUE(outerLever && innerLever && yardGate);
     const float reach = engine.settingManager.getFloat("InteractableDistance");
     const Vector3 lever = outerLever->getPosition();
-    ASSERT_TRUE(Steering::rollTo(at(411, -387), 1.0f, 10.0)) << ballAt();
+    ASSERT_TRUE(Steering::rollAlong({at(407.5f, -395.5f), at(411, -387)}, 1.0f, 12.0)) << ballAt();
     float nearest = groundDistance(ScenarioGame::ballPosition(), lever);
     for (int frame = 0; frame < 4 * ScenarioGame::kFramesPerSecond; ++frame) {
         Steering::pushTowards(lever, 4.0f);

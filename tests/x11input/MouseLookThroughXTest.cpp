@@ -65,21 +65,21 @@ TEST_F(MouseLookThroughXTest, OnePixelIsOneDegree) {
     }
 }
 
-// A move is taken while the pitch it leads to stays above -89 going up and
-// below 45 going down (89 in the editor); a move past a limit is refused
-// whole.
-TEST_F(MouseLookThroughXTest, ThePitchStopsShortOfItsLimits) {
+// A move turns the view by its pixels as far as the limits allow: -89
+// going up, 45 going down (89 in the editor); a move past a limit, also
+// one long jump of the pointer, stops at it.
+TEST_F(MouseLookThroughXTest, ThePitchStopsAtItsLimits) {
     const struct {
         const char* name;
         bool editor;
         Steps steps;
         float pitch;
     } cases[] = {
-        {"down in game mode", false, repeated(8, 0, 10), 40.0f},
-        {"up in game mode", false, repeated(8, 0, -10), -80.0f},
-        {"one long move down", false, {{0, 70}}, -20.0f},
-        {"down in the editor", true, repeated(12, 0, 10), 80.0f},
-        {"up in the editor", true, repeated(8, 0, -10), -80.0f},
+        {"down in game mode", false, repeated(8, 0, 10), 45.0f},
+        {"up in game mode", false, repeated(8, 0, -10), -89.0f},
+        {"one long move down", false, {{0, 150}}, 45.0f},
+        {"down in the editor", true, repeated(12, 0, 10), 89.0f},
+        {"up in the editor", true, repeated(8, 0, -10), -89.0f},
     };
     for (const auto& c : cases) {
         SetUp();
