@@ -26,7 +26,7 @@ TEST_F(CameraSweepTest, TheEyeKeepsItsDistanceWhereverItTurns) {
         {"the walled garden's south-east corner", 402.0f, -385.0f},
         {"the walled garden's gateway", 402.0f, -380.0f},
         {"the goal's mouth", 393.8f, -380.0f},
-        {"inside the goal", 392.3f, -381.5f},
+        {"by the goal's post", 393.6f, -382.2f},
         {"the shed's door", 407.8f, -396.0f},
         {"a street between houses", 325.0f, -300.0f},
         {"the open square", 400.0f, -400.0f},

@@ -96,12 +96,15 @@ float CameraWatch::clearShareOfSweep(float x, float z) {
     const int kStep = 5;
     int clear = 0;
     int all = 0;
+    ScenarioGame::placeBall(x, z);
+    ScenarioGame::playWithoutDrawing(1.0 / ScenarioGame::kFramesPerSecond);
+    const Vector3 held = ScenarioGame::ballPosition();
     for (const float pitch : pitches) {
         game.camera.pitch = pitch;
         game.camera.updateRotation();
         for (int turned = 0; turned < 360; turned += kStep) {
             ScenarioGame::moveMouse(kStep);
-            ScenarioGame::placeBall(x, z);
+            ScenarioGame::putBallAt(held);
             ScenarioGame::playWithoutDrawing(1.0 / ScenarioGame::kFramesPerSecond);
             clear += eyeSeesTheBall() ? 1 : 0;
             ++all;

@@ -26,6 +26,11 @@
 
 namespace {
 
+// A point of the way on the ground: (x, z), or a stop's.
+const auto at = [](const auto&... place) { return LevelStops::at(place...); };
+// Where the ball is, for the message of a step that failed.
+const auto ballAt = [] { return ScenarioGame::ballAt(); };
+
 // How often the player may miss the ferry before the test gives up.
 const int kCrossingsAllowed = 4;
 // How near a stop a player comes before looking for the arrow; nearer, it
@@ -37,25 +42,6 @@ const float kNearEnough = 1.2f;
 template <typename Kind>
 Kind* shipped(const std::string& name) {
     return dynamic_cast<Kind*>(game.entityManager.getEntity(name));
-}
-
-Vector3 at(float x, float z) {
-    return Vector3(x, 0.0f, z);
-}
-
-Vector3 at(const LevelStops::Stop& stop) {
-    return at(stop.x, stop.z);
-}
-
-float groundDistance(Vector3 a, const Vector3& b) {
-    a = a - b;
-    a.y = 0.0f;
-    return a.length();
-}
-
-std::string ballAt() {
-    const Vector3 ball = ScenarioGame::ballPosition();
-    return "ball at " + std::to_string(ball.x) + ", " + std::to_string(ball.y) + ", " + std::to_string(ball.z);
 }
 
 // Whether the arrow bobs over the entity.
@@ -180,7 +166,8 @@ TEST_P(ClumsyRouteTest, AClumsyPlayerWinsTheWholeWay) {
     lookAround(LevelStops::kYardLever.name);
     useNearest(player, lever);
     ASSERT_TRUE(turnsOpen(*yardGate)) << "the yard's gate opens";
-    ASSERT_TRUE(player.rollAlong({at(415, -377), at(420.5f, -374.5f), at(LevelStops::kYardTeleporter)}, kStopReach, kLeg))
+    ASSERT_TRUE(
+        player.rollAlong({at(415, -377), at(420.5f, -374.5f), at(LevelStops::kYardTeleporter)}, kStopReach, kLeg))
         << ballAt();
     lookAround(LevelStops::kYardTeleporter.name);
     useNearest(player, yardTeleporter);
@@ -189,18 +176,19 @@ TEST_P(ClumsyRouteTest, AClumsyPlayerWinsTheWholeWay) {
     BaseEntity* jetty = game.entityManager.getEntity("Steg");
     auto* ferry = shipped<MovingEntity>("Faehre");
     ASSERT_TRUE(pontoon && jetty && ferry);
-    ASSERT_LT(groundDistance(ScenarioGame::ballPosition(), pontoon->getPosition()), 2.5f) << "on the pontoon";
+    ASSERT_LT(ScenarioGame::groundDistance(ScenarioGame::ballPosition(), pontoon->getPosition()), 2.5f)
+        << "on the pontoon";
     lookAround(LevelStops::kPontoon.name);
 
     // The ferry across, and off onto the south jetty. A player who misses
     // it, or falls into the river and is brought back to the pontoon, takes
     // the next one.
     const auto aboard = [ferry] {
-        return groundDistance(ScenarioGame::ballPosition(), ferry->getPosition()) < 1.8f &&
+        return ScenarioGame::groundDistance(ScenarioGame::ballPosition(), ferry->getPosition()) < 1.8f &&
                ScenarioGame::ballPosition().y > game.water.waterHeight;
     };
     const auto onTheJetty = [jetty] {
-        return groundDistance(ScenarioGame::ballPosition(), jetty->getPosition()) < 3.5f &&
+        return ScenarioGame::groundDistance(ScenarioGame::ballPosition(), jetty->getPosition()) < 3.5f &&
                ScenarioGame::ballPosition().y > jetty->getPosition().y;
     };
     bool across = false;

@@ -23,6 +23,11 @@
 
 namespace {
 
+// A point of the way on the ground: (x, z), or a stop's.
+const auto at = [](const auto&... place) { return LevelStops::at(place...); };
+// Where the ball is, for the message of a step that failed.
+const auto ballAt = [] { return ScenarioGame::ballAt(); };
+
 template <typename Kind>
 Kind* shipped(const std::string& name) {
     return dynamic_cast<Kind*>(game.entityManager.getEntity(name));
@@ -41,27 +46,6 @@ bool playUntil(const std::function<bool()>& holds, double seconds) {
 
 bool turnsOpen(DoorEntity& door) {
     return playUntil([&door] { return door.angle == door.openAngle; }, door.duration + 0.5);
-}
-
-Vector3 at(float x, float z) {
-    return Vector3(x, 0.0f, z);
-}
-
-Vector3 at(const LevelStops::Stop& stop) {
-    return at(stop.x, stop.z);
-}
-
-float groundDistance(Vector3 a, const Vector3& b) {
-    a = a - b;
-    a.y = 0.0f;
-    return a.length();
-}
-
-// Where the ball is, for the message of a step that failed.
-std::string ballAt() {
-    const Vector3 ball = ScenarioGame::ballPosition();
-    return "ball at " + std::to_string(ball.x) + ", " + std::to_string(ball.y) + ", " +
-           std::to_string(ball.z);
 }
 
 // Uses what the arrow bobs over, which must be the entity expected.
@@ -157,10 +141,10 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     const float reach = engine.settingManager.getFloat("InteractableDistance");
     const Vector3 lever = outerLever->getPosition();
     ASSERT_TRUE(Steering::rollAlong({at(407.5f, -395.5f), at(411, -387)}, 1.0f, 12.0)) << ballAt();
-    float nearest = groundDistance(ScenarioGame::ballPosition(), lever);
+    float nearest = ScenarioGame::groundDistance(ScenarioGame::ballPosition(), lever);
     for (int frame = 0; frame < 4 * ScenarioGame::kFramesPerSecond; ++frame) {
         Steering::pushTowards(lever, 4.0f);
-        nearest = std::min(nearest, groundDistance(ScenarioGame::ballPosition(), lever));
+        nearest = std::min(nearest, ScenarioGame::groundDistance(ScenarioGame::ballPosition(), lever));
     }
     Steering::releaseAll();
     EXPECT_GT(nearest, reach + 0.5f) << "blown back";
@@ -215,7 +199,7 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     useNearest(yardTeleporter);
     ScenarioGame::frames(1);
     const Vector3 pontoon = game.entityManager.getEntity("Ponton")->getPosition();
-    EXPECT_LT(groundDistance(ScenarioGame::ballPosition(), pontoon), 2.0f) << "on the pontoon";
+    EXPECT_LT(ScenarioGame::groundDistance(ScenarioGame::ballPosition(), pontoon), 2.0f) << "on the pontoon";
     EXPECT_EQ(game.messenger.imageName, "messages/ponton.png");
     ScenarioGame::play(0.5);
     lookAroundAt(LevelStops::kPontoon);
@@ -241,7 +225,7 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     Steering::releaseAll();
     ASSERT_TRUE(ScenarioGame::playWithoutDrawingUntil(
         [&] {
-            return groundDistance(ScenarioGame::ballPosition(), pontoon) < 3.0f &&
+            return ScenarioGame::groundDistance(ScenarioGame::ballPosition(), pontoon) < 3.0f &&
                    ScenarioGame::ballVelocity().length() < 0.05f;
         },
         12.0))
@@ -262,7 +246,7 @@ TEST(LevelRouteTest, FromTheStartTextToThePrincess) {
     float lowest = ScenarioGame::ballPosition().y;
     ASSERT_TRUE(ScenarioGame::playWithoutDrawingUntil(
         [&] {
-            aboard = aboard && groundDistance(ScenarioGame::ballPosition(), ferry->getPosition()) < 1.6f;
+            aboard = aboard && ScenarioGame::groundDistance(ScenarioGame::ballPosition(), ferry->getPosition()) < 1.6f;
             lowest = std::min(lowest, ScenarioGame::ballPosition().y);
             return standingAt(1);
         },

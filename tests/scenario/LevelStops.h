@@ -3,6 +3,8 @@
 
 #include <vector>  // all stops
 
+#include "engine/Vector3.h"  // points on the ground
+
 // The places of the shipped level where the way asks the player to stop
 // and act, as the route test plays it, on the ground (x, z). The tests that
 // play the way, look round at its stops and leave the ball at rest there
@@ -29,6 +31,10 @@ public:
 
     // Every stop above, in the order the way meets them.
     static const std::vector<Stop>& all();
+
+    // A point on the ground, its height left at 0, and that of a stop.
+    static Vector3 at(float x, float z);
+    static Vector3 at(const Stop& stop);
 };
 
 #endif

@@ -328,6 +328,13 @@ void ScenarioGame::placeBall(float x, float z) {
     putBallAtRest(placement);
 }
 
+void ScenarioGame::putBallAt(const Vector3& middle) {
+    // The ball's own setter lifts what it is given by half a unit.
+    Matrix placement;
+    placement.setTranslation(middle.x, middle.y - CharacterEntity::kLift, middle.z);
+    putBallAtRest(placement);
+}
+
 void ScenarioGame::clockMovesWhileDrawing(bool on) {
     countsOnReading = on;
 }
@@ -392,6 +399,17 @@ Vector3 ScenarioGame::ballPosition() {
 Vector3 ScenarioGame::ballVelocity() {
     const platform::PhysicsVector v = game.prince.getActor()->getActor()->getLinearVelocity();
     return Vector3(v.x, v.y, v.z);
+}
+
+std::string ScenarioGame::ballAt() {
+    const Vector3 ball = ballPosition();
+    return "ball at " + std::to_string(ball.x) + ", " + std::to_string(ball.y) + ", " + std::to_string(ball.z);
+}
+
+float ScenarioGame::groundDistance(Vector3 a, const Vector3& b) {
+    a = a - b;
+    a.y = 0.0f;
+    return a.length();
 }
 
 std::vector<std::string> ScenarioGame::logLines() {

@@ -83,6 +83,8 @@ public:
 
     // Puts the ball at rest on the ground at (x, z).
     static void placeBall(float x, float z);
+    // Puts the ball's middle at rest exactly at the point.
+    static void putBallAt(const Vector3& middle);
     // When on, every reading of the clock also moves it by one count, so
     // that the stage times of the timing report measure something; the
     // frames stay a sixtieth of a second apart, give or take a few counts.
@@ -90,6 +92,10 @@ public:
 
     static Vector3 ballPosition();
     static Vector3 ballVelocity();
+    // Where the ball is, for the message of a step that failed.
+    static std::string ballAt();
+    // The distance of two points on the ground plane.
+    static float groundDistance(Vector3 a, const Vector3& b);
 
     // Every line of the log since the game came up.
     static std::vector<std::string> logLines();
