@@ -120,7 +120,7 @@ TEST(DataFilesTest, ShadersFeedTheClipPlanesOfTheWaterPasses) {
 
 TEST(DataFilesTest, ShaderParametersNameTexturesThatExist) {
     // Render targets that the game makes itself rather than loading them.
-    const std::vector<std::string> made = {"ShadowMap1", "ReflectionMap", "RefractionMap"};
+    const std::vector<std::string> made = {"ShadowMap1", "ReflectionMap", "RefractionMap", "RefractionDepth"};
     for (const fs::path& file : shaderFiles()) {
         for (const std::string& line : ShaderFile::parse(linesOf(file)).parameterLines) {
             std::vector<std::string> fields;
