@@ -62,15 +62,15 @@ void main()
     vec2 shift = wave.xy * (1.0 / (viewDistance + 20.0));
     vec2 still = screenCoord.xy / screenCoord.w;
     vec2 above = clamp(still + shift, 0.001, 0.999);
-    float shallow = clamp(waterBelow(clamp(still, 0.001, 0.999), surfaceDistance) * 0.5, 0.0, 1.0);
-    vec2 below = clamp(still + shift * (0.5 * shallow), 0.001, 0.999);
+    float water = waterBelow(clamp(still, 0.001, 0.999), surfaceDistance);
+    vec2 below = clamp(still + shift * (0.5 * clamp(water * 0.5, 0.0, 1.0)), 0.001, 0.999);
     vec3 reflection = texture2D(reflectionMap, above).rgb;
     /* What lies below fades with the water in between into the colour of
        deep water in the light of the moment, as the plain images show it
        while the passes do not run. */
     vec3 deepWater = vec3(0.06, 0.16, 0.19)
                    * min(gl_LightSource[0].ambient.rgb + gl_LightSource[0].diffuse.rgb, vec3(1.0));
-    float murk = 1.0 - exp(-0.3 * waterBelow(below, surfaceDistance));
+    float murk = 1.0 - exp(-0.3 * water);
     vec3 refraction = mix(texture2D(refractionMap, below).rgb * vec3(0.55, 0.75, 0.8), deepWater, murk);
     /* Fresnel: looking steeply down shows what lies below, a glancing view
        mirrors the world above. */

@@ -200,6 +200,24 @@ void scissorTo(const Water::ScreenArea& area, float margin, const GLint viewport
     glScissor(viewport[0] + left, viewport[1] + bottom, right - left, top - bottom);
 }
 
+// The texture manager's texture of the name, made for a render target: one
+// level, filtered linearly and clamped, and bound directly, with the bind
+// cache told, so that a later bind of whatever was bound before is not
+// skipped. Its storage is the caller's.
+Texture* boundTargetTexture(const char* name) {
+    TextureManager& textures = engine.textureManager;
+    textures.createEmptyTexture(name);
+    Texture* texture = textures.getTexture(name);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    Texture::lastBoundId = texture->id;
+    texture->mipmapped = false;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
 // The pass's own viewport covers the whole target, whatever size the window
 // has now, so that the screen maps onto the whole target; of it only the
 // area where water can be seen is drawn.
@@ -313,20 +331,9 @@ unsigned int Water::makeTarget(const char* textureName, Texture*& texture, const
     glGenFramebuffersEXT(1, &framebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
 
-    TextureManager& textures = engine.textureManager;
-    textures.createEmptyTexture(textureName);
-    texture = textures.getTexture(textureName);
-    // Bound directly, with the bind cache told, so that a later bind of
-    // whatever was bound before is not skipped.
-    glBindTexture(GL_TEXTURE_2D, texture->id);
-    Texture::lastBoundId = texture->id;
-    texture->mipmapped = false;
+    texture = boundTargetTexture(textureName);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, targetWidth, targetHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
                               texture->id, 0);
 
@@ -350,21 +357,16 @@ unsigned int Water::makeTarget(const char* textureName, Texture*& texture, const
 }
 
 void Water::attachDepthTexture(const char* name, Texture*& texture) const {
-    TextureManager& textures = engine.textureManager;
-    textures.createEmptyTexture(name);
-    texture = textures.getTexture(name);
-    glBindTexture(GL_TEXTURE_2D, texture->id);
-    Texture::lastBoundId = texture->id;
-    texture->mipmapped = false;
+    texture = boundTargetTexture(name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, targetWidth, targetHeight, 0,
                  GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    // Read as plain depths, not compared.
+    // Read as plain depths, not compared, each from its nearest texel: the
+    // water in between changes smoothly enough, and a filtered depth costs
+    // the software GL several times as much.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
     glTexParameteri(GL_TEXTURE_2D, GL_DEPTH_TEXTURE_MODE, GL_LUMINANCE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D,
                               texture->id, 0);
 }
