@@ -1,4 +1,4 @@
-// The ground in the sun: ground tiles built from a height image with one
+// The ground in the sun: ground tiles built from a height image with a
 // steep bank, drawn with the shipped terrain shader through the shadow map,
 // as the frame's shadow and final stages draw them.
 #include <gtest/gtest.h>  // GoogleTest
@@ -8,8 +8,7 @@
 #include <string>  // names
 #include <vector>  // tile names
 
-#include "Bitmap.h"                  // the height image
-#include "PngWriter.h"               // the height image's and the textures' files
+#include "BankGround.h"              // the ground with a bank, the frame in the sun
 #include "ShadowStage.h"             // the frame's shadow and lit stages, brightness
 #include "ShippedData.h"             // the shipped terrain shader
 #include "TempDataDir.h"             // a data folder with the ground
@@ -21,26 +20,14 @@
 
 namespace {
 
+using namespace BankGround;
+
 const char kShader[] = "groundshadow_terrain.shader";
-// The height image: 33 x 33 pixels over 64 units, 2 units a cell. Its rows
-// up to kBankRow lie at the foot, the rows beyond at the top, kBankHeight
-// higher: a bank of one cell, as steep as the river's, that falls towards +z.
-const int kBankRow = 16;
-const float kBankHeight = 4.0f;
-const float kWhiteHeight = 10.0f;
-const float kCell = 2.0f;
-const float kFootZ = -kBankRow * kCell;
 const float kDayLength = 100.0f;
 // A morning sun, from +x and -z, 36 degrees high: behind the bank, whose
 // slope is steeper than that.
 const float kMorning = 20.0f;
 const Vector3 kCaster(40.0f, 3.0f, -25.0f);
-
-std::string solidPng(float r, float g, float b) {
-    Bitmap picture(4, 4, 3);
-    picture.fill({r, g, b, 1.0f});
-    return PngWriter::encode(picture);
-}
 
 Vector3 sun() {
     return Lighting::sunDirectionAt(kMorning, kDayLength);
@@ -55,19 +42,12 @@ protected:
         for (const char* texture : {"grass.png", "rock.png", "sand.png"}) {
             folder->writeFile(std::string("data/textures/") + texture, solidPng(0.7f, 0.7f, 0.7f));
         }
-        Bitmap ground(33, 33, 1);
-        for (int row = 0; row < 33; ++row) {
-            // Picture rows run down; the height image's rows count up from z = 0.
-            const float grey = 33 - 1 - row > kBankRow ? kBankHeight / kWhiteHeight : 0.0f;
-            for (int column = 0; column < 33; ++column) {
-                ground.set(column, row, {grey, grey, grey, 1.0f});
-            }
-        }
-        folder->writeFile("data/groundshadow.png", PngWriter::encode(ground));
+        folder->writeFile("data/groundshadow.png", heightImage());
         Model box;
         box.buffers.push_back(boxPart(0.5f, 0.5f, 0.5f));
         folder->writeFile("data/models/groundshadow_box.qtz", BinaryModelFile::encode(box));
-        engine.settingManager.loadLines({"heightmap_width\t64", "heightmap_height\t" + std::to_string(kWhiteHeight),
+        engine.settingManager.loadLines({"heightmap_width\t" + std::to_string(kWidth),
+                                         "heightmap_height\t" + std::to_string(kWhiteHeight),
                                          "terrain_shader\t" + std::string(kShader),
                                          "water_height\t-5"});
         engine.ioUtility.init();
@@ -80,35 +60,11 @@ protected:
     }
 
     void SetUp() override {
-        engine.renderer.clearQueue();
-        engine.renderer.setRenderMode(1);
-        engine.renderer.disableDisplayLists();
-        engine.frustum.enableCulling();
-        Texture::lastBoundId = 0;
-        glLoadIdentity();
-        engine.settingManager.loadLines({"DayLength\t100", "DawnLength\t0", "SM1Resolution\t1024",
-                                         "SM1Size\t45", "SM1Distance\t120", "SM1FarPlane\t250"});
         ScopedWorkingDir inFolder(folder->path());
-        game.camera = Camera();
-        game.prince = Prince();
-        Matrix middle;
-        middle.setTranslation(32.0f, 0.0f, -32.0f);
-        game.prince.setWorldMatrix(middle);
-        game.lighting = Lighting();
-        game.lighting.init();
-        game.lighting.dayTime = kMorning;
-        const Vector3 light = sun();
-        game.lighting.sunDirection[0] = light.x;
-        game.lighting.sunDirection[1] = light.y;
-        game.lighting.sunDirection[2] = light.z;
+        startSunnyFrame(kMorning, kDayLength);
     }
     void TearDown() override {
-        engine.renderer.clearQueue();
-        engine.renderer.setRenderMode(0);
-        engine.shaderManager.setDayClock(nullptr, nullptr);
-        game.lighting = Lighting();
-        game.camera = Camera();
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        endSunnyFrame();
         engine.frustum = frustumBefore;
     }
 

@@ -1,17 +1,18 @@
-// The ground's textures on a steep bank: ground tiles built from a height
-// image with a bank one cell wide, drawn with the shipped terrain shader
-// whose grass, rock and sand each have a colour of their own.
+// The ground's textures on its banks: ground tiles built from a height image
+// with a bank one cell wide and one across the cells, drawn with the shipped
+// terrain shader whose grass, rock and sand each have a colour of their own.
 #include <gtest/gtest.h>  // GoogleTest
 
-#include <GL/glew.h>  // frame buffers
+#include <GL/glew.h>  // the GL's errors
 
-#include <algorithm>  // std::clamp, std::minmax_element
-#include <array>   // colours
-#include <string>  // names and the shader's text
-#include <vector>  // tile names
+#include <algorithm>  // std::minmax_element
+#include <array>      // colours
+#include <string>     // names and the shader's text
+#include <vector>     // tile names
 
-#include "Bitmap.h"         // the height image and the textures
-#include "PngWriter.h"      // their files
+#include "BankGround.h"     // the ground with its banks, the frame in the sun
+#include "Bitmap.h"         // the striped rock
+#include "PngWriter.h"      // its file
 #include "ShadowStage.h"    // the frame's stages, colours
 #include "ShippedData.h"    // the shipped terrain shader
 #include "TempDataDir.h"    // a data folder with the ground
@@ -20,44 +21,12 @@
 
 namespace {
 
+using namespace BankGround;
+
 const char kShader[] = "groundtextures_terrain.shader";
-// The height image: 33 x 33 pixels over 64 units, 2 units a cell. Its rows
-// up to kBankRow lie at the foot, the rows beyond at the top, kBankHeight
-// higher: a bank of one cell, as steep as the river's, that falls towards +z.
-// Further north, from kSlopeRow on, the top falls by kSlopeDrop across two
-// cells diagonally, where column + row passes kSlopeStart: a bank that runs
-// across the cells, whose triangles lean each its own way, as those of the
-// river's mouth.
-const int kBankRow = 16;
-const int kSlopeRow = 22;
-const int kSlopeStart = 40;
-const float kSlopeDrop = 2.5f;
-const float kBankHeight = 4.0f;
-const float kWhiteHeight = 10.0f;
-const float kCell = 2.0f;
-const float kFootZ = -kBankRow * kCell;
 // An afternoon sun, from -x and +z: it lights the bank's face.
 const float kDayLength = 100.0f;
 const float kAfternoon = 70.0f;
-
-// The ground's height at a pixel of the height image, its rows counted up
-// from z = 0 (the picture's rows run down).
-float heightAt(int column, int row) {
-    if (row <= kBankRow) {
-        return 0.0f;
-    }
-    if (row < kSlopeRow) {
-        return kBankHeight;
-    }
-    const float across = std::clamp((column + row - kSlopeStart) / 2.0f, 0.0f, 1.0f);
-    return kBankHeight - kSlopeDrop * across;
-}
-
-std::string solidPng(float r, float g, float b) {
-    Bitmap picture(4, 4, 3);
-    picture.fill({r, g, b, 1.0f});
-    return PngWriter::encode(picture);
-}
 
 // Rock in stripes across its height: bright red in the lower half of the
 // picture, dark red in the upper.
@@ -92,16 +61,9 @@ protected:
         folder->writeFile("data/textures/groundtextures_grass.png", solidPng(0.1f, 0.9f, 0.1f));
         folder->writeFile("data/textures/groundtextures_rock.png", stripedPng());
         folder->writeFile("data/textures/groundtextures_sand.png", solidPng(0.1f, 0.1f, 0.9f));
-        Bitmap ground(33, 33, 1);
-        for (int row = 0; row < 33; ++row) {
-            for (int column = 0; column < 33; ++column) {
-                const float grey = heightAt(column, 33 - 1 - row) / kWhiteHeight;
-                ground.set(column, row, {grey, grey, grey, 1.0f});
-            }
-        }
-        folder->writeFile("data/groundtextures.png", PngWriter::encode(ground));
+        folder->writeFile("data/groundtextures.png", heightImage());
         // The water far below: no sand along a shore.
-        engine.settingManager.loadLines({"heightmap_width\t64",
+        engine.settingManager.loadLines({"heightmap_width\t" + std::to_string(kWidth),
                                          "heightmap_height\t" + std::to_string(kWhiteHeight),
                                          "terrain_shader\t" + std::string(kShader), "water_height\t-50"});
         engine.ioUtility.init();
@@ -113,32 +75,11 @@ protected:
     }
 
     void SetUp() override {
-        engine.renderer.clearQueue();
-        engine.renderer.setRenderMode(1);
-        engine.renderer.disableDisplayLists();
-        engine.frustum.enableCulling();
-        Texture::lastBoundId = 0;
-        glLoadIdentity();
-        engine.settingManager.loadLines({"DayLength\t100", "DawnLength\t0", "SM1Resolution\t1024",
-                                         "SM1Size\t45", "SM1Distance\t120", "SM1FarPlane\t250"});
         ScopedWorkingDir inFolder(folder->path());
-        game.camera = Camera();
-        game.prince = Prince();
-        game.lighting = Lighting();
-        game.lighting.init();
-        game.lighting.dayTime = kAfternoon;
-        const Vector3 sun = Lighting::sunDirectionAt(kAfternoon, kDayLength);
-        game.lighting.sunDirection[0] = sun.x;
-        game.lighting.sunDirection[1] = sun.y;
-        game.lighting.sunDirection[2] = sun.z;
+        startSunnyFrame(kAfternoon, kDayLength);
     }
     void TearDown() override {
-        engine.renderer.clearQueue();
-        engine.renderer.setRenderMode(0);
-        engine.shaderManager.setDayClock(nullptr, nullptr);
-        game.lighting = Lighting();
-        game.camera = Camera();
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        endSunnyFrame();
         engine.frustum = frustumBefore;
     }
 

@@ -131,12 +131,7 @@ protected:
         engine.settingManager.loadLines({"DayLength\t100", "DawnLength\t0", "SM1Resolution\t" + resolution,
                                          "SM1Size\t" + size, "SM1Distance\t40", "SM1FarPlane\t100"});
         ScopedWorkingDir inFolder(folder->path());
-        game.lighting.init();
-        game.lighting.dayTime = kMorning;
-        const Vector3 sun = Lighting::sunDirectionAt(kMorning, kDayLength);
-        game.lighting.sunDirection[0] = sun.x;
-        game.lighting.sunDirection[1] = sun.y;
-        game.lighting.sunDirection[2] = sun.z;
+        startLightingAt(kMorning, kDayLength);
         game.prince.setWorldMatrix(Matrix());
     }
 

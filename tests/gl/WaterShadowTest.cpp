@@ -112,13 +112,7 @@ protected:
         game.prince = Prince();
         // The shadow map is drawn around the ball.
         game.prince.setWorldMatrix(placedAt(Vector3(kMiddleX, kWaterHeight, kWallFace)));
-        game.lighting = Lighting();
-        game.lighting.init();
-        game.lighting.dayTime = kEvening;
-        const Vector3 light = sun();
-        game.lighting.sunDirection[0] = light.x;
-        game.lighting.sunDirection[1] = light.y;
-        game.lighting.sunDirection[2] = light.z;
+        startLightingAt(kEvening, kDayLength);
         game.water.init();
         game.camera.init();
         game.camera.target = Vector3(kMiddleX - 0.5f, kWaterHeight, kWallFace);

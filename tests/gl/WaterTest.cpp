@@ -8,6 +8,7 @@
 #include <algorithm>  // std::min, std::max
 #include <cstdint>    // pixel bytes
 #include <string>     // names
+#include <utility>    // models with their places
 #include <vector>     // pixels
 
 #include "Bitmap.h"          // the wave map
@@ -266,7 +267,7 @@ protected:
 
     // The final stage with the surface alone, so that every pixel below the
     // horizon shows the water.
-    void surfaceOnly() {
+    static void surfaceOnly() {
         engine.renderer.beginFrame();
         glLoadIdentity();
         game.camera.setViewport();
@@ -281,6 +282,26 @@ protected:
         collect();
         waterStages();
         surfaceOnly();
+    }
+
+    // The water stages and the surface alone over the models placed, with
+    // the camera looking at target from distance at pitch.
+    static Picture surfaceOver(const Vector3& target, float pitch, float distance,
+                               const std::vector<std::pair<Model*, Vector3>>& placed) {
+        game.camera.target = target;
+        game.camera.pitch = pitch;
+        game.camera.distance = distance;
+        game.camera.updateRotation();
+        glLoadIdentity();
+        game.camera.apply();
+        game.camera.applyPerspective();
+        engine.renderer.clearQueue();
+        for (const auto& [model, place] : placed) {
+            engine.renderer.addInstance(model, placedAt(place), distance);
+        }
+        waterStages();
+        surfaceOnly();
+        return Picture::ofWindow();
     }
 
     TempDataDir dir;
@@ -494,19 +515,10 @@ TEST_F(WaterTest, TheShippedShaderLooksIntoTheWaterFromAboveAndMirrorsAtAGlance)
     Model* floor = box("water_test_floor.qtz", boxPart(40.0f, 0.5f, 40.0f), "water_test_green.ppm");
     Model* wall = box("water_test_wall.qtz", boxPart(60.0f, 20.0f, 1.0f), "water_test_red.ppm");
     const auto look = [&](float pitch, float distance) {
-        game.camera.target = Vector3(kMiddleX, kWater, -30);
-        game.camera.pitch = pitch;
-        game.camera.distance = distance;
-        game.camera.updateRotation();
-        glLoadIdentity();
-        game.camera.apply();
-        game.camera.applyPerspective();
-        engine.renderer.clearQueue();
-        engine.renderer.addInstance(floor, placedAt(Vector3(kMiddleX, kWater - 3.0f, -30)), 30.0f);
-        engine.renderer.addInstance(wall, placedAt(Vector3(kMiddleX, kWater + 19.0f, -90)), 90.0f);
-        waterStages();
-        surfaceOnly();
-        return Picture::ofWindow().at(kSize / 2, kSize / 2);
+        return surfaceOver(Vector3(kMiddleX, kWater, -30), pitch, distance,
+                           {{floor, Vector3(kMiddleX, kWater - 3.0f, -30)},
+                            {wall, Vector3(kMiddleX, kWater + 19.0f, -90)}})
+            .at(kSize / 2, kSize / 2);
     };
     const Rgb fromAbove = look(-80.0f, 10.0f);
     EXPECT_GT(fromAbove.green, fromAbove.red) << "the floor shows through";
@@ -524,19 +536,8 @@ TEST_F(WaterTest, TheShippedShaderFadesWhatLiesBelowIntoDeepWaterWithTheWaterInB
         box("water_test_small_floor.qtz", boxPart(10.0f, 0.5f, 10.0f), "water_test_green.ppm");
     const Vector3 shallow(kMiddleX - 10.0f, kWater - 1.0f, -30.0f);
     const Vector3 deep(kMiddleX + 10.0f, kWater - 12.5f, -30.0f);
-    game.camera.target = Vector3(kMiddleX, kWater, -30);
-    game.camera.pitch = -85.0f;
-    game.camera.distance = 40.0f;
-    game.camera.updateRotation();
-    glLoadIdentity();
-    game.camera.apply();
-    game.camera.applyPerspective();
-    engine.renderer.clearQueue();
-    engine.renderer.addInstance(floor, placedAt(shallow), 30.0f);
-    engine.renderer.addInstance(floor, placedAt(deep), 45.0f);
-    waterStages();
-    surfaceOnly();
-    const Picture window = Picture::ofWindow();
+    const Picture window =
+        surfaceOver(Vector3(kMiddleX, kWater, -30), -85.0f, 40.0f, {{floor, shallow}, {floor, deep}});
     const auto above = [&window](const Vector3& floorCentre) {
         const Pixel pixel = onScreen(Vector3(floorCentre.x, kWater, floorCentre.z));
         return window.at(pixel.x, pixel.y);

@@ -26,6 +26,17 @@ void drawShadowStage(const std::function<void()>& queueCasters) {
     lighting.endShadowPass();
 }
 
+void startLightingAt(float dayTime, float dayLength) {
+    Lighting& lighting = game.lighting;
+    lighting = Lighting();
+    lighting.init();
+    lighting.dayTime = dayTime;
+    const Vector3 sun = Lighting::sunDirectionAt(dayTime, dayLength);
+    lighting.sunDirection[0] = sun.x;
+    lighting.sunDirection[1] = sun.y;
+    lighting.sunDirection[2] = sun.z;
+}
+
 void drawLitStage(const std::function<void()>& queueScene) {
     Lighting& lighting = game.lighting;
     lighting.setShadowTextureMatrix();

@@ -12,6 +12,10 @@
 // (none when it adds none), and leaves the window's frame buffer bound.
 void drawShadowStage(const std::function<void()>& queueCasters);
 
+// The game's lighting started afresh from the settings, its clock at
+// dayTime of a day of dayLength seconds and the sun where the clock puts it.
+void startLightingAt(float dayTime, float dayLength);
+
 // The final stage's lit models, through the camera set up before: the
 // instances that queueScene adds to the emptied render queue, drawn in the
 // light with the shadow map looked up at their places.
