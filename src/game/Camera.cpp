@@ -75,16 +75,24 @@ void Camera::update() {
         zoomOut();
     }
     if (inEditorMode()) {
-        // The ray is cast in the editor too, where the eye ignores it.
-        Vector3 towardsEye = rotation.transformPoint(baseDirection);
-        towardsEye.normalize();
-        engine.physicEngine.raycast(ball + towardsEye * kBallClearance, towardsEye);
-        rise = 0.0f;
-        updateRotation();
-        distance = desiredDistance;
-        keepEyeAboveGround();
-        return;
+        placeEditorEye(ball);
+    } else {
+        placeEyeBehind(ball);
     }
+}
+
+void Camera::placeEditorEye(const Vector3& ball) {
+    // The ray is cast in the editor too, where the eye ignores it.
+    Vector3 towardsEye = rotation.transformPoint(baseDirection);
+    towardsEye.normalize();
+    engine.physicEngine.raycast(ball + towardsEye * kBallClearance, towardsEye);
+    rise = 0.0f;
+    updateRotation();
+    distance = desiredDistance;
+    keepEyeAboveGround();
+}
+
+void Camera::placeEyeBehind(const Vector3& ball) {
     const auto clearAt = [this, &ball](float viewPitch) { return clearDistanceAt(ball, viewPitch); };
     rise = settleRise(rise, wantedRise(pitch, desiredDistance, clearAt), frameTime());
     updateRotation();

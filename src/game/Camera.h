@@ -143,6 +143,11 @@ private:
     float clearDistanceAt(const Vector3& ball, float viewPitch) const;
     // Moves the editor's target with the held keys "w", "s", "a" and "d".
     void flyTarget();
+    // The editor's eye: at the desired distance, out of the ground.
+    void placeEditorEye(const Vector3& ball);
+    // The player's eye behind the ball: risen over what it can rise over,
+    // pulled in by what it cannot.
+    void placeEyeBehind(const Vector3& ball);
     // Lifts the editor's target when its eye has gone into the ground, where
     // the ground's faces turn away from it and the world below the horizon
     // shows nothing: the eye comes back out just above it.
