@@ -5,6 +5,7 @@
 #include <cstdint>    // fixed-size integers of the format
 #include <cstdio>     // FILE, fwrite
 #include <cstring>    // std::memcpy
+#include <utility>    // std::move
 #include <vector>     // arrays to read into
 
 #include "platform/FilePath.h"    // backslash folder names
@@ -65,7 +66,7 @@ std::string describe(const char* format, int first, int second = 0) {
 
 // The largest value, taken in blocks of 16 so that the compiler turns the
 // inner loop into vector code: checking costs little beside reading.
-unsigned int largestIndex(const std::vector<unsigned int>& indices) {
+unsigned int largestIndex(const IndexList& indices) {
     const size_t kBlock = 16;
     unsigned int largest = 0;
     size_t k = 0;
@@ -113,10 +114,13 @@ std::string readPart(ByteReader& in, int partNumber, GeometryBuffer& part) {
     }
     part.vertexCount = vertexCount;
     part.triangleCount = triangleCount;
-    if (!in.readArray(part.vertices, 3 * static_cast<int64_t>(vertexCount)) ||
-        !in.readArray(part.normals, 3 * static_cast<int64_t>(vertexCount)) ||
-        !in.readArray(part.texCoords, 2 * static_cast<int64_t>(vertexCount)) ||
-        !in.readArray(part.indices, 3 * static_cast<int64_t>(triangleCount))) {
+    std::vector<unsigned int> indices;
+    const bool whole = in.readArray(part.vertices, 3 * static_cast<int64_t>(vertexCount)) &&
+                       in.readArray(part.normals, 3 * static_cast<int64_t>(vertexCount)) &&
+                       in.readArray(part.texCoords, 2 * static_cast<int64_t>(vertexCount)) &&
+                       in.readArray(indices, 3 * static_cast<int64_t>(triangleCount));
+    part.indices = std::move(indices);
+    if (!whole) {
         return endsInside(partNumber);
     }
     if (!allFinite(part.vertices) || !allFinite(part.normals) || !allFinite(part.texCoords)) {
@@ -150,11 +154,11 @@ void appendInt(std::string& out, int32_t value) {
 }
 
 // Exactly count values: missing ones are written as 0.
-template <typename T>
-void appendArray(std::string& out, const std::vector<T>& values, size_t count) {
+template <typename Array>
+void appendArray(std::string& out, const Array& values, size_t count) {
     const size_t present = std::min(count, values.size());
-    appendBytes(out, values.data(), present * sizeof(T));
-    out.append((count - present) * sizeof(T), '\0');
+    appendBytes(out, values.data(), present * sizeof(values[0]));
+    out.append((count - present) * sizeof(values[0]), '\0');
 }
 
 }  // namespace

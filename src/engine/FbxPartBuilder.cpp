@@ -3,6 +3,7 @@
 #include <cmath>    // std::fabs
 #include <cstring>  // std::memcmp, std::memcpy
 #include <limits>   // the range of floats
+#include <utility>  // std::move
 #include <vector>   // the working arrays
 
 #include "engine/PolygonTriangulator.h"  // polygons into triangles
@@ -214,7 +215,8 @@ void FbxPartBuilder::triangulate() {
     for (int polygon = 0; polygon < mesh.getPolygonCount(); ++polygon) {
         triangleCount += isUsable(polygon) ? mesh.getPolygonSize(polygon) - 2 : 0;
     }
-    part.indices.reserve(3 * triangleCount);
+    std::vector<unsigned int> indices;
+    indices.reserve(3 * triangleCount);
     PolygonTriangulator triangulator;
     std::vector<PolygonTriangulator::Point> points;
     std::vector<int> triangles;
@@ -225,9 +227,9 @@ void FbxPartBuilder::triangulate() {
         const unsigned int* vertex = &cornerVertex[mesh.getPolygonStart(polygon)];
         const int size = mesh.getPolygonSize(polygon);
         if (size == 3) {
-            part.indices.push_back(vertex[0]);
-            part.indices.push_back(vertex[1]);
-            part.indices.push_back(vertex[2]);
+            indices.push_back(vertex[0]);
+            indices.push_back(vertex[1]);
+            indices.push_back(vertex[2]);
             continue;
         }
         if (size == 4) {
@@ -238,7 +240,7 @@ void FbxPartBuilder::triangulate() {
             }
             const int diagonal = PolygonTriangulator::splitsQuadAtCorner1(quad) ? 1 : 0;
             for (const int corner : {0, 1, 2 + diagonal, diagonal, 2, 3}) {
-                part.indices.push_back(vertex[corner]);
+                indices.push_back(vertex[corner]);
             }
             continue;
         }
@@ -250,9 +252,10 @@ void FbxPartBuilder::triangulate() {
         triangles.clear();
         triangulator.triangulate(points, triangles);
         for (int corner : triangles) {
-            part.indices.push_back(vertex[corner]);
+            indices.push_back(vertex[corner]);
         }
     }
+    part.indices = std::move(indices);
     part.triangleCount = static_cast<int>(triangleCount);
     report.crossingPolygons = triangulator.getCrossingPolygonCount();
 }

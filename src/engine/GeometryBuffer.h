@@ -2,7 +2,9 @@
 #define ENGINE_GEOMETRYBUFFER_H
 
 #include <string>  // texture names
-#include <vector>  // the vertex and index arrays
+#include <vector>  // the vertex arrays
+
+#include "engine/IndexList.h"  // the triangles
 
 // One part of a model: a textured triangle mesh. The loaders set the arrays
 // and counts, Model::computeTangents the tangents and ModelManager::buildVbo
@@ -17,7 +19,7 @@ public:
     std::vector<float> vertices;       // x, y, z per vertex, in model space
     int vertexCount = 0;
     std::vector<float> normals;        // 3 per vertex
-    std::vector<unsigned int> indices; // 3 per triangle, numbered within this part
+    IndexList indices;                 // 3 per triangle, numbered within this part
     int triangleCount = 0;
     std::vector<float> texCoords;      // u, v per vertex
     std::string textureName;           // relative to "data/textures/"; empty for none
@@ -31,6 +33,10 @@ public:
     int firstVertex = -1;
     int lastVertex = -1;  // firstVertex + vertexCount - 1
     int firstIndex = -1;  // counted in indices, not bytes
+    // Added to every index at draw time: 0 for a part whose indices the
+    // shared index buffer holds rebased, firstVertex for one whose list it
+    // holds once for all the parts that share it.
+    int baseVertex = 0;
 };
 
 #endif

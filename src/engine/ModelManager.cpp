@@ -151,7 +151,9 @@ std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
 void ModelManager::buildVbo() {
     engine.logger.logMessage("Building VBO");
     engine.logger.logMessage("... create data arrays");
-    SharedGeometry::layOut(models);
+    // Parts that hold one index list (the ground's tiles) share one range of
+    // it where GL can add a base vertex to the indices at draw time.
+    SharedGeometry::layOut(models, GLEW_VERSION_3_2 || GLEW_ARB_draw_elements_base_vertex);
     engine.logger.logMessage("... bind buffers");
     uploadVertices(vertexBuffer, models, &GeometryBuffer::vertices, 3);
     uploadVertices(normalBuffer, models, &GeometryBuffer::normals, 3);

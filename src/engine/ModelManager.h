@@ -53,8 +53,9 @@ public:
     std::vector<std::string> buildTerrain(std::string imageName);
 
     // Copies the geometry of every model into the five shared GL buffers and
-    // gives every part its range in them. Runs once, after the last model
-    // was loaded; leaves no buffer bound.
+    // gives every part its range in them (see SharedGeometry: parts holding
+    // one index list share one range where GL draws with a base vertex).
+    // Runs once, after the last model was loaded; leaves no buffer bound.
     void buildVbo();
     // Loads the normal and specular maps of every model whose
     // specialTextures flag is set, in name order.

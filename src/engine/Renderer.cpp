@@ -479,9 +479,14 @@ void Renderer::drawPart(Model* model, int part, int pass) {
         if (buffer.firstIndex < 0) {
             return;
         }
-        const uintptr_t byteOffset = 4 * static_cast<uintptr_t>(buffer.firstIndex);
-        glDrawElements(GL_TRIANGLES, 3 * buffer.triangleCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(byteOffset));
+        const void* byteOffset =
+            reinterpret_cast<const void*>(4 * static_cast<uintptr_t>(buffer.firstIndex));
+        if (buffer.baseVertex == 0) {
+            glDrawElements(GL_TRIANGLES, 3 * buffer.triangleCount, GL_UNSIGNED_INT, byteOffset);
+        } else {
+            glDrawElementsBaseVertex(GL_TRIANGLES, 3 * buffer.triangleCount, GL_UNSIGNED_INT,
+                                     byteOffset, buffer.baseVertex);
+        }
     } else if (renderMode == 1) {
         drawVertexArrays(model, part, pass);
     } else {

@@ -1,17 +1,43 @@
 #include "engine/SharedGeometry.h"
 
-#include <algorithm>  // std::min
+#include <algorithm>  // std::min, std::max
+#include <map>        // the ranges of shared index lists
+#include <utility>    // a list with its triangle count
 
-void SharedGeometry::layOut(ModelMap& models) {
+void SharedGeometry::layOut(ModelMap& models, bool shareIndexLists) {
+    // A list shares its range only when several parts hold it.
+    using ListKey = std::pair<const unsigned int*, int>;  // the list and its triangles
+    std::map<ListKey, int> holders;
+    if (shareIndexLists) {
+        for (const auto& entry : models) {
+            for (const GeometryBuffer& part : entry.second->buffers) {
+                if (part.triangleCount > 0 && !part.indices.empty()) {
+                    ++holders[{part.indices.data(), part.triangleCount}];
+                }
+            }
+        }
+    }
+    std::map<ListKey, int> sharedRanges;  // first index by list
     size_t base = 0;
-    size_t firstIndex = 0;
+    size_t nextIndex = 0;
     for (const auto& entry : models) {
         for (GeometryBuffer& part : entry.second->buffers) {
-            part.firstIndex = static_cast<int>(firstIndex);
             part.firstVertex = static_cast<int>(base);
             part.lastVertex = part.firstVertex + part.vertexCount - 1;
             base += static_cast<size_t>(part.vertexCount);
-            firstIndex += 3 * static_cast<size_t>(part.triangleCount);
+            const auto held = holders.find({part.indices.data(), part.triangleCount});
+            if (held == holders.end() || held->second < 2) {
+                part.firstIndex = static_cast<int>(nextIndex);
+                part.baseVertex = 0;
+                nextIndex += 3 * static_cast<size_t>(part.triangleCount);
+                continue;
+            }
+            const auto range = sharedRanges.emplace(held->first, static_cast<int>(nextIndex));
+            if (range.second) {
+                nextIndex += 3 * static_cast<size_t>(part.triangleCount);
+            }
+            part.firstIndex = range.first->second;
+            part.baseVertex = part.firstVertex;
         }
     }
 }
@@ -30,7 +56,9 @@ size_t SharedGeometry::indexCount(const ModelMap& models) {
     size_t total = 0;
     for (const auto& entry : models) {
         for (const GeometryBuffer& part : entry.second->buffers) {
-            total += 3 * static_cast<size_t>(part.triangleCount);
+            const size_t end = static_cast<size_t>(std::max(part.firstIndex, 0)) +
+                               3 * static_cast<size_t>(part.triangleCount);
+            total = std::max(total, end);
         }
     }
     return total;
@@ -57,21 +85,22 @@ void SharedGeometry::writeVertices(const ModelMap& models, std::vector<float> Ge
 }
 
 void SharedGeometry::writeIndices(const ModelMap& models, const SliceWriter<unsigned int>& write) {
-    size_t next = 0;
-    size_t base = 0;
+    size_t written = 0;  // ranges are laid out in order: all before this are written
     std::vector<unsigned int> rebased;
     for (const auto& entry : models) {
         for (const GeometryBuffer& part : entry.second->buffers) {
             const size_t count = 3 * static_cast<size_t>(part.triangleCount);
+            const size_t first = static_cast<size_t>(part.firstIndex);
+            if (count == 0 || first < written) {
+                continue;  // nothing, or a shared range written with its first part
+            }
+            const unsigned int shift = static_cast<unsigned int>(part.firstVertex - part.baseVertex);
             rebased.assign(count, 0);
             for (size_t k = 0; k < count && k < part.indices.size(); ++k) {
-                rebased[k] = part.indices[k] + static_cast<unsigned int>(base);
+                rebased[k] = part.indices[k] + shift;
             }
-            if (count > 0) {
-                write(next, rebased.data(), count);
-            }
-            next += count;
-            base += static_cast<size_t>(part.vertexCount);
+            write(first, rebased.data(), count);
+            written = first + count;
         }
     }
 }

@@ -13,10 +13,12 @@
 // The geometry of every part of every model laid out as the shared GL
 // buffers take it: parts in the order of the model map (names compared byte
 // by byte), within a model in list order. Vertex k is the same vertex in the
-// four vertex arrays; the indices are rebased to these arrays. The arrays
-// are handed over part by part, so that an uploader needs no gathered copy
-// beside the parts: on a large terrain one would be as big as the ground.
-// Touches no GL state.
+// four vertex arrays; the indices are rebased to these arrays, except that
+// parts holding one index list (the ground's tiles) may share one range of
+// local indices, drawn with their base vertex. The arrays are handed over
+// part by part, so that an uploader needs no gathered copy beside the
+// parts: on a large terrain one would be as big as the ground. Touches no
+// GL state.
 class SharedGeometry {
 public:
     using ModelMap = std::map<std::string, std::unique_ptr<Model>>;
@@ -25,11 +27,15 @@ public:
     using SliceWriter = std::function<void(size_t first, const T* values, size_t count)>;
 
     // Gives every part its range: firstVertex, lastVertex (firstVertex - 1
-    // for a part without vertices) and firstIndex. The parts' own arrays are
-    // not changed.
-    static void layOut(ModelMap& models);
+    // for a part without vertices), firstIndex and baseVertex. With
+    // shareIndexLists (for a GL that draws with a base vertex), parts of
+    // equal triangle counts that hold the very same index list share the
+    // range of its first part, with local indices and their firstVertex as
+    // base vertex; otherwise every part has a range of its own, rebased,
+    // with base vertex 0. The parts' own arrays are not changed.
+    static void layOut(ModelMap& models, bool shareIndexLists);
     // The number of values of one shared vertex array (perVertex per vertex)
-    // and of the shared index array.
+    // and, after layOut, of the shared index array.
     static size_t vertexValueCount(const ModelMap& models, size_t perVertex);
     static size_t indexCount(const ModelMap& models);
     // Hands every value of one shared vertex array (vertices, normals,
@@ -38,8 +44,10 @@ public:
     // are 0.
     static void writeVertices(const ModelMap& models, std::vector<float> GeometryBuffer::*array,
                               size_t perVertex, const SliceWriter<float>& write);
-    // Hands every part's indices, rebased to the vertex numbers of the
-    // layout, to write in layout order; indices that a part lacks are 0.
+    // Hands every range of the layout to write, once, in layout order: a
+    // part's indices plus its firstVertex less its baseVertex, so that index
+    // plus base vertex is the vertex number in the shared arrays; indices
+    // that a part lacks are 0.
     static void writeIndices(const ModelMap& models, const SliceWriter<unsigned int>& write);
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>      // snprintf
 #include <functional>  // the work per tile
 #include <thread>      // tiles built side by side
+#include <utility>     // std::move
 
 #include "engine/MathUtility.h"  // triangle normals
 #include "engine/Vector3.h"      // grid points
@@ -70,10 +71,30 @@ void store(std::vector<float>& values, size_t at, const Vector3& v) {
     values[at + 2] = v.z;
 }
 
+// Two triangles per cell of a tile of cellsZ x cellsX cells, numbered as
+// cutTile numbers the vertices: every tile has this list.
+IndexList tileTriangles(int cellsZ, int cellsX) {
+    const int columns = cellsX + 1;
+    std::vector<unsigned int> indices(6 * static_cast<size_t>(cellsX) * cellsZ);
+    unsigned int* index = indices.data();
+    for (int r = 0; r < cellsZ; ++r) {
+        for (int c = 0; c < cellsX; ++c) {
+            const unsigned int here = static_cast<unsigned int>(r * columns + c);
+            const unsigned int right = here + 1;
+            const unsigned int above = here + static_cast<unsigned int>(columns);
+            const unsigned int aboveRight = above + 1;
+            for (unsigned int corner : {here, right, aboveRight, aboveRight, above, here}) {
+                *index++ = corner;
+            }
+        }
+    }
+    return IndexList(std::move(indices));
+}
+
 // The tile whose first grid row is firstRow and first column firstColumn,
-// spanning cellsZ x cellsX cells.
+// spanning cellsZ x cellsX cells, with the triangles of tileTriangles.
 GeometryBuffer cutTile(const HeightGrid& grid, int firstRow, int firstColumn, int cellsZ,
-                       int cellsX) {
+                       int cellsX, const IndexList& triangles) {
     GeometryBuffer part;
     const int columns = cellsX + 1;
     part.vertexCount = (cellsZ + 1) * columns;
@@ -92,19 +113,7 @@ GeometryBuffer cutTile(const HeightGrid& grid, int firstRow, int firstColumn, in
             part.texCoords[2 * vertex + 1] = static_cast<float>(row);
         }
     }
-    part.indices.resize(3 * static_cast<size_t>(part.triangleCount));
-    unsigned int* index = part.indices.data();
-    for (int r = 0; r < cellsZ; ++r) {
-        for (int c = 0; c < cellsX; ++c) {
-            const unsigned int here = static_cast<unsigned int>(r * columns + c);
-            const unsigned int right = here + 1;
-            const unsigned int above = here + static_cast<unsigned int>(columns);
-            const unsigned int aboveRight = above + 1;
-            for (unsigned int corner : {here, right, aboveRight, aboveRight, above, here}) {
-                *index++ = corner;
-            }
-        }
-    }
+    part.indices = triangles;
     return part;
 }
 
@@ -142,12 +151,14 @@ std::vector<std::unique_ptr<Model>> TerrainBuilder::buildTiles(const Image& imag
     const HeightGrid grid(image, terrainWidth, maxHeight);
     const int cellsX = (image.width + 15) / 16 - 1;
     const int cellsZ = (image.height + 15) / 16 - 1;
+    const IndexList triangles = tileTriangles(cellsZ, cellsX);
     std::vector<std::unique_ptr<Model>> tiles(kTileCount);
     forEachTile([&](int n) {
         const int tx = n % kTilesPerSide;
         const int tz = n / kTilesPerSide;
         auto tile = std::make_unique<Model>();
-        tile->buffers.push_back(cutTile(grid, tz * cellsZ, tx * cellsX, cellsZ, cellsX));
+        tile->buffers.push_back(
+            cutTile(grid, tz * cellsZ, tx * cellsX, cellsZ, cellsX, triangles));
         tile->computeTangents();
         tiles[n] = std::move(tile);
     });

@@ -27,7 +27,8 @@ public:
     // directions, tile (tx, tz) at position 16 tz + tx. Each is a model of
     // one part with world positions, smooth normals, a texture repeat per
     // grid cell, two upward-facing triangles per cell and its tangents;
-    // flags and shader are the caller's. Pixels are read through their
+    // flags and shader are the caller's. The tiles number their vertices
+    // alike and share one triangle list. Pixels are read through their
     // first byte; terrainWidth is the extent along x, maxHeight the height
     // of 255. The tiles are built on several threads.
     static std::vector<std::unique_ptr<Model>> buildTiles(const Image& image, float terrainWidth,

@@ -2,10 +2,17 @@
 
 #include <GL/glew.h>  // buffer queries
 
-#include <string>  // names
-#include <vector>  // buffer contents
+#include <cmath>    // the ground's hills
+#include <cstdint>  // pixel bytes
+#include <set>      // the index ranges
+#include <string>   // names
+#include <utility>  // a range's start and length
+#include <vector>   // buffer contents
 
+#include "Bitmap.h"                  // the height image
+#include "GlTestContext.h"           // the window's pixels
 #include "LogCapture.h"              // the build's log lines
+#include "PngWriter.h"               // its file
 #include "TempDataDir.h"             // a data folder with model files
 #include "engine/BinaryModelFile.h"  // model files
 #include "engine/Engine.h"           // the engine's model manager
@@ -42,6 +49,43 @@ GLint bufferSize(GLenum target, GLuint buffer) {
     return size;
 }
 
+// Shows what reaches a fragment of each of the four vertex arrays: the
+// normal and the tangent (which travels as the colour) in red and blue,
+// texture coordinates and height in green.
+const char kArrayShader[] =
+    "[VERTEX]\n"
+    "varying vec3 normal;\n"
+    "varying vec3 tangent;\n"
+    "varying vec3 place;\n"
+    "void main()\n"
+    "{\n"
+    "    normal = gl_Normal;\n"
+    "    tangent = gl_Color.rgb;\n"
+    "    place = vec3(gl_MultiTexCoord0.st, gl_Vertex.y);\n"
+    "    gl_Position = ftransform();\n"
+    "}\n"
+    "[FRAGMENT]\n"
+    "varying vec3 normal;\n"
+    "varying vec3 tangent;\n"
+    "varying vec3 place;\n"
+    "void main()\n"
+    "{\n"
+    "    gl_FragColor = vec4(normal.x * 0.5 + 0.5, fract(place.x * 0.125 + place.y * 0.0625 + place.z),\n"
+    "                        tangent.y * 0.5 + 0.5, 1.0);\n"
+    "}\n";
+
+// Hills and hollows over 33 x 33 pixels.
+std::string hillyHeightImage() {
+    Bitmap image(33, 33, 1);
+    for (int row = 0; row < 33; ++row) {
+        for (int column = 0; column < 33; ++column) {
+            const float grey = 0.5f + 0.45f * std::sin(0.4f * row) * std::cos(0.3f * column);
+            image.set(column, row, {grey, grey, grey, 1.0f});
+        }
+    }
+    return PngWriter::encode(image);
+}
+
 class SharedBuffersTest : public ::testing::Test {
 protected:
     SharedBuffersTest() : inDir(dir.path()) {}
@@ -66,12 +110,16 @@ TEST_F(SharedBuffersTest, UploadsEveryPartWithRebasedIndices) {
     models.buildVbo();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Building VBO", "... create data arrays",
                                                      "... bind buffers"}));
+    // Ground tiles that earlier tests built share one range of indices.
     size_t vertices = 0;
     size_t triangles = 0;
+    std::set<std::pair<int, int>> ranges;
     for (const auto& entry : models.models) {
         for (const GeometryBuffer& part : entry.second->buffers) {
             vertices += static_cast<size_t>(part.vertexCount);
-            triangles += static_cast<size_t>(part.triangleCount);
+            if (ranges.emplace(part.firstIndex, part.triangleCount).second) {
+                triangles += static_cast<size_t>(part.triangleCount);
+            }
         }
     }
     EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, models.vertexBuffer), static_cast<GLint>(12 * vertices));
@@ -113,4 +161,56 @@ TEST_F(SharedBuffersTest, SpecialTexturesOnlyForFlaggedModels) {
     LogCapture again;
     models.loadSpecialTextures();
     EXPECT_EQ(again.lines(), std::vector<std::string>{"Loading special textures"});
+}
+
+// The ground's tiles hold one index list: the index buffer holds it once,
+// and each tile draws it with its first vertex as base vertex. The picture
+// is the one drawn from the tiles' own arrays, also through display lists
+// and vertex by vertex.
+TEST_F(SharedBuffersTest, GroundTilesDrawOneIndexRangeFromTheirOwnVertices) {
+    dir.writeFile("data/shaders/shared_ground.shader", kArrayShader);
+    dir.writeFile("data/hills.png", hillyHeightImage());
+    engine.settingManager.loadLines(
+        {"heightmap_width\t64", "heightmap_height\t8", "terrain_shader\tshared_ground.shader"});
+    const std::vector<std::string> tiles = models.buildTerrain("hills.png");
+    models.buildVbo();
+
+    const GeometryBuffer& first = models.getModel(tiles[0])->buffers[0];
+    for (const std::string& name : tiles) {
+        const GeometryBuffer& tile = models.getModel(name)->buffers[0];
+        ASSERT_EQ(tile.firstIndex, first.firstIndex) << name;
+        ASSERT_EQ(tile.baseVertex, tile.firstVertex) << name;
+    }
+    EXPECT_EQ(bufferContents<unsigned int>(GL_ELEMENT_ARRAY_BUFFER, models.indexBuffer,
+                                           static_cast<size_t>(first.firstIndex), first.indices.size()),
+              first.indices)
+        << "local indices, once";
+
+    Renderer& renderer = engine.renderer;
+    renderer.clearQueue();
+    for (const std::string& name : tiles) {
+        renderer.addInstance(models.getModel(name), Matrix(), 10.0f);
+    }
+    const auto picture = [&renderer](int mode, bool lists) {
+        renderer.setRenderMode(mode);
+        lists ? renderer.enableDisplayLists() : renderer.disableDisplayLists();
+        renderer.beginFrame();
+        gluLookAt(32, 90, -32, 32, 0, -32, 0, 0, -1);
+        renderer.renderModels(0);
+        glLoadIdentity();
+        return GlTestContext::readPixels(0, 0, GlTestContext::kWidth, GlTestContext::kHeight);
+    };
+    const std::vector<uint8_t> ownArrays = picture(1, false);
+    int ground = 0;
+    for (size_t k = 0; k < ownArrays.size(); k += 4) {
+        ground += ownArrays[k] + ownArrays[k + 1] + ownArrays[k + 2] > 0;
+    }
+    ASSERT_GT(ground, GlTestContext::kWidth * GlTestContext::kHeight / 2) << "the ground fills the view";
+    EXPECT_TRUE(picture(0, false) == ownArrays) << "buffer objects";
+    EXPECT_TRUE(picture(0, true) == ownArrays) << "buffer objects through display lists";
+    EXPECT_TRUE(picture(2, false) == ownArrays) << "vertex by vertex";
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    renderer.setRenderMode(0);
+    renderer.disableDisplayLists();
+    renderer.clearQueue();
 }

@@ -71,8 +71,8 @@ std::vector<float> vertexArray(const ModelMap& models, std::vector<float> Geomet
                           });
 }
 
-Gathered gather(ModelMap& models) {
-    SharedGeometry::layOut(models);
+Gathered gather(ModelMap& models, bool shareIndexLists = true) {
+    SharedGeometry::layOut(models, shareIndexLists);
     return {vertexArray(models, &GeometryBuffer::vertices, 3), vertexArray(models, &GeometryBuffer::normals, 3),
             vertexArray(models, &GeometryBuffer::tangents, 3), vertexArray(models, &GeometryBuffer::texCoords, 2),
             written<unsigned int>(SharedGeometry::indexCount(models),
@@ -85,6 +85,23 @@ void expectRange(const GeometryBuffer& buffer, int firstVertex, int lastVertex, 
     EXPECT_EQ(buffer.firstVertex, firstVertex);
     EXPECT_EQ(buffer.lastVertex, lastVertex);
     EXPECT_EQ(buffer.firstIndex, firstIndex);
+}
+
+// What a draw call of each part reads: index plus base vertex must name the
+// shared vertex that is the part's own vertex of that index.
+void expectEveryPartDrawsItsOwnVertices(const ModelMap& models, const Gathered& geometry) {
+    for (const auto& entry : models) {
+        for (const GeometryBuffer& part : entry.second->buffers) {
+            for (size_t k = 0; k < part.indices.size(); ++k) {
+                const size_t shared = geometry.indices.at(static_cast<size_t>(part.firstIndex) + k) +
+                                      static_cast<size_t>(part.baseVertex);
+                ASSERT_GE(shared, static_cast<size_t>(part.firstVertex)) << entry.first;
+                ASSERT_LE(shared, static_cast<size_t>(part.lastVertex)) << entry.first;
+                EXPECT_EQ(geometry.positions.at(3 * shared), part.vertices[3 * part.indices[k]])
+                    << entry.first << " index " << k;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -134,7 +151,7 @@ TEST(SharedGeometryTest, TerrainTilesTakeTheirPlaceByName) {
     Model& house = add(models, "house.qtz", {part(3, 1)});
     Model& tile = add(models, "terrain_0_0", {part(4, 2)});
     Model& zebra = add(models, "zebra.qtz", {part(3, 1)});
-    SharedGeometry::layOut(models);
+    SharedGeometry::layOut(models, true);
     EXPECT_EQ(house.buffers[0].firstVertex, 0);
     EXPECT_EQ(tile.buffers[0].firstVertex, 3);
     EXPECT_EQ(zebra.buffers[0].firstVertex, 7);
@@ -155,4 +172,46 @@ TEST(SharedGeometryTest, ValuesAPartLacksAreZeroAndTheNextPartKeepsItsPlace) {
     EXPECT_EQ(geometry.indices, (std::vector<unsigned int>{0, 1, 0, 3, 4, 5}));
     EXPECT_FLOAT_EQ(geometry.positions[9], 20);
     EXPECT_EQ(a.buffers[0].tangents.size(), 0u);
+}
+
+// The ground's tiles hold one index list: where GL adds a base vertex, the
+// list is in the index buffer once, with local indices, and every tile
+// draws it from its own vertices; without, every tile has its own rebased
+// copy as any other part.
+TEST(SharedGeometryTest, PartsHoldingOneListShareOneRangeWhereGlAddsABaseVertex) {
+    for (const bool share : {true, false}) {
+        SCOPED_TRACE(share ? "base vertex" : "no base vertex");
+        ModelMap models;
+        const GeometryBuffer tile = part(4, 2);
+        std::vector<Model*> tiles;
+        for (int n = 0; n < 3; ++n) {
+            GeometryBuffer copy = tile;
+            for (size_t k = 0; k < copy.vertices.size(); k += 3) {
+                copy.vertices[k] += static_cast<float>(100 * n);
+            }
+            tiles.push_back(&add(models, "terrain_0" + std::to_string(n), {copy}));
+        }
+        ASSERT_TRUE(tiles[0]->buffers[0].indices.sharesListWith(tiles[2]->buffers[0].indices));
+        // Placed by name between the tiles: an ordinary part keeps its range.
+        Model& house = add(models, "terrain_01_house", {part(3, 1, 50)});
+        const Gathered geometry = gather(models, share);
+
+        expectEveryPartDrawsItsOwnVertices(models, geometry);
+        const GeometryBuffer& last = tiles[2]->buffers[0];
+        EXPECT_EQ(last.firstVertex, 11);
+        EXPECT_EQ(house.buffers[0].baseVertex, 0);
+        if (share) {
+            EXPECT_EQ(geometry.indices.size(), 6u + 3u);
+            EXPECT_EQ(last.firstIndex, tiles[0]->buffers[0].firstIndex);
+            EXPECT_EQ(last.baseVertex, last.firstVertex);
+            EXPECT_EQ(house.buffers[0].firstIndex, 6);
+        } else {
+            EXPECT_EQ(geometry.indices.size(), 3 * 6u + 3u);
+            EXPECT_EQ(last.firstIndex, 15);
+            EXPECT_EQ(last.baseVertex, 0);
+        }
+        // The tiles keep their one list, with local indices.
+        EXPECT_TRUE(last.indices.sharesListWith(tiles[0]->buffers[0].indices));
+        EXPECT_EQ(last.indices, (std::vector<unsigned int>{0, 1, 2, 0, 1, 2}));
+    }
 }

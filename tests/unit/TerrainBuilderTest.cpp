@@ -66,6 +66,8 @@ TEST(TerrainBuilderTest, TileSizesFollowTheImageSize) {
             EXPECT_EQ(part.triangleCount, 2 * c.cellsX * c.cellsZ);
             EXPECT_EQ(part.vertices.size(), 3u * part.vertexCount);
             EXPECT_EQ(part.indices.size(), 3u * part.triangleCount);
+            EXPECT_TRUE(part.indices.sharesListWith(tiles[0]->buffers[0].indices))
+                << "the tiles number their vertices alike and hold one list";
             EXPECT_TRUE(part.textureName.empty());
         }
         // The first vertex of tile (tx, tz) sits at column tx cellsX and row
