@@ -22,6 +22,8 @@ public:
     // A tile of the ground, which lies under everything else: the queue
     // draws it after the other opaque models, so that the depth test turns
     // away the ground hidden under streets and houses before it is shaded.
+    // Its vertices stay as built until exit, so that its physics mesh uses
+    // them in place.
     bool ground = false;
 
     Model() = default;

@@ -1,8 +1,9 @@
 #include "engine/PhysicEngine.h"
 
-#include <cmath>    // std::sqrt
-#include <cstdint>  // mesh indices
-#include <vector>   // gathered geometry
+#include <algorithm>  // comparing matrices
+#include <cmath>      // std::sqrt
+#include <cstdint>    // mesh indices
+#include <vector>     // gathered geometry
 
 #include "Stream/MemoryReadBuffer.h"   // cooked meshes read back
 #include "Stream/MemoryWriteBuffer.h"  // cooked meshes written
@@ -14,6 +15,11 @@ namespace {
 const float kRayLength = 10000.0f;
 const uint32_t kPointStride = 3 * sizeof(float);
 const uint32_t kTriangleStride = 3 * sizeof(uint32_t);
+
+bool isIdentity(const Matrix& matrix) {
+    const Matrix identity;
+    return std::equal(matrix.m, matrix.m + 16, identity.m);
+}
 
 // Every vertex of every part, in order, moved by meshTransform.
 std::vector<float> gatherPositions(const Model& model, const Matrix& meshTransform) {
@@ -173,15 +179,20 @@ PhysicActor* PhysicEngine::createTriangleMeshActor(Model* model, Matrix pose, Ma
     if (sdk == nullptr || scene == nullptr || model == nullptr) {
         return nullptr;
     }
-    const std::vector<float> positions = gatherPositions(*model, meshTransform);
+    // A ground tile keeps its points unchanged until exit: its mesh uses
+    // them in place, which on a large ground saves a copy of every point.
+    const bool inPlace = model->ground && model->buffers.size() == 1 && isIdentity(meshTransform);
+    const std::vector<float> positions = inPlace ? std::vector<float>() : gatherPositions(*model, meshTransform);
     const std::vector<uint32_t> indices = gatherTriangles(*model);
     platform::PhysicsTriangleMeshDesc meshDesc;
-    meshDesc.numVertices = static_cast<uint32_t>(positions.size() / 3);
+    meshDesc.numVertices = inPlace ? static_cast<uint32_t>(model->buffers[0].vertexCount)
+                                   : static_cast<uint32_t>(positions.size() / 3);
     meshDesc.numTriangles = static_cast<uint32_t>(indices.size() / 3);
     meshDesc.pointStrideBytes = kPointStride;
     meshDesc.triangleStrideBytes = kTriangleStride;
-    meshDesc.points = positions.data();
+    meshDesc.points = inPlace ? model->buffers[0].vertices.data() : positions.data();
     meshDesc.triangles = indices.data();
+    meshDesc.pointsOutliveMesh = inPlace;
 
     platform::PhysicsTriangleMesh* mesh = cookMesh(*sdk, meshDesc);
     if (mesh == nullptr) {

@@ -120,6 +120,10 @@ btRigidBody* PhysicsActor::getBody() const {
     return body.get();
 }
 
+const PhysicsTriangleMesh* PhysicsActor::getTriangleMesh() const {
+    return PhysicsTriangleMesh::ofShape(body->getCollisionShape());
+}
+
 btCollisionObject* PhysicsActor::getProbe() const {
     return probe.get();
 }

@@ -26,6 +26,7 @@ class btRigidBody;
 namespace platform {
 
 class PhysicsScene;
+class PhysicsTriangleMesh;
 
 class PhysicsActor {
 public:
@@ -67,6 +68,8 @@ public:
     // Density times volume; 0 without a body.
     float getMass() const;
     const PhysicsMaterial& getMaterial() const;
+    // The mesh of a triangle-mesh actor; null for other shapes.
+    const PhysicsTriangleMesh* getTriangleMesh() const;
 
 private:
     friend class PhysicsScene;

@@ -40,6 +40,8 @@ public:
 
     const float* data() const { return first; }
     size_t coordinateCount() const { return size; }
+    // Whether data() is the caller's array rather than a packed copy.
+    bool inPlace() const { return copy.empty(); }
 
 private:
     std::vector<float> copy;
@@ -84,13 +86,17 @@ private:
 };
 
 // The values go into the stream whole: the same bytes as one store per
-// value, without a call per value.
+// value, without a call per value. With pointsByAddress the points are
+// stored as their address.
 void storeRecord(PhysicsStream& stream, uint32_t tag, const float* points, size_t coordinateCount,
-                 const uint32_t* triangles, size_t indexCount) {
+                 const uint32_t* triangles, size_t indexCount, bool pointsByAddress = false) {
     stream.storeDword(tag);
     stream.storeDword(static_cast<uint32_t>(coordinateCount / 3));
     stream.storeDword(static_cast<uint32_t>(indexCount / 3));
-    if (coordinateCount > 0) {
+    if (pointsByAddress) {
+        const uint64_t address = reinterpret_cast<uintptr_t>(points);
+        stream.storeBuffer(&address, sizeof address);
+    } else if (coordinateCount > 0) {
         stream.storeBuffer(points, coordinateCount * sizeof(float));
     }
     if (indexCount > 0) {
@@ -125,8 +131,9 @@ bool cookTriangleMesh(const PhysicsTriangleMeshDesc& desc, PhysicsStream& stream
         storeRecord(stream, kCookedTriangleMeshTag, nullptr, 0, nullptr, 0);
         return false;
     }
-    storeRecord(stream, kCookedTriangleMeshTag, points.data(), points.coordinateCount(), triangles.data(),
-                triangles.indexCount());
+    const bool inPlace = desc.pointsOutliveMesh && points.inPlace();
+    storeRecord(stream, inPlace ? kCookedTriangleMeshInPlaceTag : kCookedTriangleMeshTag, points.data(),
+                points.coordinateCount(), triangles.data(), triangles.indexCount(), inPlace);
     return true;
 }
 

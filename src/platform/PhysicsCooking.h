@@ -15,11 +15,15 @@
 // the end of what cooking stored.
 namespace platform {
 
-constexpr uint32_t kCookedTriangleMeshTag = 0x48534d54;  // "TMSH"
-constexpr uint32_t kCookedConvexMeshTag = 0x4c4c4843;    // "CHLL"
+constexpr uint32_t kCookedTriangleMeshTag = 0x48534d54;         // "TMSH"
+constexpr uint32_t kCookedTriangleMeshInPlaceTag = 0x50534d54;  // "TMSP"
+constexpr uint32_t kCookedConvexMeshTag = 0x4c4c4843;           // "CHLL"
 
 // Record: tag, vertex count, triangle count, x y z per vertex, three
-// indices per triangle. Returns false when the record is empty.
+// indices per triangle. Packed points that outlive the mesh are not copied:
+// the record (tagged "TMSP") holds their address in eight bytes instead,
+// and is good only in the process that cooked it. Returns false when the
+// record is empty.
 bool cookTriangleMesh(const PhysicsTriangleMeshDesc& desc, PhysicsStream& stream);
 
 // Computes the convex hull of the points. Record: tag, hull vertex count,

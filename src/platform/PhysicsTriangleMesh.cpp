@@ -50,8 +50,7 @@ const int kRaysWithoutTree = 4;
 
 // The bounds of the points that triangles use: what Bullet would find by
 // walking every triangle, found here without its callback per triangle.
-void setBounds(btTriangleIndexVertexArray& arrays, const std::vector<float>& points,
-               const std::vector<int>& triangles) {
+void setBounds(btTriangleIndexVertexArray& arrays, const float* points, const std::vector<int>& triangles) {
     const float* first = &points[3 * static_cast<size_t>(triangles.front())];
     float lowest[3] = {first[0], first[1], first[2]};
     float highest[3] = {first[0], first[1], first[2]};
@@ -71,7 +70,8 @@ PhysicsTriangleMesh::~PhysicsTriangleMesh() = default;
 
 std::unique_ptr<PhysicsTriangleMesh> PhysicsTriangleMesh::fromCookedStream(PhysicsStream& stream, float margin,
                                                                            PhysicsTrianglePool& pool) {
-    if (stream.readDword() != kCookedTriangleMeshTag) {
+    const uint32_t tag = stream.readDword();
+    if (tag != kCookedTriangleMeshTag && tag != kCookedTriangleMeshInPlaceTag) {
         return nullptr;
     }
     const uint32_t vertexCount = stream.readDword();
@@ -79,19 +79,29 @@ std::unique_ptr<PhysicsTriangleMesh> PhysicsTriangleMesh::fromCookedStream(Physi
     if (vertexCount == 0 || triangleCount == 0) {
         return nullptr;
     }
-    // The record holds the arrays in memory order, as the mesh keeps them.
+    // The record holds the arrays in memory order, as the mesh keeps them,
+    // or the address of points that stay where they are.
     std::unique_ptr<PhysicsTriangleMesh> mesh(new PhysicsTriangleMesh());
-    mesh->points.resize(3 * static_cast<size_t>(vertexCount));
-    stream.readBuffer(mesh->points.data(), mesh->points.size() * sizeof(float));
+    mesh->vertexCount = vertexCount;
+    if (tag == kCookedTriangleMeshInPlaceTag) {
+        uint64_t address = 0;
+        stream.readBuffer(&address, sizeof address);
+        mesh->points = reinterpret_cast<const float*>(static_cast<uintptr_t>(address));
+    } else {
+        mesh->ownPoints.resize(3 * static_cast<size_t>(vertexCount));
+        stream.readBuffer(mesh->ownPoints.data(), mesh->ownPoints.size() * sizeof(float));
+        mesh->points = mesh->ownPoints.data();
+    }
     std::vector<int> triangles(3 * static_cast<size_t>(triangleCount));
     stream.readBuffer(triangles.data(), triangles.size() * sizeof(int));
     mesh->triangles = pool.share(std::move(triangles));
 
     // Bullet only reads through the arrays' pointers.
     int* const sharedTriangles = const_cast<int*>(mesh->triangles->data());
+    float* const points = const_cast<float*>(mesh->points);
     mesh->arrays = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(triangleCount), sharedTriangles, static_cast<int>(3 * sizeof(int)),
-        static_cast<int>(vertexCount), mesh->points.data(), static_cast<int>(3 * sizeof(float)));
+        static_cast<int>(vertexCount), points, static_cast<int>(3 * sizeof(float)));
     setBounds(*mesh->arrays, mesh->points, *mesh->triangles);
     mesh->shape = std::make_unique<LazyTreeMeshShape>(mesh->arrays.get());
     mesh->shape->setMargin(margin);
@@ -132,7 +142,11 @@ void PhysicsTriangleMesh::findSharedEdges() {
 }
 
 uint32_t PhysicsTriangleMesh::getVertexCount() const {
-    return static_cast<uint32_t>(points.size() / 3);
+    return vertexCount;
+}
+
+const float* PhysicsTriangleMesh::getPoints() const {
+    return points;
 }
 
 uint32_t PhysicsTriangleMesh::getTriangleCount() const {

@@ -41,6 +41,9 @@ public:
                                                                  PhysicsTrianglePool& pool);
 
     uint32_t getVertexCount() const;
+    // x, y, z per vertex: the mesh's own copy, or the cook's caller's
+    // points where they outlive the mesh.
+    const float* getPoints() const;
     uint32_t getTriangleCount() const;
     // The triangle list, three vertex numbers each; meshes with equal lists
     // hold the same one.
@@ -68,7 +71,9 @@ public:
 private:
     PhysicsTriangleMesh() = default;
 
-    std::vector<float> points;
+    std::vector<float> ownPoints;  // empty when the points are used in place
+    const float* points = nullptr;
+    uint32_t vertexCount = 0;
     std::shared_ptr<const std::vector<int>> triangles;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
     std::unique_ptr<LazyTreeMeshShape> shape;

@@ -76,6 +76,9 @@ struct PhysicsTriangleMeshDesc {
     uint32_t triangleStrideBytes = 0;
     const void* points = nullptr;
     const void* triangles = nullptr;
+    // The caller keeps packed points where they are, unchanged, as long as
+    // the SDK lives: the mesh then uses them in place instead of a copy.
+    bool pointsOutliveMesh = false;
 };
 
 // A point cloud whose convex hull cooking computes.

@@ -5,8 +5,9 @@
 #include <utility>  // the two worlds
 #include <vector>   // mesh arrays
 
-#include "PhysicsTestWorld.h"     // SDK set-up as the game's
-#include "platform/PhysicsSdk.h"  // the physics layer
+#include "PhysicsTestWorld.h"         // SDK set-up as the game's
+#include "platform/PhysicsCooking.h"  // meshes cooked by hand
+#include "platform/PhysicsSdk.h"      // the physics layer
 
 using namespace platform;
 
@@ -210,4 +211,60 @@ TEST(PhysicsTriangleMeshTest, RayCastDuringTheStepThatBuildsTheTreeFindsTheMesh)
     EXPECT_NEAR(hitHeight(*world.scene, 7, 8), Grid::height(7, 8), 1e-4f);
     world.scene->fetchResults();
     EXPECT_TRUE(mesh->hasTree());
+}
+
+namespace {
+
+PhysicsTriangleMesh* cookMesh(PhysicsTestWorld& world, const std::vector<float>& points, uint32_t strideBytes,
+                              const std::vector<uint32_t>& triangles, bool pointsOutliveMesh) {
+    PhysicsTriangleMeshDesc desc;
+    desc.numVertices = static_cast<uint32_t>(points.size() * sizeof(float) / strideBytes);
+    desc.numTriangles = static_cast<uint32_t>(triangles.size() / 3);
+    desc.pointStrideBytes = strideBytes;
+    desc.triangleStrideBytes = 12;
+    desc.points = points.data();
+    desc.triangles = triangles.data();
+    desc.pointsOutliveMesh = pointsOutliveMesh;
+    MemoryWriteBuffer written;
+    cookTriangleMesh(desc, written);
+    MemoryReadBuffer stream(written.data);
+    return world.sdk->createTriangleMesh(stream);
+}
+
+}  // namespace
+
+// Packed points that outlive the mesh are used where they lie, and the ball
+// rolls over the mesh exactly as over one with a copy of its own. Points
+// with a stride are packed into a copy for cooking, which does not outlive
+// it: the mesh copies them.
+TEST(PhysicsTriangleMeshTest, PointsThatOutliveTheMeshAreUsedInPlace) {
+    const Grid grid(0);
+    std::vector<PhysicsVector> rolledTo;
+    for (const bool inPlace : {true, false}) {
+        SCOPED_TRACE(inPlace ? "in place" : "copied");
+        PhysicsTestWorld world;
+        PhysicsTriangleMesh* mesh = cookMesh(world, grid.points, 12, grid.triangles, inPlace);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getPoints() == grid.points.data(), inPlace);
+        EXPECT_EQ(std::vector<float>(mesh->getPoints(), mesh->getPoints() + grid.points.size()), grid.points);
+        ASSERT_NE(addMesh(world, mesh), nullptr);
+        PhysicsActor* ball = world.addSphere(0.5f, 10.0f, 2.0f, 1.0f, 6.0f);
+        ball->setLinearVelocity(PhysicsVector{2.0f, 0.0f, 0.0f});
+        world.run(2.0f);
+        rolledTo.push_back(ball->getGlobalPose().translation);
+    }
+    EXPECT_GT(rolledTo[0].x, 3.0f) << "the ball rolled over the hills";
+    EXPECT_EQ(rolledTo[0].x, rolledTo[1].x);
+    EXPECT_EQ(rolledTo[0].y, rolledTo[1].y);
+    EXPECT_EQ(rolledTo[0].z, rolledTo[1].z);
+
+    std::vector<float> strided;
+    for (size_t k = 0; k < grid.points.size(); k += 3) {
+        strided.insert(strided.end(), {grid.points[k], grid.points[k + 1], grid.points[k + 2], -1});
+    }
+    PhysicsTestWorld world;
+    PhysicsTriangleMesh* stridedMesh = cookMesh(world, strided, 16, grid.triangles, true);
+    ASSERT_NE(stridedMesh, nullptr);
+    EXPECT_EQ(std::vector<float>(stridedMesh->getPoints(), stridedMesh->getPoints() + grid.points.size()),
+              grid.points);
 }

@@ -4,10 +4,11 @@
 #include <memory>   // owned handles
 #include <vector>   // part arrays
 
-#include "LogCapture.h"                   // the start-up line
-#include "engine/Engine.h"                // the timer the steps read
-#include "engine/PhysicEngine.h"          // the bridge under test
-#include "platform/PerformanceCounter.h"  // exact frame times
+#include "LogCapture.h"                    // the start-up line
+#include "engine/Engine.h"                 // the timer the steps read
+#include "engine/PhysicEngine.h"           // the bridge under test
+#include "platform/PerformanceCounter.h"   // exact frame times
+#include "platform/PhysicsTriangleMesh.h"  // the mesh of an actor
 
 namespace {
 
@@ -162,6 +163,38 @@ TEST_F(PhysicEngineTest, TriangleMeshJoinsAllPartsThroughTheMeshTransform) {
     expectVector(physics.raycast(Vector3(-10, 50, 0), Vector3(0, -1, 0)), -10, 4, 0);
     expectVector(physics.raycast(Vector3(10, 50, 0), Vector3(0, -1, 0)), 10, 4, 0);
     expectVector(physics.raycast(Vector3(0, 50, 0), Vector3(0, -1, 0)), 0, 0, 0, 0);
+}
+
+// A ground tile keeps its vertices as built until exit: its mesh uses them
+// in place. Any other model, and a tile moved by a mesh transform, gives
+// its mesh a copy. The ground is where the points say either way.
+TEST_F(PhysicEngineTest, AGroundTilesMeshUsesTheTilesOwnPoints) {
+    const struct {
+        const char* name;
+        bool ground;
+        Matrix meshTransform;
+        bool inPlace;
+        float x;
+        float hitY;
+    } cases[] = {
+        {"ground tile", true, Matrix(), true, 0, 0},
+        {"other model", false, Matrix(), false, 20, 0},
+        {"moved tile", true, translation(0, 3, 0), false, 40, 3},
+    };
+    std::vector<std::unique_ptr<Model>> models;  // alive while the scene may read them
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        models.push_back(std::make_unique<Model>());
+        Model& model = *models.back();
+        model.ground = c.ground;
+        model.buffers.push_back(squarePart(5, 0, c.x));
+        std::unique_ptr<PhysicActor> actor(physics.createTriangleMeshActor(&model, Matrix(), c.meshTransform));
+        ASSERT_NE(actor, nullptr);
+        const platform::PhysicsTriangleMesh* mesh = actor->getActor()->getTriangleMesh();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getPoints() == model.buffers[0].vertices.data(), c.inPlace);
+        expectVector(physics.raycast(Vector3(c.x + 1, 50, 1), Vector3(0, -1, 0)), c.x + 1, c.hitY, 1);
+    }
 }
 
 TEST_F(PhysicEngineTest, FactoriesRefuseModelsWithoutAShape) {
