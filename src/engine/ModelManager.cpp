@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>  // buffer objects
 
+#include <algorithm>   // std::clamp, std::transform
+#include <cmath>       // rounding to shorts
 #include <functional>  // slices handed to GL
 #include <map>         // the parts of an FBX model by geometry
 #include <set>         // the geometries and textures of an FBX model
@@ -36,12 +38,61 @@ void upload(GLenum target, GLuint& name, size_t count,
 }
 
 // One shared vertex array of perVertex values per vertex.
-void uploadVertices(GLuint& name, const SharedGeometry::ModelMap& models,
+void uploadVertices(GLuint& name, const SharedGeometry::ModelList& models,
                     std::vector<float> GeometryBuffer::*array, size_t perVertex) {
     upload<float>(GL_ARRAY_BUFFER, name, SharedGeometry::vertexValueCount(models, perVertex),
                   [&](const SharedGeometry::SliceWriter<float>& write) {
                       SharedGeometry::writeVertices(models, array, perVertex, write);
                   });
+}
+
+// One shared vertex array stored as shorts: each value through convert.
+void uploadShorts(GLuint& name, const SharedGeometry::ModelList& models,
+                  std::vector<float> GeometryBuffer::*array, size_t perVertex,
+                  GLshort (*convert)(float)) {
+    std::vector<GLshort> shorts;
+    upload<GLshort>(GL_ARRAY_BUFFER, name, SharedGeometry::vertexValueCount(models, perVertex),
+                    [&](const SharedGeometry::SliceWriter<GLshort>& write) {
+                        SharedGeometry::writeVertices(
+                            models, array, perVertex,
+                            [&](size_t first, const float* values, size_t count) {
+                                shorts.resize(count);
+                                std::transform(values, values + count, shorts.begin(), convert);
+                                write(first, shorts.data(), count);
+                            });
+                    });
+}
+
+void uploadIndices(GLuint& name, const SharedGeometry::ModelList& models) {
+    upload<unsigned int>(GL_ELEMENT_ARRAY_BUFFER, name, SharedGeometry::indexCount(models),
+                         [&](const SharedGeometry::SliceWriter<unsigned int>& write) {
+                             SharedGeometry::writeIndices(models, write);
+                         });
+}
+
+// A unit-vector component as GL reads a normalised short: -1 to 1 as
+// -32767 to 32767.
+GLshort normalizedShort(float value) {
+    return static_cast<GLshort>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+}
+
+GLshort wholeShort(float value) {
+    return static_cast<GLshort>(value);
+}
+
+// Whether every texture coordinate of the models is a whole number that a
+// short holds.
+bool texCoordsFitShorts(const SharedGeometry::ModelList& models) {
+    for (const Model* model : models) {
+        for (const GeometryBuffer& part : model->buffers) {
+            for (const float value : part.texCoords) {
+                if (value != std::floor(value) || value < -32768.0f || value > 32767.0f) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 // The last component of a texture path, whose folders may be separated by
@@ -151,18 +202,31 @@ std::vector<std::string> ModelManager::buildTerrain(std::string imageName) {
 void ModelManager::buildVbo() {
     engine.logger.logMessage("Building VBO");
     engine.logger.logMessage("... create data arrays");
+    const SharedGeometry::ModelList shared = SharedGeometry::select(models, false);
+    const SharedGeometry::ModelList ground = SharedGeometry::select(models, true);
     // Parts that hold one index list (the ground's tiles) share one range of
     // it where GL can add a base vertex to the indices at draw time.
-    SharedGeometry::layOut(models, GLEW_VERSION_3_2 || GLEW_ARB_draw_elements_base_vertex);
+    const bool baseVertex = GLEW_VERSION_3_2 || GLEW_ARB_draw_elements_base_vertex;
+    SharedGeometry::layOut(shared, baseVertex);
+    SharedGeometry::layOut(ground, baseVertex);
     engine.logger.logMessage("... bind buffers");
-    uploadVertices(vertexBuffer, models, &GeometryBuffer::vertices, 3);
-    uploadVertices(normalBuffer, models, &GeometryBuffer::normals, 3);
-    uploadVertices(tangentBuffer, models, &GeometryBuffer::tangents, 3);
-    uploadVertices(texCoordBuffer, models, &GeometryBuffer::texCoords, 2);
-    upload<unsigned int>(GL_ELEMENT_ARRAY_BUFFER, indexBuffer, SharedGeometry::indexCount(models),
-                         [this](const SharedGeometry::SliceWriter<unsigned int>& write) {
-                             SharedGeometry::writeIndices(models, write);
-                         });
+    uploadVertices(vertexBuffer, shared, &GeometryBuffer::vertices, 3);
+    uploadVertices(normalBuffer, shared, &GeometryBuffer::normals, 3);
+    uploadVertices(tangentBuffer, shared, &GeometryBuffer::tangents, 3);
+    uploadVertices(texCoordBuffer, shared, &GeometryBuffer::texCoords, 2);
+    uploadIndices(indexBuffer, shared);
+
+    uploadVertices(groundVertexBuffer, ground, &GeometryBuffer::vertices, 3);
+    uploadShorts(groundNormalBuffer, ground, &GeometryBuffer::normals, 3, normalizedShort);
+    uploadShorts(groundTangentBuffer, ground, &GeometryBuffer::tangents, 3, normalizedShort);
+    if (texCoordsFitShorts(ground)) {
+        groundTexCoordType = GL_SHORT;
+        uploadShorts(groundTexCoordBuffer, ground, &GeometryBuffer::texCoords, 2, wholeShort);
+    } else {
+        groundTexCoordType = GL_FLOAT;
+        uploadVertices(groundTexCoordBuffer, ground, &GeometryBuffer::texCoords, 2);
+    }
+    uploadIndices(groundIndexBuffer, ground);
     // Client-array drawing needs both targets free.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

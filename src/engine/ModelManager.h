@@ -16,12 +16,24 @@
 // once stored is never freed, not even when its name is stored again.
 class ModelManager {
 public:
-    // The five shared GL buffers of all models' geometry, filled by buildVbo.
+    // The five shared GL buffers of every model's geometry but the
+    // ground's, filled by buildVbo: floats, and 32-bit indices.
     unsigned int vertexBuffer = 0;
     unsigned int normalBuffer = 0;
     unsigned int texCoordBuffer = 0;
     unsigned int tangentBuffer = 0;
     unsigned int indexBuffer = 0;
+    // The ground's tiles in five buffers of their own, filled by buildVbo:
+    // on a large ground they are most of the memory, so normals and
+    // tangents are normalised shorts and texture coordinates shorts when
+    // every one is a whole number that fits (the tiles' grid columns and
+    // rows), else floats; positions are floats, indices 32 bits.
+    unsigned int groundVertexBuffer = 0;
+    unsigned int groundNormalBuffer = 0;
+    unsigned int groundTexCoordBuffer = 0;
+    unsigned int groundTangentBuffer = 0;
+    unsigned int groundIndexBuffer = 0;
+    unsigned int groundTexCoordType = 0;  // GL_SHORT or GL_FLOAT
 
     // Every model by the name it was requested with (terrain tiles by their
     // tile names); keys compare byte by byte. The loaders store here.
@@ -52,10 +64,11 @@ public:
     // line and 256 tiles without ground, so that every name still exists.
     std::vector<std::string> buildTerrain(std::string imageName);
 
-    // Copies the geometry of every model into the five shared GL buffers and
-    // gives every part its range in them (see SharedGeometry: parts holding
-    // one index list share one range where GL draws with a base vertex).
-    // Runs once, after the last model was loaded; leaves no buffer bound.
+    // Copies the geometry of every model into the five shared GL buffers,
+    // and of the ground's tiles into the ground's five, and gives every
+    // part its range in them (see SharedGeometry: parts holding one index
+    // list share one range where GL draws with a base vertex). Runs once,
+    // after the last model was loaded; leaves no buffer bound.
     void buildVbo();
     // Loads the normal and specular maps of every model whose
     // specialTextures flag is set, in name order.

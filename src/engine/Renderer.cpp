@@ -320,7 +320,7 @@ void Renderer::beginPass(int pass) {
         glEnableClientState(GL_COLOR_ARRAY);
     }
     if (renderMode == 0) {
-        bindSharedBuffers();
+        bindSharedBuffers(false);
     }
     if (texturesAndShadersInPass(pass)) {
         glEnable(GL_TEXTURE_2D);
@@ -344,17 +344,24 @@ void Renderer::endPass() {
     glEnable(GL_TEXTURE_2D);
 }
 
-void Renderer::bindSharedBuffers() {
+void Renderer::bindSharedBuffers(bool ground) {
     const ModelManager& models = engine.modelManager;
-    glBindBuffer(GL_ARRAY_BUFFER, models.normalBuffer);
-    glNormalPointer(GL_FLOAT, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, models.texCoordBuffer);
-    glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, models.tangentBuffer);
-    glColorPointer(3, GL_FLOAT, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, models.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, ground ? models.groundNormalBuffer : models.normalBuffer);
+    glNormalPointer(ground ? GL_SHORT : GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, ground ? models.groundTexCoordBuffer : models.texCoordBuffer);
+    glTexCoordPointer(2, ground ? models.groundTexCoordType : GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, ground ? models.groundTangentBuffer : models.tangentBuffer);
+    glColorPointer(3, ground ? GL_SHORT : GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, ground ? models.groundVertexBuffer : models.vertexBuffer);
     glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, models.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ground ? models.groundIndexBuffer : models.indexBuffer);
+    groundBuffersBound = ground;
+}
+
+void Renderer::bindBuffersOf(const Model& model) {
+    if (renderMode == 0 && model.ground != groundBuffersBound) {
+        bindSharedBuffers(model.ground);
+    }
 }
 
 std::vector<Renderer::OpaqueBatch> Renderer::opaqueBatches(int pass, const Matrix& view) const {
@@ -405,6 +412,7 @@ void Renderer::renderBatch(const OpaqueBatch& batch, int pass) {
     if (shaded) {
         bindModelShader(*model);
     }
+    bindBuffersOf(*model);
     for (int part = 0; part < static_cast<int>(model->buffers.size()); ++part) {
         const unsigned int list = useDisplayLists ? compilePart(model, part, pass) : 0;
         if (texturesAndShadersInPass(pass)) {
@@ -438,6 +446,7 @@ void Renderer::renderTransparent(int pass) {
             bindModelShader(*model);
         }
         previous = model;
+        bindBuffersOf(*model);
         glPushMatrix();
         glMultMatrixf(item.transform.m);
         for (int part = 0; part < static_cast<int>(model->buffers.size()); ++part) {

@@ -139,8 +139,11 @@ private:
     void drawPart(Model* model, int part, int pass);
     // A new display list holding drawPart of the part; the caller deletes it.
     unsigned int compilePart(Model* model, int part, int pass);
-    // Points the four client arrays at the shared buffers.
-    void bindSharedBuffers();
+    // Points the four client arrays and the element buffer at the shared
+    // buffers, or at the ground's.
+    void bindSharedBuffers(bool ground);
+    // In the buffer-object mode, the buffers that hold the model's parts.
+    void bindBuffersOf(const Model& model);
 
     // A window size outside 1 to 16384 pixels (X ends the program above
     // 32767, and 0 or less shows nothing) falls back to the screen size with
@@ -165,6 +168,7 @@ private:
     int windowHeight = 0;
     bool useDisplayLists = false;
     int renderMode = 0;
+    bool groundBuffersBound = false;  // in the buffer-object mode, which set is bound
 };
 
 #endif

@@ -1,16 +1,25 @@
 #include "engine/SharedGeometry.h"
 
 #include <algorithm>  // std::min, std::max
-#include <map>        // the ranges of shared index lists
 #include <utility>    // a list with its triangle count
 
-void SharedGeometry::layOut(ModelMap& models, bool shareIndexLists) {
+SharedGeometry::ModelList SharedGeometry::select(const ModelMap& models, bool ground) {
+    ModelList selected;
+    for (const auto& entry : models) {
+        if (entry.second->ground == ground) {
+            selected.push_back(entry.second.get());
+        }
+    }
+    return selected;
+}
+
+void SharedGeometry::layOut(const ModelList& models, bool shareIndexLists) {
     // A list shares its range only when several parts hold it.
     using ListKey = std::pair<const unsigned int*, int>;  // the list and its triangles
     std::map<ListKey, int> holders;
     if (shareIndexLists) {
-        for (const auto& entry : models) {
-            for (const GeometryBuffer& part : entry.second->buffers) {
+        for (const Model* model : models) {
+            for (const GeometryBuffer& part : model->buffers) {
                 if (part.triangleCount > 0 && !part.indices.empty()) {
                     ++holders[{part.indices.data(), part.triangleCount}];
                 }
@@ -20,8 +29,8 @@ void SharedGeometry::layOut(ModelMap& models, bool shareIndexLists) {
     std::map<ListKey, int> sharedRanges;  // first index by list
     size_t base = 0;
     size_t nextIndex = 0;
-    for (const auto& entry : models) {
-        for (GeometryBuffer& part : entry.second->buffers) {
+    for (Model* model : models) {
+        for (GeometryBuffer& part : model->buffers) {
             part.firstVertex = static_cast<int>(base);
             part.lastVertex = part.firstVertex + part.vertexCount - 1;
             base += static_cast<size_t>(part.vertexCount);
@@ -42,20 +51,20 @@ void SharedGeometry::layOut(ModelMap& models, bool shareIndexLists) {
     }
 }
 
-size_t SharedGeometry::vertexValueCount(const ModelMap& models, size_t perVertex) {
+size_t SharedGeometry::vertexValueCount(const ModelList& models, size_t perVertex) {
     size_t total = 0;
-    for (const auto& entry : models) {
-        for (const GeometryBuffer& part : entry.second->buffers) {
+    for (const Model* model : models) {
+        for (const GeometryBuffer& part : model->buffers) {
             total += perVertex * static_cast<size_t>(part.vertexCount);
         }
     }
     return total;
 }
 
-size_t SharedGeometry::indexCount(const ModelMap& models) {
+size_t SharedGeometry::indexCount(const ModelList& models) {
     size_t total = 0;
-    for (const auto& entry : models) {
-        for (const GeometryBuffer& part : entry.second->buffers) {
+    for (const Model* model : models) {
+        for (const GeometryBuffer& part : model->buffers) {
             const size_t end = static_cast<size_t>(std::max(part.firstIndex, 0)) +
                                3 * static_cast<size_t>(part.triangleCount);
             total = std::max(total, end);
@@ -64,11 +73,11 @@ size_t SharedGeometry::indexCount(const ModelMap& models) {
     return total;
 }
 
-void SharedGeometry::writeVertices(const ModelMap& models, std::vector<float> GeometryBuffer::*array,
+void SharedGeometry::writeVertices(const ModelList& models, std::vector<float> GeometryBuffer::*array,
                                    size_t perVertex, const SliceWriter<float>& write) {
     size_t next = 0;
-    for (const auto& entry : models) {
-        for (const GeometryBuffer& part : entry.second->buffers) {
+    for (const Model* model : models) {
+        for (const GeometryBuffer& part : model->buffers) {
             const std::vector<float>& values = part.*array;
             const size_t count = perVertex * static_cast<size_t>(part.vertexCount);
             const size_t present = std::min(count, values.size());
@@ -84,11 +93,11 @@ void SharedGeometry::writeVertices(const ModelMap& models, std::vector<float> Ge
     }
 }
 
-void SharedGeometry::writeIndices(const ModelMap& models, const SliceWriter<unsigned int>& write) {
+void SharedGeometry::writeIndices(const ModelList& models, const SliceWriter<unsigned int>& write) {
     size_t written = 0;  // ranges are laid out in order: all before this are written
     std::vector<unsigned int> rebased;
-    for (const auto& entry : models) {
-        for (const GeometryBuffer& part : entry.second->buffers) {
+    for (const Model* model : models) {
+        for (const GeometryBuffer& part : model->buffers) {
             const size_t count = 3 * static_cast<size_t>(part.triangleCount);
             const size_t first = static_cast<size_t>(part.firstIndex);
             if (count == 0 || first < written) {

@@ -3,6 +3,7 @@
 #include <GL/glew.h>  // buffer queries
 
 #include <cmath>    // the ground's hills
+#include <cstdlib>  // std::abs of colour differences
 #include <cstdint>  // pixel bytes
 #include <set>      // the index ranges
 #include <string>   // names
@@ -110,11 +111,14 @@ TEST_F(SharedBuffersTest, UploadsEveryPartWithRebasedIndices) {
     models.buildVbo();
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"Building VBO", "... create data arrays",
                                                      "... bind buffers"}));
-    // Ground tiles that earlier tests built share one range of indices.
+    // Ground tiles that earlier tests built have buffers of their own.
     size_t vertices = 0;
     size_t triangles = 0;
     std::set<std::pair<int, int>> ranges;
     for (const auto& entry : models.models) {
+        if (entry.second->ground) {
+            continue;
+        }
         for (const GeometryBuffer& part : entry.second->buffers) {
             vertices += static_cast<size_t>(part.vertexCount);
             if (ranges.emplace(part.firstIndex, part.triangleCount).second) {
@@ -163,9 +167,25 @@ TEST_F(SharedBuffersTest, SpecialTexturesOnlyForFlaggedModels) {
     EXPECT_EQ(again.lines(), std::vector<std::string>{"Loading special textures"});
 }
 
-// The ground's tiles hold one index list: the index buffer holds it once,
-// and each tile draws it with its first vertex as base vertex. The picture
-// is the one drawn from the tiles' own arrays, also through display lists
+// Pixels whose colour differs by more than tolerance in a channel.
+int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance) {
+    int differing = 0;
+    for (size_t k = 0; k + 3 < a.size() && k + 3 < b.size(); k += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            if (std::abs(a[k + c] - b[k + c]) > tolerance) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+// The ground's tiles fill buffers of their own, with normals and tangents
+// as shorts and texture coordinates as shorts, and hold one index list: the
+// ground's index buffer holds it once, and each tile draws it with its
+// first vertex as base vertex. The picture is the one drawn from the tiles'
+// own arrays but for the rounding of the shorts, also through display lists
 // and vertex by vertex.
 TEST_F(SharedBuffersTest, GroundTilesDrawOneIndexRangeFromTheirOwnVertices) {
     dir.writeFile("data/shaders/shared_ground.shader", kArrayShader);
@@ -181,10 +201,24 @@ TEST_F(SharedBuffersTest, GroundTilesDrawOneIndexRangeFromTheirOwnVertices) {
         ASSERT_EQ(tile.firstIndex, first.firstIndex) << name;
         ASSERT_EQ(tile.baseVertex, tile.firstVertex) << name;
     }
-    EXPECT_EQ(bufferContents<unsigned int>(GL_ELEMENT_ARRAY_BUFFER, models.indexBuffer,
-                                           static_cast<size_t>(first.firstIndex), first.indices.size()),
+    const GeometryBuffer& last = models.getModel(tiles.back())->buffers[0];
+    const GLint groundVertices = last.lastVertex + 1;
+    EXPECT_EQ(groundVertices, 256 * 3 * 3) << "16 x 16 tiles of 2 x 2 cells";
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, models.groundVertexBuffer), 12 * groundVertices);
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, models.groundNormalBuffer), 6 * groundVertices);
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, models.groundTangentBuffer), 6 * groundVertices);
+    EXPECT_EQ(models.groundTexCoordType, GLenum{GL_SHORT});
+    EXPECT_EQ(bufferSize(GL_ARRAY_BUFFER, models.groundTexCoordBuffer), 4 * groundVertices);
+    EXPECT_EQ(bufferSize(GL_ELEMENT_ARRAY_BUFFER, models.groundIndexBuffer),
+              static_cast<GLint>(4 * first.indices.size()));
+    EXPECT_EQ(bufferContents<unsigned int>(GL_ELEMENT_ARRAY_BUFFER, models.groundIndexBuffer, 0,
+                                           first.indices.size()),
               first.indices)
         << "local indices, once";
+    EXPECT_EQ(bufferContents<GLshort>(GL_ARRAY_BUFFER, models.groundTexCoordBuffer,
+                                      2 * static_cast<size_t>(last.firstVertex), 2),
+              (std::vector<GLshort>{30, 30}))
+        << "the last tile's first vertex lies in the grid's column and row 30";
 
     Renderer& renderer = engine.renderer;
     renderer.clearQueue();
@@ -206,8 +240,8 @@ TEST_F(SharedBuffersTest, GroundTilesDrawOneIndexRangeFromTheirOwnVertices) {
         ground += ownArrays[k] + ownArrays[k + 1] + ownArrays[k + 2] > 0;
     }
     ASSERT_GT(ground, GlTestContext::kWidth * GlTestContext::kHeight / 2) << "the ground fills the view";
-    EXPECT_TRUE(picture(0, false) == ownArrays) << "buffer objects";
-    EXPECT_TRUE(picture(0, true) == ownArrays) << "buffer objects through display lists";
+    EXPECT_EQ(differingPixels(picture(0, false), ownArrays, 1), 0) << "buffer objects";
+    EXPECT_EQ(differingPixels(picture(0, true), ownArrays, 1), 0) << "buffer objects through display lists";
     EXPECT_TRUE(picture(2, false) == ownArrays) << "vertex by vertex";
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
     renderer.setRenderMode(0);

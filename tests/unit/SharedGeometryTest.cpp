@@ -64,14 +64,17 @@ std::vector<T> written(size_t count, const std::function<void(const SharedGeomet
     return values;
 }
 
-std::vector<float> vertexArray(const ModelMap& models, std::vector<float> GeometryBuffer::*array, size_t perVertex) {
+std::vector<float> vertexArray(const SharedGeometry::ModelList& models, std::vector<float> GeometryBuffer::*array,
+                               size_t perVertex) {
     return written<float>(SharedGeometry::vertexValueCount(models, perVertex),
                           [&](const SharedGeometry::SliceWriter<float>& write) {
                               SharedGeometry::writeVertices(models, array, perVertex, write);
                           });
 }
 
-Gathered gather(ModelMap& models, bool shareIndexLists = true) {
+// The shared buffers of every model of the map but the ground's.
+Gathered gather(const ModelMap& map, bool shareIndexLists = true) {
+    const SharedGeometry::ModelList models = SharedGeometry::select(map, false);
     SharedGeometry::layOut(models, shareIndexLists);
     return {vertexArray(models, &GeometryBuffer::vertices, 3), vertexArray(models, &GeometryBuffer::normals, 3),
             vertexArray(models, &GeometryBuffer::tangents, 3), vertexArray(models, &GeometryBuffer::texCoords, 2),
@@ -151,10 +154,30 @@ TEST(SharedGeometryTest, TerrainTilesTakeTheirPlaceByName) {
     Model& house = add(models, "house.qtz", {part(3, 1)});
     Model& tile = add(models, "terrain_0_0", {part(4, 2)});
     Model& zebra = add(models, "zebra.qtz", {part(3, 1)});
-    SharedGeometry::layOut(models, true);
+    gather(models);
     EXPECT_EQ(house.buffers[0].firstVertex, 0);
     EXPECT_EQ(tile.buffers[0].firstVertex, 3);
     EXPECT_EQ(zebra.buffers[0].firstVertex, 7);
+}
+
+// The ground's tiles fill buffers of their own, in name order, and the
+// other models the shared ones without them.
+TEST(SharedGeometryTest, TheGroundIsLaidOutApartFromTheOtherModels) {
+    ModelMap models;
+    Model& zebra = add(models, "zebra.qtz", {part(3, 1)});
+    Model& far = add(models, "terrain_01_00", {part(4, 2)});
+    Model& near = add(models, "terrain_00_00", {part(4, 2)});
+    Model& house = add(models, "house.qtz", {part(3, 1)});
+    far.ground = true;
+    near.ground = true;
+    EXPECT_EQ(SharedGeometry::select(models, true), (SharedGeometry::ModelList{&near, &far}));
+    EXPECT_EQ(SharedGeometry::select(models, false), (SharedGeometry::ModelList{&house, &zebra}));
+    const Gathered shared = gather(models);
+    EXPECT_EQ(shared.positions.size(), 3u * 6);
+    EXPECT_EQ(zebra.buffers[0].firstVertex, 3);
+    SharedGeometry::layOut(SharedGeometry::select(models, true), true);
+    EXPECT_EQ(near.buffers[0].firstVertex, 0);
+    EXPECT_EQ(far.buffers[0].firstVertex, 4);
 }
 
 TEST(SharedGeometryTest, ValuesAPartLacksAreZeroAndTheNextPartKeepsItsPlace) {
