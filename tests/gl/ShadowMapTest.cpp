@@ -11,9 +11,10 @@
 #include <string>     // settings lines
 #include <vector>     // brightness along a line
 
+#include "BankGround.h"              // the ground's textures
 #include "LogCapture.h"              // the frame buffer's log line
 #include "ShadowStage.h"             // the frame's shadow and lit stages, brightness
-#include "ShippedData.h"             // the shipped model shader and settings
+#include "ShippedData.h"             // the shipped shaders and settings
 #include "TempDataDir.h"             // a data folder with the scene
 #include "TestImages.h"              // the ground's texture
 #include "TestModels.h"              // boxes and their places
@@ -25,6 +26,7 @@
 namespace {
 
 const char kShader[] = "shadowtest_model.shader";
+const char kTerrainShader[] = "shadowtest_terrain.shader";
 const float kGroundTop = 0.1f;
 const Vector3 kCaster(0.0f, 3.0f, 0.0f);
 const float kDayLength = 100.0f;
@@ -72,7 +74,9 @@ std::vector<float> brightnessAlong(const Vector3& start, const Vector3& end, int
 }
 
 // A flat ground slab and a box floating above it, both drawn with the
-// shipped model shader: the box's shadow falls on the slab.
+// shipped model shader: the box's shadow falls on the slab. The slabs are
+// also drawn with the shipped terrain shader, which looks the shadow map up
+// in its own copy of the lookup.
 class ShadowMapTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -80,10 +84,21 @@ protected:
         ScopedWorkingDir inFolder(folder->path());
         folder->writeFile("data/shaders/" + std::string(kShader),
                           readShipped("shaders/model.shader"));
+        folder->writeFile("data/shaders/" + std::string(kTerrainShader),
+                          readShipped("shaders/terrain.shader"));
         folder->writeFile("data/textures/shadowtest_grey.ppm", solidPpmImage(2, 2, 180, 180, 180));
+        for (const char* texture : {"grass.png", "rock.png", "sand.png"}) {
+            folder->writeFile(std::string("data/textures/") + texture,
+                              BankGround::solidPng(0.7f, 0.7f, 0.7f));
+        }
         ground = loadBox("shadowtest_ground.qtz", 12.0f, kGroundTop, 12.0f);
         caster = loadBox("shadowtest_caster.qtz", 0.5f, 0.5f, 0.5f);
         wideGround = loadBox("shadowtest_wide_ground.qtz", 40.0f, kGroundTop, 40.0f);
+        slabs = {{kShader, ground, wideGround},
+                 {kTerrainShader,
+                  loadBox("shadowtest_terrain_ground.qtz", 12.0f, kGroundTop, 12.0f, kTerrainShader),
+                  loadBox("shadowtest_wide_terrain_ground.qtz", 40.0f, kGroundTop, 40.0f,
+                          kTerrainShader)}};
         plate = loadBox("shadowtest_plate.qtz", kPlateHalf, kPlateHalfHeight, kPlateHalf);
         roof = loadBox("shadowtest_roof.qtz", 40.0f, kPlateHalfHeight, 40.0f);
     }
@@ -114,13 +129,14 @@ protected:
         engine.frustum = frustumBefore;
     }
 
-    static Model* loadBox(const std::string& name, float halfX, float halfY, float halfZ) {
+    static Model* loadBox(const std::string& name, float halfX, float halfY, float halfZ,
+                          const char* shader = kShader) {
         Model box;
         box.buffers.push_back(boxPart(halfX, halfY, halfZ));
         box.buffers[0].textureName = "shadowtest_grey.ppm";
         folder->writeFile("data/models/" + name, BinaryModelFile::encode(box));
         Model* model = engine.modelManager.getModel(name);
-        model->shaderName = kShader;
+        model->shaderName = shader;
         return model;
     }
 
@@ -182,6 +198,14 @@ protected:
     static Model* wideGround;  // reaches beyond the shadow map
     static Model* plate;
     static Model* roof;  // shades all of the wide ground
+    // The ground and the wide ground, drawn by each shader that looks up
+    // the shadow map.
+    struct Slabs {
+        const char* shader;
+        Model* ground;
+        Model* wideGround;
+    };
+    static std::vector<Slabs> slabs;
 };
 
 TempDataDir* ShadowMapTest::folder = nullptr;
@@ -190,6 +214,7 @@ Model* ShadowMapTest::caster = nullptr;
 Model* ShadowMapTest::wideGround = nullptr;
 Model* ShadowMapTest::plate = nullptr;
 Model* ShadowMapTest::roof = nullptr;
+std::vector<ShadowMapTest::Slabs> ShadowMapTest::slabs;
 
 std::string shippedResolution() {
     SettingManager shipped;
@@ -364,16 +389,19 @@ TEST_F(ShadowMapTest, TheEdgeOfAShadowRunsStraightAcrossTheMapsTexels) {
     const Vector3 middle = (edgeStart + edgeEnd) * 0.5f;
     Vector3 inward = castOnGround(Vector3(0.0f, kPlateHeight, 0.0f)) - middle;
     inward.normalize();
-    drawShadeOnGround([&placement] { engine.renderer.addInstance(plate, placement, 27.0f); },
-                      ground, middle, 6.0f);
-    const float lit = brightnessAt(middle - inward * 1.0f);
-    const float dark = brightnessAt(middle + inward * 1.0f);
-    ASSERT_GT(lit - dark, 40.0f) << "the plate shadows the ground";
-    const std::vector<float> edge = brightnessAlong(edgeStart + (edgeEnd - edgeStart) * 0.3f,
-                                                    edgeStart + (edgeEnd - edgeStart) * 0.7f, 60);
-    const auto [least, most] = std::minmax_element(edge.begin(), edge.end());
-    EXPECT_LT((*most - *least) / (lit - dark), 0.5f)
-        << "along the edge from " << *least << " to " << *most << ", lit " << lit << ", dark " << dark;
+    for (const Slabs& slab : slabs) {
+        SCOPED_TRACE(slab.shader);
+        drawShadeOnGround([&placement] { engine.renderer.addInstance(plate, placement, 27.0f); },
+                          slab.ground, middle, 6.0f);
+        const float lit = brightnessAt(middle - inward * 1.0f);
+        const float dark = brightnessAt(middle + inward * 1.0f);
+        ASSERT_GT(lit - dark, 40.0f) << "the plate shadows the ground";
+        const std::vector<float> edge = brightnessAlong(
+            edgeStart + (edgeEnd - edgeStart) * 0.3f, edgeStart + (edgeEnd - edgeStart) * 0.7f, 60);
+        const auto [least, most] = std::minmax_element(edge.begin(), edge.end());
+        EXPECT_LT((*most - *least) / (lit - dark), 0.5f) << "along the edge from " << *least << " to "
+                                                         << *most << ", lit " << lit << ", dark " << dark;
+    }
 }
 
 // Under a roof wider than the map's reach the ground is shaded as far as
@@ -384,21 +412,24 @@ TEST_F(ShadowMapTest, TheShadeFadesOutTowardsTheEndOfTheMapsReach) {
     const Vector3 across = acrossTheSun();
     const float reach = reachAcrossTheSun(15.0f);
     const Vector3 end = across * reach + Vector3(0.0f, kGroundTop, 0.0f);
-    drawShadeOnGround(
-        [] { engine.renderer.addInstance(roof, placedAt(Vector3(0.0f, kPlateHeight, 0.0f)), 27.0f); },
-        wideGround, end, 1.3f * reach);
-    // Samples a fortieth of the reach apart from half of it to beyond its end.
-    const std::vector<float> line =
-        brightnessAlong(end - across * (0.5f * reach), end + across * (0.4f * reach), 37);
-    const float dark = line.front();
-    const float lit = line.back();
-    ASSERT_GT(lit - dark, 40.0f) << "the roof shades the ground near the ball";
-    EXPECT_NEAR(line[8], dark, 0.1f * (lit - dark)) << "shaded at 0.7 of the reach";
-    float largestStep = 0.0f;
-    for (size_t k = 1; k < line.size(); ++k) {
-        largestStep = std::max(largestStep, std::fabs(line[k] - line[k - 1]));
+    for (const Slabs& slab : slabs) {
+        SCOPED_TRACE(slab.shader);
+        drawShadeOnGround(
+            [] { engine.renderer.addInstance(roof, placedAt(Vector3(0.0f, kPlateHeight, 0.0f)), 27.0f); },
+            slab.wideGround, end, 1.3f * reach);
+        // Samples a fortieth of the reach apart from half of it to beyond its end.
+        const std::vector<float> line =
+            brightnessAlong(end - across * (0.5f * reach), end + across * (0.4f * reach), 37);
+        const float dark = line.front();
+        const float lit = line.back();
+        ASSERT_GT(lit - dark, 40.0f) << "the roof shades the ground near the ball";
+        EXPECT_NEAR(line[8], dark, 0.1f * (lit - dark)) << "shaded at 0.7 of the reach";
+        float largestStep = 0.0f;
+        for (size_t k = 1; k < line.size(); ++k) {
+            largestStep = std::max(largestStep, std::fabs(line[k] - line[k - 1]));
+        }
+        EXPECT_LT(largestStep / (lit - dark), 0.3f) << "the largest step";
     }
-    EXPECT_LT(largestStep / (lit - dark), 0.3f) << "the largest step";
 }
 
 // With the map fitted to the view, it covers the ground well ahead of the
