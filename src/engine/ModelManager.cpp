@@ -3,7 +3,7 @@
 #include <GL/glew.h>  // buffer objects
 
 #include <algorithm>   // std::clamp, std::transform
-#include <cmath>       // rounding to shorts
+#include <cmath>       // std::isnan, std::floor
 #include <functional>  // slices handed to GL
 #include <map>         // the parts of an FBX model by geometry
 #include <set>         // the geometries and textures of an FBX model
@@ -46,10 +46,11 @@ void uploadVertices(GLuint& name, const SharedGeometry::ModelList& models,
                   });
 }
 
-// One shared vertex array stored as shorts: each value through convert.
+// One shared vertex array stored as shorts: each value through convert,
+// which the compiler inlines into the loop over a slice.
+template <GLshort (*convert)(float)>
 void uploadShorts(GLuint& name, const SharedGeometry::ModelList& models,
-                  std::vector<float> GeometryBuffer::*array, size_t perVertex,
-                  GLshort (*convert)(float)) {
+                  std::vector<float> GeometryBuffer::*array, size_t perVertex) {
     std::vector<GLshort> shorts;
     upload<GLshort>(GL_ARRAY_BUFFER, name, SharedGeometry::vertexValueCount(models, perVertex),
                     [&](const SharedGeometry::SliceWriter<GLshort>& write) {
@@ -71,9 +72,16 @@ void uploadIndices(GLuint& name, const SharedGeometry::ModelList& models) {
 }
 
 // A unit-vector component as GL reads a normalised short: -1 to 1 as
-// -32767 to 32767.
+// -32767 to 32767, rounded to the nearest, and NaN as 0. The cast rounds
+// toward zero, so half a step away from zero comes first: a library call
+// for each of the hundred million values of a 4097-pixel ground cost most
+// of a second of the start-up.
 GLshort normalizedShort(float value) {
-    return static_cast<GLshort>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const float scaled = std::clamp(value, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<GLshort>(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
 }
 
 GLshort wholeShort(float value) {
@@ -217,11 +225,11 @@ void ModelManager::buildVbo() {
     uploadIndices(indexBuffer, shared);
 
     uploadVertices(groundVertexBuffer, ground, &GeometryBuffer::vertices, 3);
-    uploadShorts(groundNormalBuffer, ground, &GeometryBuffer::normals, 3, normalizedShort);
-    uploadShorts(groundTangentBuffer, ground, &GeometryBuffer::tangents, 3, normalizedShort);
+    uploadShorts<normalizedShort>(groundNormalBuffer, ground, &GeometryBuffer::normals, 3);
+    uploadShorts<normalizedShort>(groundTangentBuffer, ground, &GeometryBuffer::tangents, 3);
     if (texCoordsFitShorts(ground)) {
         groundTexCoordType = GL_SHORT;
-        uploadShorts(groundTexCoordBuffer, ground, &GeometryBuffer::texCoords, 2, wholeShort);
+        uploadShorts<wholeShort>(groundTexCoordBuffer, ground, &GeometryBuffer::texCoords, 2);
     } else {
         groundTexCoordType = GL_FLOAT;
         uploadVertices(groundTexCoordBuffer, ground, &GeometryBuffer::texCoords, 2);
