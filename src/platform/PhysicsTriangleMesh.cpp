@@ -50,18 +50,22 @@ const int kRaysWithoutTree = 4;
 
 // The bounds of the points that triangles use: what Bullet would find by
 // walking every triangle, found here without its callback per triangle.
+// The six bounds are plain locals so that they stay in registers: a large
+// ground's tiles walk tens of millions of corners.
 void setBounds(btTriangleIndexVertexArray& arrays, const float* points, const std::vector<int>& triangles) {
     const float* first = &points[3 * static_cast<size_t>(triangles.front())];
-    float lowest[3] = {first[0], first[1], first[2]};
-    float highest[3] = {first[0], first[1], first[2]};
+    float lowX = first[0], lowY = first[1], lowZ = first[2];
+    float highX = lowX, highY = lowY, highZ = lowZ;
     for (int index : triangles) {
         const float* p = &points[3 * static_cast<size_t>(index)];
-        for (int axis = 0; axis < 3; ++axis) {
-            lowest[axis] = std::min(lowest[axis], p[axis]);
-            highest[axis] = std::max(highest[axis], p[axis]);
-        }
+        lowX = std::min(lowX, p[0]);
+        lowY = std::min(lowY, p[1]);
+        lowZ = std::min(lowZ, p[2]);
+        highX = std::max(highX, p[0]);
+        highY = std::max(highY, p[1]);
+        highZ = std::max(highZ, p[2]);
     }
-    arrays.setPremadeAabb(btVector3(lowest[0], lowest[1], lowest[2]), btVector3(highest[0], highest[1], highest[2]));
+    arrays.setPremadeAabb(btVector3(lowX, lowY, lowZ), btVector3(highX, highY, highZ));
 }
 
 }  // namespace
