@@ -2,14 +2,35 @@
 
 #include <zlib.h>  // inflating compressed arrays
 
-#include <algorithm>  // std::min, std::max, std::reverse
-#include <cstdint>    // INT32_MAX
-#include <cstring>    // std::memcmp, std::memcpy, std::memmove
-#include <utility>    // std::move
-#include <vector>     // array values
+#include <algorithm>     // std::min, std::max, std::reverse, std::sort
+#include <atomic>        // the work the inflating threads share
+#include <cstdint>       // INT32_MAX, SIZE_MAX
+#include <cstring>       // std::memcmp, std::memcpy, std::memmove
+#include <functional>    // what an inflating array reports as it goes
+#include <system_error>  // a thread that cannot start
+#include <thread>        // inflating threads
+#include <utility>       // std::move
+#include <vector>        // array values
 
 namespace platform {
 namespace {
+
+// Runs work on threadCount threads, the calling one among them, and returns
+// when all are done. Threads that cannot be started leave the work to the
+// others.
+void runOnThreads(size_t threadCount, const std::function<void()>& work) {
+    std::vector<std::thread> helpers;
+    try {
+        for (size_t i = 1; i < threadCount; ++i) {
+            helpers.emplace_back(work);
+        }
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
 
 // The magic text with its terminating zero; the byte 0x1A, the byte-order
 // flag and the 32-bit version follow it.
@@ -46,6 +67,13 @@ const size_t kInflatePiece = 64 * 1024;
 // The pages of the file the reader has passed are given back in steps of
 // this many bytes.
 const uint64_t kReleaseStep = 4 << 20;
+
+// Files whose compressed arrays hold less than this many bytes inflate on
+// the reading thread alone: starting threads would cost more than it saves.
+const uint64_t kParallelInflateBytes = 1 << 20;
+
+// Inflating threads, the reading one included, at most.
+const size_t kMaxInflateThreads = 8;
 
 // Binary files write object names as "name\x00\x01class", ASCII files as
 // "class::name"; the ASCII form is kept so that both read alike.
@@ -104,15 +132,19 @@ bool isZlibHeader(const char* bytes) {
            (method * 256 + flags) % 31 == 0;
 }
 
+// Told after each piece how far into its bytes the stream has read; false
+// to give the stream up.
+using InflateProgress = std::function<bool(const char* readUpTo)>;
+
 // Inflates a complete zlib stream into values, a piece at a time, so that
 // memory follows what the stream delivers rather than what its header
 // claims. False when the stream is damaged, ends early, or does not
-// inflate to exactly count elements. The checksum is not verified: damage
-// almost always breaks the deflate data itself, and verifying would cost a
-// tenth of the inflating.
+// inflate to exactly count elements, or when progress gives it up. The
+// checksum is not verified: damage almost always breaks the deflate data
+// itself, and verifying would cost a tenth of the inflating.
 template <typename Stored, typename Value>
 bool inflateElements(const char* source, uint32_t sourceSize, uint32_t count, bool swapBytes,
-                     std::vector<Value>& values) {
+                     std::vector<Value>& values, const InflateProgress& progress) {
     if (sourceSize < kZlibHeaderSize + kZlibChecksumSize || !isZlibHeader(source)) {
         return false;
     }
@@ -147,6 +179,9 @@ bool inflateElements(const char* source, uint32_t sourceSize, uint32_t count, bo
         appendElements<Stored>(piece, elements, swapBytes, values);
         carried = filled - elements * sizeof(Stored);
         std::memmove(piece, piece + elements * sizeof(Stored), carried);
+        if (!progress(reinterpret_cast<const char*>(stream.next_in))) {
+            result = Z_DATA_ERROR;
+        }
     }
     inflateEnd(&stream);
     return result == Z_STREAM_END && stream.avail_in >= kZlibChecksumSize && carried == 0 &&
@@ -154,15 +189,44 @@ bool inflateElements(const char* source, uint32_t sourceSize, uint32_t count, bo
 }
 
 // The count values of an array stored as Stored elements, as they stand or
-// zlib-compressed.
+// zlib-compressed; progress is told how an inflating stream goes.
 template <typename Stored, typename Value>
-bool decodeArray(const char* stored, uint32_t storedBytes, bool compressed, uint32_t count,
-                 bool swapBytes, std::vector<Value>& values) {
+bool decodeElements(const char* stored, uint32_t storedBytes, bool compressed, uint32_t count,
+                    bool swapBytes, std::vector<Value>& values, const InflateProgress& progress) {
     if (!compressed) {
         appendElements<Stored>(stored, count, swapBytes, values);
         return true;
     }
-    return inflateElements<Stored>(stored, storedBytes, count, swapBytes, values);
+    return inflateElements<Stored>(stored, storedBytes, count, swapBytes, values, progress);
+}
+
+// The values of an array of the given type into property, reals as floats
+// or doubles.
+bool decodeArray(char type, const char* stored, uint32_t storedBytes, bool compressed,
+                 uint32_t count, bool swapBytes, bool realsAsFloats, FbxProperty& property,
+                 const InflateProgress& progress) {
+    switch (type) {
+    case 'b':
+    case 'c':
+        return decodeElements<uint8_t>(stored, storedBytes, compressed, count, swapBytes,
+                                       property.int32s, progress);
+    case 'i':
+        return decodeElements<int32_t>(stored, storedBytes, compressed, count, swapBytes,
+                                       property.int32s, progress);
+    case 'l':
+        return decodeElements<int64_t>(stored, storedBytes, compressed, count, swapBytes,
+                                       property.integers, progress);
+    case 'f':
+        return realsAsFloats ? decodeElements<float>(stored, storedBytes, compressed, count,
+                                                     swapBytes, property.floats, progress)
+                             : decodeElements<float>(stored, storedBytes, compressed, count,
+                                                     swapBytes, property.reals, progress);
+    default:
+        return realsAsFloats ? decodeElements<double>(stored, storedBytes, compressed, count,
+                                                      swapBytes, property.floats, progress)
+                             : decodeElements<double>(stored, storedBytes, compressed, count,
+                                                      swapBytes, property.reals, progress);
+    }
 }
 
 // Size in bytes of a scalar value; 0 for the other types.
@@ -243,6 +307,8 @@ bool FbxBinaryReader::read(const char* bytes, size_t byteCount, FbxDocument& doc
     source = file;
     releasedUpTo = 0;
     decodeBudget = kMaxFileExpansion * size;
+    arraysRead = 0;
+    compressedArrays.clear();
     error.clear();
     document = FbxDocument();
     if (!hasMagic(bytes, byteCount)) {
@@ -272,7 +338,12 @@ bool FbxBinaryReader::read(const char* bytes, size_t byteCount, FbxDocument& doc
         }
         document.records.push_back(std::move(record));
     }
-    return true;
+    const bool inflated = inflateCompressedArrays(document.records);
+    compressedArrays.clear();
+    if (!inflated) {
+        document.records.clear();
+    }
+    return inflated;
 }
 
 const std::string& FbxBinaryReader::getError() const {
@@ -426,35 +497,99 @@ bool FbxBinaryReader::readArray(FbxProperty& property, char type, uint64_t limit
     }
     decodeBudget -= decodedBytes;
     property.type = type;
-    bool decoded = false;
-    switch (type) {
-    case 'b':
-    case 'c':
-        decoded = decodeArray<uint8_t>(stored, storedBytes, compressed, count, swapBytes,
-                                       property.int32s);
-        break;
-    case 'i':
-        decoded = decodeArray<int32_t>(stored, storedBytes, compressed, count, swapBytes,
-                                       property.int32s);
-        break;
-    case 'l':
-        decoded = decodeArray<int64_t>(stored, storedBytes, compressed, count, swapBytes,
-                                       property.integers);
-        break;
-    case 'f':
-        decoded = realsAsFloats ? decodeArray<float>(stored, storedBytes, compressed, count,
-                                                     swapBytes, property.floats)
-                                : decodeArray<float>(stored, storedBytes, compressed, count,
-                                                     swapBytes, property.reals);
-        break;
-    default:
-        decoded = realsAsFloats ? decodeArray<double>(stored, storedBytes, compressed, count,
-                                                      swapBytes, property.floats)
-                                : decodeArray<double>(stored, storedBytes, compressed, count,
-                                                      swapBytes, property.reals);
-        break;
+    if (compressed) {
+        CompressedArray array;
+        array.stored = stored;
+        array.storedBytes = storedBytes;
+        array.count = count;
+        array.arrayIndex = arraysRead;
+        compressedArrays.push_back(array);
+    } else {
+        decodeArray(type, stored, storedBytes, false, count, swapBytes, realsAsFloats, property,
+                    {});
     }
-    return decoded || fail("compressed array does not inflate to its size");
+    ++arraysRead;
+    return true;
+}
+
+// Pairs the compressed arrays, in the order the file holds them, with the
+// properties they fill: the tree's records are visited in the same order,
+// each record's values before its nested records.
+void FbxBinaryReader::findCompressedArrays(std::vector<FbxRecord>& records, size_t& next,
+                                           uint64_t& arrayIndex) {
+    for (FbxRecord& record : records) {
+        for (FbxProperty& property : record.properties) {
+            if (!property.isArray()) {
+                continue;
+            }
+            if (next < compressedArrays.size() &&
+                compressedArrays[next].arrayIndex == arrayIndex) {
+                compressedArrays[next].property = &property;
+                compressedArrays[next].recordName = &record.name;
+                ++next;
+            }
+            ++arrayIndex;
+        }
+        findCompressedArrays(record.children, next, arrayIndex);
+    }
+}
+
+// Inflates the compressed arrays once the tree stands, the largest first,
+// on several threads when there is enough to inflate. A damaged array
+// refuses the file, naming the first such in the file.
+bool FbxBinaryReader::inflateCompressedArrays(std::vector<FbxRecord>& records) {
+    size_t next = 0;
+    uint64_t arrayIndex = 0;
+    findCompressedArrays(records, next, arrayIndex);
+    std::vector<size_t> largestFirst(compressedArrays.size());
+    uint64_t compressedBytes = 0;
+    for (size_t i = 0; i < largestFirst.size(); ++i) {
+        largestFirst[i] = i;
+        compressedBytes += compressedArrays[i].storedBytes;
+    }
+    std::sort(largestFirst.begin(), largestFirst.end(), [this](size_t a, size_t b) {
+        return compressedArrays[a].storedBytes > compressedArrays[b].storedBytes;
+    });
+    std::atomic<size_t> nextInOrder{0};
+    std::atomic<size_t> firstDamaged{SIZE_MAX};
+    const size_t threadCount =
+        compressedBytes < kParallelInflateBytes
+            ? 1
+            : std::min<size_t>({kMaxInflateThreads, compressedArrays.size(),
+                                std::max(1u, std::thread::hardware_concurrency())});
+    runOnThreads(threadCount, [&]() {
+        for (size_t k = nextInOrder++; k < largestFirst.size(); k = nextInOrder++) {
+            inflateCompressedArray(largestFirst[k], firstDamaged);
+        }
+    });
+    const size_t damaged = firstDamaged.load();
+    return damaged == SIZE_MAX ||
+           fail("compressed array does not inflate to its size in \"" +
+                *compressedArrays[damaged].recordName + "\"");
+}
+
+// Inflates one compressed array, unless an array before it in the file is
+// known to be damaged, and records it in firstDamaged when it is damaged
+// itself. Arrays after a damaged one give up as soon as they learn of it.
+// The file's pages are given back as the stream passes them.
+void FbxBinaryReader::inflateCompressedArray(size_t index, std::atomic<size_t>& firstDamaged) {
+    const CompressedArray& array = compressedArrays[index];
+    size_t releasedFrom = static_cast<size_t>(array.stored - data);
+    const InflateProgress progress = [&](const char* readUpTo) {
+        const size_t readTo = static_cast<size_t>(readUpTo - data);
+        if (source != nullptr && readTo - releasedFrom >= kReleaseStep) {
+            releasedFrom = source->releaseBetween(releasedFrom, readTo);
+        }
+        return index < firstDamaged.load(std::memory_order_relaxed);
+    };
+    if (index > firstDamaged.load(std::memory_order_relaxed) ||
+        decodeArray(array.property->type, array.stored, array.storedBytes, true, array.count,
+                    swapBytes, realsAsFloats, *array.property, progress)) {
+        return;
+    }
+    size_t first = firstDamaged.load();
+    while (index < first && !firstDamaged.compare_exchange_weak(first, index)) {
+    }
 }
 
 bool FbxBinaryReader::readBytes(void* target, uint64_t count, uint64_t limit) {

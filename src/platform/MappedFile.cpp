@@ -9,6 +9,15 @@
 
 namespace platform {
 
+namespace {
+
+size_t pageSize() {
+    static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+}  // namespace
+
 MappedFile::MappedFile(const std::string& path, Reading reading) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
@@ -52,13 +61,22 @@ size_t MappedFile::getSize() const {
 }
 
 void MappedFile::releaseBefore(size_t offset) {
-    static const size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const size_t end = std::min(offset, size) / pageSize * pageSize;
+    const size_t end = std::min(offset, size) / pageSize() * pageSize();
     if (mapping == nullptr || end <= released) {
         return;
     }
     madvise(static_cast<char*>(mapping) + released, end - released, MADV_DONTNEED);
     released = end;
+}
+
+size_t MappedFile::releaseBetween(size_t begin, size_t end) const {
+    const size_t first = (begin + pageSize() - 1) / pageSize() * pageSize();
+    const size_t last = std::min(end, size) / pageSize() * pageSize();
+    if (mapping == nullptr || last <= first) {
+        return begin;
+    }
+    madvise(static_cast<char*>(mapping) + first, last - first, MADV_DONTNEED);
+    return last;
 }
 
 }  // namespace platform

@@ -34,6 +34,11 @@ public:
     // that has passed them: they no longer count in the process's memory,
     // and read again from the page cache if they are touched after all.
     void releaseBefore(size_t offset);
+    // Gives back the memory of the whole pages between begin and end, for
+    // readers that finish with parts of the file in any order, on any
+    // thread. Returns where the pages given back end: the begin of a next
+    // range that leaves no page out.
+    size_t releaseBetween(size_t begin, size_t end) const;
 
 private:
     void* mapping = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cmath>       // NaN
 #include <cstdint>     // header fields
+#include <cstdio>      // record names
 #include <cstring>     // memcpy
 #include <fstream>     // the memory of the process
 #include <functional>  // the table's damages
@@ -122,6 +123,49 @@ std::string oneArrayFile(bool compressed) {
     return FbxRecordWriter::toBinary(document, compressed);
 }
 
+// A file's worth of arrays, more than a reader inflates on one thread: 48
+// records "Array00" to "Array47" in six groups, each holding first a large
+// array of hardly compressible values (every array type in turn), then a
+// small array and a number. Written with arrays of fewer than 64 bytes
+// stored, the small arrays sit between the compressed ones, as exporters
+// write them.
+FbxDocument manyArrays() {
+    const char types[] = {'i', 'l', 'f', 'd', 'c'};
+    uint64_t state = 1;
+    FbxDocument document;
+    document.version = 7500;
+    for (int group = 0; group < 6; ++group) {
+        FbxRecord groupRecord = FbxRecord::make("Group", {FbxProperty::makeInteger('I', group)});
+        for (int member = 0; member < 8; ++member) {
+            const int index = group * 8 + member;
+            const char type = types[index % 5];
+            std::vector<int64_t> values(8000 + 251 * index);
+            for (int64_t& value : values) {
+                state = state * 6364136223846793005u + 1442695040888963407u;
+                // Bytes read back unsigned; others within a float's integers.
+                value = type == 'c' ? static_cast<int64_t>(state >> 56)
+                                    : static_cast<int32_t>(state >> 32) >> 8;
+            }
+            std::vector<double> reals(values.begin(), values.end());
+            FbxProperty large = type == 'f' || type == 'd' ? FbxProperty::makeReals(type, reals)
+                                                           : FbxProperty::makeIntegers(type, values);
+            char name[8];
+            std::snprintf(name, sizeof name, "Array%02d", index);
+            groupRecord.children.push_back(FbxRecord::make(
+                name, {large, FbxProperty::makeIntegers('i', {index, -index}),
+                       FbxProperty::makeInteger('I', index)}));
+        }
+        document.records.push_back(groupRecord);
+    }
+    return document;
+}
+
+// The offset of the count of the first array of the record of that name,
+// which holds it as its first value.
+size_t firstArrayCount(const std::string& bytes, const std::string& recordName) {
+    return bytes.find(recordName) + recordName.size() + 1;
+}
+
 FbxRecord nested(int depth) {
     FbxRecord inner = FbxRecord::make("Leaf", {FbxProperty::makeInteger('I', 1)});
     for (int i = 0; i < depth; ++i) {
@@ -185,6 +229,53 @@ TEST(FbxBinaryReaderTest, CompressedArraysOfManyPiecesInflateWhole) {
         ASSERT_TRUE(readBinary(FbxRecordWriter::toBinary(written, true, bigEndian), read, error))
             << error;
         expectSameRecords(read.records, written.records);
+    }
+}
+
+// Every compressed array of a large file, inflated in any order and on any
+// thread, lands in its own value, between the stored ones.
+TEST(FbxBinaryReaderTest, ManyCompressedArraysAmongStoredOnesReadBackInPlace) {
+    const FbxDocument written = manyArrays();
+    for (bool bigEndian : {false, true}) {
+        const std::string bytes = FbxRecordWriter::toBinary(written, true, bigEndian, 64);
+        // Enough for several threads.
+        ASSERT_GT(bytes.size(), 2u << 20);
+        FbxDocument read;
+        std::string error;
+        ASSERT_TRUE(readBinary(bytes, read, error)) << error;
+        expectSameRecords(read.records, written.records);
+    }
+}
+
+// A damaged array among many refuses the file, naming its record; of two,
+// the first in the file is named, whichever inflates first, and a count
+// that claims less than its stream holds is refused as one that claims more.
+TEST(FbxBinaryReaderTest, ADamagedArrayAmongManyIsNamed) {
+    const struct {
+        std::vector<const char*> damaged;
+        int32_t countChange;
+        const char* named;
+    } cases[] = {
+        {{"Array00"}, 1, "Array00"},
+        {{"Array23"}, 1, "Array23"},
+        {{"Array47"}, -1, "Array47"},
+        {{"Array47", "Array05"}, 1, "Array05"},
+        {{"Array46", "Array01"}, -1, "Array01"},
+    };
+    const std::string intact = FbxRecordWriter::toBinary(manyArrays(), true, false, 64);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        std::string bytes = intact;
+        for (const char* record : c.damaged) {
+            const size_t count = firstArrayCount(bytes, record);
+            setU32(bytes, count, getU32(bytes, count) + c.countChange);
+        }
+        FbxDocument read;
+        std::string error;
+        EXPECT_FALSE(readBinary(bytes, read, error));
+        EXPECT_EQ(error, std::string("compressed array does not inflate to its size in \"") +
+                             c.named + "\"");
+        EXPECT_TRUE(read.records.empty());
     }
 }
 

@@ -157,7 +157,14 @@ std::string compress(const std::string& bytes) {
     return std::string(reinterpret_cast<const char*>(packed.data()), size);
 }
 
-void writeBinaryProperty(std::string& out, const FbxProperty& property, bool compressArrays,
+// How the arrays of a binary file are written.
+struct ArrayEncoding {
+    bool compress;
+    // Arrays of fewer bytes are stored as they are.
+    size_t storedBelow;
+};
+
+void writeBinaryProperty(std::string& out, const FbxProperty& property, ArrayEncoding arrays,
                          bool bigEndian) {
     out += property.type;
     switch (property.type) {
@@ -190,9 +197,10 @@ void writeBinaryProperty(std::string& out, const FbxProperty& property, bool com
     }
     default: {
         const std::string bytes = arrayBytes(property, bigEndian);
-        const std::string stored = compressArrays ? compress(bytes) : bytes;
+        const bool compressed = arrays.compress && bytes.size() >= arrays.storedBelow;
+        const std::string stored = compressed ? compress(bytes) : bytes;
         append(out, static_cast<uint32_t>(property.getNumberCount()), bigEndian);
-        append(out, static_cast<uint32_t>(compressArrays ? 1 : 0), bigEndian);
+        append(out, static_cast<uint32_t>(compressed ? 1 : 0), bigEndian);
         append(out, static_cast<uint32_t>(stored.size()), bigEndian);
         out += stored;
         return;
@@ -201,7 +209,7 @@ void writeBinaryProperty(std::string& out, const FbxProperty& property, bool com
 }
 
 template <typename Field>
-void writeBinaryRecord(std::string& out, const FbxRecord& record, bool compressArrays,
+void writeBinaryRecord(std::string& out, const FbxRecord& record, ArrayEncoding arrays,
                        bool bigEndian) {
     const size_t start = out.size();
     out.append(3 * sizeof(Field), '\0');
@@ -209,7 +217,7 @@ void writeBinaryRecord(std::string& out, const FbxRecord& record, bool compressA
     out += record.name;
     const size_t propertiesStart = out.size();
     for (const FbxProperty& property : record.properties) {
-        writeBinaryProperty(out, property, compressArrays, bigEndian);
+        writeBinaryProperty(out, property, arrays, bigEndian);
     }
     patch(out, start + sizeof(Field), static_cast<Field>(record.properties.size()), bigEndian);
     patch(out, start + 2 * sizeof(Field), static_cast<Field>(out.size() - propertiesStart),
@@ -218,7 +226,7 @@ void writeBinaryRecord(std::string& out, const FbxRecord& record, bool compressA
     // gets an empty list, as FBX writers do.
     if (!record.children.empty() || record.properties.empty()) {
         for (const FbxRecord& child : record.children) {
-            writeBinaryRecord<Field>(out, child, compressArrays, bigEndian);
+            writeBinaryRecord<Field>(out, child, arrays, bigEndian);
         }
         out.append(3 * sizeof(Field) + 1, '\0');
     }
@@ -239,7 +247,8 @@ std::string FbxRecordWriter::toAscii(const FbxDocument& document) {
 }
 
 std::string FbxRecordWriter::toBinary(const FbxDocument& document, bool compressArrays,
-                                      bool bigEndian) {
+                                      bool bigEndian, size_t storedBelow) {
+    const ArrayEncoding arrays{compressArrays, storedBelow};
     const bool wideHeaders = document.version >= 7500;
     // The magic text, 0x1A, the byte-order flag.
     std::string out("Kaydara FBX Binary  \0\x1A", 22);
@@ -247,9 +256,9 @@ std::string FbxRecordWriter::toBinary(const FbxDocument& document, bool compress
     append(out, static_cast<uint32_t>(document.version), bigEndian);
     for (const FbxRecord& record : document.records) {
         if (wideHeaders) {
-            writeBinaryRecord<uint64_t>(out, record, compressArrays, bigEndian);
+            writeBinaryRecord<uint64_t>(out, record, arrays, bigEndian);
         } else {
-            writeBinaryRecord<uint32_t>(out, record, compressArrays, bigEndian);
+            writeBinaryRecord<uint32_t>(out, record, arrays, bigEndian);
         }
     }
     out.append(wideHeaders ? 25 : 13, '\0');

@@ -1,7 +1,8 @@
 #ifndef TOOLS_FBX_FBXRECORDWRITER_H
 #define TOOLS_FBX_FBXRECORDWRITER_H
 
-#include <string>  // the encoded file
+#include <cstddef>  // size_t
+#include <string>   // the encoded file
 
 #include "platform/FbxDocument.h"  // the record tree to encode
 
@@ -18,12 +19,13 @@ public:
     // libraries on Windows print them: "1.#INF", "-1.#INF", "1.#QNAN".
     static std::string toAscii(const platform::FbxDocument& document);
 
-    // Binary; arrays are zlib-compressed when compressArrays is set, and
-    // every number is big-endian, with the header's flag saying so, when
-    // bigEndian is set. Texts of the form "Class::Name" are written as binary
-    // files name objects.
+    // Binary; arrays are zlib-compressed when compressArrays is set, except
+    // those of fewer than storedBelow bytes, which stay as they are as
+    // exporters keep small arrays; every number is big-endian, with the
+    // header's flag saying so, when bigEndian is set. Texts of the form
+    // "Class::Name" are written as binary files name objects.
     static std::string toBinary(const platform::FbxDocument& document, bool compressArrays,
-                                bool bigEndian = false);
+                                bool bigEndian = false, size_t storedBelow = 0);
 };
 
 #endif
