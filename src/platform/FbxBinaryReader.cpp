@@ -1,6 +1,7 @@
 #include "platform/FbxBinaryReader.h"
 
-#include <zlib.h>  // inflating compressed arrays
+#include <sched.h>  // the cores the process may run on
+#include <zlib.h>   // inflating compressed arrays
 
 #include <algorithm>     // std::min, std::max, std::reverse, std::sort
 #include <atomic>        // the work the inflating threads share
@@ -14,6 +15,16 @@
 
 namespace platform {
 namespace {
+
+// The cores the process may run on: fewer than the machine's when it is
+// pinned to some.
+size_t usableCoreCount() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        return static_cast<size_t>(CPU_COUNT(&cores));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Runs work on threadCount threads, the calling one among them, and returns
 // when all are done. Threads that cannot be started leave the work to the
@@ -555,8 +566,7 @@ bool FbxBinaryReader::inflateCompressedArrays(std::vector<FbxRecord>& records) {
     const size_t threadCount =
         compressedBytes < kParallelInflateBytes
             ? 1
-            : std::min<size_t>({kMaxInflateThreads, compressedArrays.size(),
-                                std::max(1u, std::thread::hardware_concurrency())});
+            : std::min({kMaxInflateThreads, compressedArrays.size(), usableCoreCount()});
     runOnThreads(threadCount, [&]() {
         for (size_t k = nextInOrder++; k < largestFirst.size(); k = nextInOrder++) {
             inflateCompressedArray(largestFirst[k], firstDamaged);
