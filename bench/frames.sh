@@ -10,7 +10,9 @@
 # FRAMES per view (default 300; the timing report comes every 100 frames);
 # views: start street lake river dusk skyline (default: all). Needs a built
 # frame_times (build/bench/frame_times). With FRAME_TIMES_IMAGES set to a
-# folder, the last frame of each view is saved there as VIEW.ppm.
+# folder, the last frame of each view is saved there as VIEW.ppm; with
+# FRAME_TIMES_DAY set to a share of the day (0 to 1), every view is drawn at
+# that time of day, so that pictures before and after a change match.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 tool="$root/build/bench/frame_times"

@@ -15,7 +15,9 @@
 // while the two sky domes fade into each other), skyline (the start looking
 // up at the houses and the sky). With FRAME_TIMES_IMAGES set
 // to a folder, the last frame of each view is written there as VIEW.ppm, to
-// compare the picture before and after a change. Needs a display;
+// compare the picture before and after a change; FRAME_TIMES_DAY (a share of
+// the day, 0 to 1) holds every view at that time of day, so that the light
+// is the same in both. Needs a display;
 // bench/frames.sh runs it under Xvfb at 1024 x 768.
 #include <GL/glew.h>      // glFinish; must precede the other GL headers
 #include <GL/freeglut.h>  // glutInit
@@ -63,6 +65,13 @@ const View kViews[] = {
 };
 
 const int kSettleFrames = 40;
+
+// The view's time of day, or the one FRAME_TIMES_DAY gives every view, so
+// that pictures of a view before and after a change show the same light.
+float dayShare(const View& view) {
+    const char* fixed = std::getenv("FRAME_TIMES_DAY");
+    return fixed != nullptr ? std::strtof(fixed, nullptr) : view.dayShare;
+}
 
 // Of the whole process (RUSAGE_SELF) or of the calling thread alone
 // (RUSAGE_THREAD): the game's own code and the GL driver's share of each
@@ -121,8 +130,8 @@ void lookFrom(const View& view) {
     game.camera.yaw = view.yaw;
     game.camera.pitch = view.pitch;
     game.camera.updateRotation();
-    if (view.dayShare >= 0.0f) {
-        game.lighting.dayTime = game.lighting.dayLength * view.dayShare;
+    if (dayShare(view) >= 0.0f) {
+        game.lighting.dayTime = game.lighting.dayLength * dayShare(view);
         game.lighting.dayPhase = 0.0f;
     }
 }
@@ -206,8 +215,8 @@ void timeView(const View& view, int frames, size_t& logLines) {
     const double cpuBefore = processorSeconds(RUSAGE_SELF);
     const double mainBefore = processorSeconds(RUSAGE_THREAD);
     for (int k = 0; k < frames; ++k) {
-        if (view.dayShare >= 0.0f) {
-            game.lighting.dayTime = game.lighting.dayLength * view.dayShare;
+        if (dayShare(view) >= 0.0f) {
+            game.lighting.dayTime = game.lighting.dayLength * dayShare(view);
         }
         const auto begin = std::chrono::steady_clock::now();
         frame();
