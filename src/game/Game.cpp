@@ -242,9 +242,7 @@ void Game::renderFinalStage() {
     // The surface's depth first, so that the ground under it is not shaded;
     // its colour after the land, so that it is shaded only where the land
     // leaves it to be seen.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    water.render();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    water.renderDepth();
     lighting.apply();
     engine.renderer.renderOpaqueModels(0);
     water.render();

@@ -57,6 +57,12 @@ const float kWetBlock = 3.125f;
 const float kBlockEdge = 0.001f;
 const int kWetBlocks = static_cast<int>(Water::kExtent / kWetBlock);
 
+// How much farther renderDepth lays the surface, in the units of
+// glPolygonOffset (its factor and its units): the fixed pipeline places a
+// vertex by other rounding than the water shader, and a shade of depth is
+// all that parts them.
+const float kDepthSlack = 1.0f;
+
 // Points in front of the eye have a clip-space w of at least this.
 const float kInFront = 0.01f;
 
@@ -485,6 +491,23 @@ void Water::enableRefractionClip() {
 
 void Water::disableClip() {
     glDisable(GL_CLIP_PLANE1);
+}
+
+void Water::renderDepth() {
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT | GL_SCISSOR_BIT);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    scissorTo(visibleWater(), 0.0f, viewport);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kDepthSlack, kDepthSlack);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, surface->vertices.data());
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, surface->indices.data());
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glPopAttrib();
 }
 
 void Water::render() {

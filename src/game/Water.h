@@ -102,6 +102,12 @@ public:
     // show that already.
     void showPlainImages();
 
+    // Lays the surface's depth where it can be seen, without colour, texture
+    // or shader, and a little farther than render draws it, so that render
+    // passes the depth test there whatever its own rounding: a pass drawn
+    // in between shades nothing that the water will cover. Leaves the GL
+    // state as it found it.
+    void renderDepth();
     // Draws the surface in the final pass, where it can be seen, with
     // texture matrix 0 mapping a world position to its place on the screen
     // (0..1) for the projective lookup of both targets. Leaves both matrix

@@ -552,6 +552,56 @@ TEST_F(WaterTest, TheShippedShaderFadesWhatLiesBelowIntoDeepWaterWithTheWaterInB
     EXPECT_LT(overDeep.blue, 80) << "deep water is dark";
 }
 
+// The final stage lays the surface's depth before the land, without its
+// shader: what lies below the water is then not drawn at all, and the
+// surface drawn after the land still shows on every pixel it covers, from
+// above and at a glance, however the two draws round the depth.
+TEST_F(WaterTest, TheSurfaceDepthLaidFirstHidesWhatLiesBelowAndLeavesTheSurfaceWhole) {
+    engine.settingManager.loadLines({"water_shader\twater_test_water.shader"});
+    game.water.init();
+    // Well inside the surface, whose edge at x 0 would show a floor there
+    // from the side.
+    Model* floor =
+        box("water_test_depth_floor.qtz", boxPart(10.0f, 0.5f, 10.0f), "water_test_green.ppm");
+    const Vector3 target(kMiddleX, kWater, -30);
+    const Vector3 below(kMiddleX, kWater - 1.0f, -30);
+    for (const float pitch : {-80.0f, -30.0f, -3.0f}) {
+        const Picture alone = surfaceOver(target, pitch, 20.0f, {});
+
+        engine.renderer.beginFrame();
+        glLoadIdentity();
+        game.camera.setViewport();
+        game.camera.applyPerspective();
+        glPushMatrix();
+        game.camera.apply();
+        game.water.renderDepth();
+        engine.renderer.clearQueue();
+        engine.renderer.addInstance(floor, placedAt(below), 20.0f);
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        engine.renderer.renderModels(0);
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint floorSamples = 1;
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &floorSamples);
+        glDeleteQueries(1, &query);
+        game.water.render();
+        glPopMatrix();
+        const Picture layered = Picture::ofWindow();
+
+        EXPECT_EQ(floorSamples, 0u) << "pitch " << pitch << ": the floor below is drawn";
+        int differing = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const Rgb a = alone.at(x, y);
+                const Rgb b = layered.at(x, y);
+                differing += a.red != b.red || a.green != b.green || a.blue != b.blue ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "pitch " << pitch << ": pixels where the surface is missing";
+    }
+}
+
 TEST_F(WaterTest, AnIncompleteFramebufferIsLoggedOnceAndTheFrameGoesOn) {
     engine.settingManager.loadLines({"window_width\t0", "window_height\t0"});
     LogCapture log;
