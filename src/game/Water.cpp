@@ -63,6 +63,11 @@ const int kWetBlocks = static_cast<int>(Water::kExtent / kWetBlock);
 // all that parts them.
 const float kDepthSlack = 1.0f;
 
+// A model set aside as lying wholly on the side a clip plane takes away
+// lies at least this far beyond the water height: the clip plane, which
+// keeps what lies exactly at that height, rounds in eye space.
+const float kClipSlack = 0.01f;
+
 // Points in front of the eye have a clip-space w of at least this.
 const float kInFront = 0.01f;
 
@@ -141,6 +146,26 @@ public:
 private:
     std::array<std::array<float, 4>, 6> planes;
 };
+
+// The lowest and highest world height of a model's box as placed.
+struct HeightRange {
+    float lowest;
+    float highest;
+};
+
+HeightRange placedHeights(const BoundingVolume& bounds, const Matrix& placement) {
+    const float* m = placement.m;
+    const float low[3] = {bounds.min.x, bounds.min.y, bounds.min.z};
+    const float high[3] = {bounds.max.x, bounds.max.y, bounds.max.z};
+    HeightRange range{m[13], m[13]};
+    for (int axis = 0; axis < 3; ++axis) {
+        const float fromLow = m[1 + 4 * axis] * low[axis];
+        const float fromHigh = m[1 + 4 * axis] * high[axis];
+        range.lowest += std::min(fromLow, fromHigh);
+        range.highest += std::max(fromLow, fromHigh);
+    }
+    return range;
+}
 
 // Marks the blocks under every triangle of the tile that reaches below the
 // height; blocks are kWetBlock units square, counted from x 0 and z 0.
@@ -456,17 +481,38 @@ void Water::endReflection() {
 void Water::setAsideWhatTheWaterCannotMirror(const ScreenArea& water) const {
     const ViewVolume seen(game.camera.projection.multiply(game.camera.modelview), water,
                           kLookupMargin);
-    const float mirror = 2.0f * static_cast<float>(waterHeight);
+    const float height = static_cast<float>(waterHeight);
+    const float mirror = 2.0f * height;
     engine.renderer.setAsideInstances([&](Model& model, const Matrix& placement) {
         const BoundingVolume* bounds = model.getBoundingVolume();
+        // The clip plane would take the whole of it away.
+        if (placedHeights(*bounds, placement).highest < height - kClipSlack) {
+            return false;
+        }
         const Vector3 centre = placement.transformPoint(bounds->center);
         return seen.reaches(Vector3(centre.x, mirror - centre.y, centre.z),
                             bounds->radius * placement.largestScale());
     });
 }
 
+void Water::setAsideWhatTheWaterCannotShow(const ScreenArea& water) const {
+    const ViewVolume seen(game.camera.projection.multiply(game.camera.modelview), water,
+                          kLookupMargin);
+    const float height = static_cast<float>(waterHeight);
+    engine.renderer.setAsideInstances([&](Model& model, const Matrix& placement) {
+        const BoundingVolume* bounds = model.getBoundingVolume();
+        if (placedHeights(*bounds, placement).lowest > height + kClipSlack) {
+            return false;
+        }
+        return seen.reaches(placement.transformPoint(bounds->center),
+                            bounds->radius * placement.largestScale());
+    });
+}
+
 void Water::beginRefraction() {
-    openPass(refractionFramebuffer, targetWidth, targetHeight, visibleWater());
+    const ScreenArea water = visibleWater();
+    setAsideWhatTheWaterCannotShow(water);
+    openPass(refractionFramebuffer, targetWidth, targetHeight, water);
     float light[3];
     daylightShare(light);
     setClearColour(kDeepWater, light);
@@ -474,6 +520,7 @@ void Water::beginRefraction() {
 
 void Water::endRefraction() {
     closePass();
+    engine.renderer.restoreQueue();
 }
 
 void Water::enableReflectionClip() {

@@ -78,9 +78,10 @@ public:
     // Open and close the two extra passes: bind the target, set its viewport
     // (the target's size, not the window's) and the camera's projection;
     // the modelview is left at identity. Only the part of the target where
-    // the camera's last view sees water is drawn, and the reflection draws
-    // only the queued models whose mirror image can show there. The end
-    // operations return to the window and the whole queue.
+    // the camera's last view sees water is drawn, and each pass draws only
+    // the queued models that can show there on its side of the water: the
+    // reflection what stands above it, the refraction what lies below. The
+    // end operations return to the window and the whole queue.
     void beginReflection();
     void endReflection();
     void beginRefraction();
@@ -144,8 +145,13 @@ private:
     // The screen area of the wet surface in the camera's last view.
     ScreenArea visibleWater() const;
     // Sets aside the queued models whose mirror image cannot show in the
-    // water's area of the screen, until endReflection.
+    // water's area of the screen, or which lie wholly below the water, until
+    // endReflection.
     void setAsideWhatTheWaterCannotMirror(const ScreenArea& water) const;
+    // Sets aside the queued models that cannot be seen through the water's
+    // area of the screen, or which lie wholly above the water, until
+    // endRefraction.
+    void setAsideWhatTheWaterCannotShow(const ScreenArea& water) const;
 
     // Whether the targets hold the plain images, and in which light.
     bool plainImagesShown = false;

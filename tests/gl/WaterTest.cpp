@@ -484,6 +484,60 @@ TEST_F(WaterTest, TheReflectionDrawsOnlyWhatItsWaterCanMirror) {
               0u);
 }
 
+// Each pass leaves out what its clip plane would take away whole; what lies
+// exactly at the water height belongs to both sides, from above and below.
+TEST_F(WaterTest, EachPassDrawsOnlyWhatLiesOnItsSideOfTheWater) {
+    game.water.init();
+    game.water.wetGround = {{0.0f, -Water::kExtent, Water::kExtent, 0.0f}};
+    collect();
+    const auto queued = [](Model* model) {
+        return engine.renderer.modelQueue[model].instances.size();
+    };
+    struct Case {
+        const char* name;
+        Model* model;
+        size_t reflected;
+        size_t refracted;
+    };
+    const Case cases[] = {{"red, above the water", red, 1, 0},
+                          {"green, below the water", green, 0, 1},
+                          {"yellow, at the water height", yellow, 1, 1},
+                          {"blue, upside down at the water height", blue, 1, 1}};
+    game.water.beginReflection();
+    for (const Case& c : cases) {
+        EXPECT_EQ(queued(c.model), c.reflected) << c.name << " in the reflection";
+    }
+    game.water.endReflection();
+    game.water.beginRefraction();
+    for (const Case& c : cases) {
+        EXPECT_EQ(queued(c.model), c.refracted) << c.name << " in the refraction";
+    }
+    game.water.endRefraction();
+    for (const Case& c : cases) {
+        EXPECT_EQ(queued(c.model), 1u) << c.name << ": the whole queue again";
+    }
+}
+
+// The refraction, like the reflection, draws only what can be seen through
+// the water's part of the screen.
+TEST_F(WaterTest, TheRefractionDrawsOnlyWhatItsWaterCanShow) {
+    game.water.init();
+    const auto greenDuringRefraction = [&](const Water::WetGround& wet) {
+        game.water.wetGround = {wet};
+        collect();
+        game.water.beginRefraction();
+        const size_t during = engine.renderer.modelQueue[green].instances.size();
+        game.water.endRefraction();
+        return during;
+    };
+    EXPECT_EQ(greenDuringRefraction({kGreenCentre.x - 2.0f, kGreenCentre.z - 2.0f,
+                                     kGreenCentre.x + 2.0f, kGreenCentre.z + 2.0f}),
+              1u);
+    EXPECT_EQ(greenDuringRefraction({kMiddleX - 12.0f, kBoxZ - 2.0f, kMiddleX - 9.0f, kBoxZ + 2.0f}),
+              0u)
+        << "a pond off to the side";
+}
+
 TEST_F(WaterTest, AResizedWindowKeepsTheTargetsAndItsScreenStillMapsOntoThemWhole) {
     game.water.init();
     // The window became wide and low; the camera's viewport and aspect
