@@ -3,8 +3,9 @@
 #include <GL/glew.h>     // extension entry points; must precede the other GL headers
 #include <GL/freeglut.h> // window, game mode, bitmap fonts
 
-#include <algorithm>  // the opaque draw order
+#include <algorithm>  // the opaque draw order, comparing places
 #include <cstdint>    // byte offsets into the shared index buffer
+#include <iterator>   // a place's sixteen numbers
 #include <utility>    // instances paired with their depth
 
 #include "engine/Engine.h"  // settings, logger, frustum and the resource managers
@@ -400,8 +401,78 @@ std::vector<Renderer::OpaqueBatch> Renderer::opaqueBatches(int pass, const Matri
 void Renderer::renderOpaque(int pass) {
     Matrix view;
     glGetFloatv(GL_MODELVIEW_MATRIX, view.m);
-    for (const OpaqueBatch& batch : opaqueBatches(pass, view)) {
-        renderBatch(batch, pass);
+    const std::vector<OpaqueBatch> batches = opaqueBatches(pass, view);
+    for (size_t first = 0; first < batches.size();) {
+        const size_t count = groundRunLength(batches, first);
+        if (count > 1) {
+            renderGroundRun(&batches[first], count, pass);
+        } else {
+            renderBatch(batches[first], pass);
+        }
+        first += count;
+    }
+}
+
+size_t Renderer::groundRunLength(const std::vector<OpaqueBatch>& batches, size_t first) const {
+    const auto drawnAlone = [](const OpaqueBatch& batch) {
+        return !batch.model->ground || batch.model->buffers.size() != 1 ||
+               batch.instances.size() != 1 || batch.model->buffers[0].firstIndex < 0;
+    };
+    if (renderMode != 0 || useDisplayLists || glMultiDrawElementsBaseVertex == nullptr ||
+        drawnAlone(batches[first])) {
+        return 1;
+    }
+    const Model& lead = *batches[first].model;
+    const GeometryBuffer& leadPart = lead.buffers[0];
+    const Matrix& leadPlace = *batches[first].instances[0];
+    size_t count = 1;
+    for (size_t k = first + 1; k < batches.size(); ++k, ++count) {
+        const OpaqueBatch& batch = batches[k];
+        if (drawnAlone(batch)) {
+            break;
+        }
+        const GeometryBuffer& part = batch.model->buffers[0];
+        const bool alike =
+            part.firstIndex == leadPart.firstIndex && part.triangleCount == leadPart.triangleCount &&
+            batch.model->shaderName == lead.shaderName && part.textureName == leadPart.textureName &&
+            part.normalMapName == leadPart.normalMapName &&
+            part.specularMapName == leadPart.specularMapName &&
+            std::equal(std::begin(leadPlace.m), std::end(leadPlace.m), batch.instances[0]->m);
+        if (!alike) {
+            break;
+        }
+    }
+    return count;
+}
+
+void Renderer::renderGroundRun(const OpaqueBatch* run, size_t count, int pass) {
+    const Model& lead = *run[0].model;
+    const GeometryBuffer& leadPart = lead.buffers[0];
+    modelsDrawn += static_cast<int>(count);
+    const bool shaded = !lead.shaderName.empty() && texturesAndShadersInPass(pass);
+    if (shaded) {
+        bindModelShader(lead);
+    }
+    bindBuffersOf(lead);
+    if (texturesAndShadersInPass(pass)) {
+        bindPartTextures(leadPart);
+    }
+    const std::vector<GLsizei> indexCounts(count, 3 * leadPart.triangleCount);
+    const std::vector<const void*> byteOffsets(
+        count, reinterpret_cast<const void*>(4 * static_cast<uintptr_t>(leadPart.firstIndex)));
+    std::vector<GLint> baseVertices(count);
+    for (size_t k = 0; k < count; ++k) {
+        baseVertices[k] = run[k].model->buffers[0].baseVertex;
+    }
+    glPushMatrix();
+    glMultMatrixf(run[0].instances[0]->m);
+    glMultiDrawElementsBaseVertex(GL_TRIANGLES, indexCounts.data(), GL_UNSIGNED_INT,
+                                  byteOffsets.data(), static_cast<GLsizei>(count),
+                                  baseVertices.data());
+    ++drawCalls;
+    glPopMatrix();
+    if (shaded) {
+        ShaderManager::unbind();
     }
 }
 

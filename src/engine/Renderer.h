@@ -110,9 +110,10 @@ public:
 
     int getModelsDrawn() const;
     int getInstanceCount() const;
-    // The parts drawn, one per part and instance, since the last
-    // renderModels or renderOpaqueModels began: a pass's draw calls, each
-    // one glDrawElements, glBegin-glEnd block or glCallList.
+    // A pass's draw calls since the last renderModels or renderOpaqueModels
+    // began: one per part and instance, each one glDrawElements,
+    // glBegin-glEnd block or glCallList, except that a run of ground tiles
+    // drawn together is one glMultiDrawElementsBaseVertex.
     int getDrawCalls() const;
 
     void enableDisplayLists();
@@ -130,6 +131,16 @@ private:
     void renderOpaque(int pass);
     // The parts of one model for every instance of the batch.
     void renderBatch(const OpaqueBatch& batch, int pass);
+    // How many batches from first on are ground tiles that one call can
+    // draw: in the buffer-object mode without display lists, tiles of one
+    // part and one instance at one place, with one shader, one texture set
+    // and one shared index range, each drawn with its own base vertex.
+    // 1 where the batch at first starts no such run.
+    size_t groundRunLength(const std::vector<OpaqueBatch>& batches, size_t first) const;
+    // Draws count such ground tiles, nearest first, by one call: under a
+    // software GL each call costs the driver's thread more than the tile's
+    // few hundred vertices.
+    void renderGroundRun(const OpaqueBatch* run, size_t count, int pass);
     // The transparent instances, farthest first.
     void renderTransparent(int pass);
     // Draws one part of one instance: through its display list when there

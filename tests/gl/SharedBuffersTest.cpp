@@ -184,9 +184,9 @@ int differingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 // The ground's tiles fill buffers of their own, with normals and tangents
 // as shorts and texture coordinates as shorts, and hold one index list: the
 // ground's index buffer holds it once, and each tile draws it with its
-// first vertex as base vertex. The picture is the one drawn from the tiles'
-// own arrays but for the rounding of the shorts, also through display lists
-// and vertex by vertex.
+// first vertex as base vertex, all the queued tiles by one call. The
+// picture is the one drawn from the tiles' own arrays but for the rounding
+// of the shorts, also through display lists and vertex by vertex.
 TEST_F(SharedBuffersTest, GroundTilesDrawOneIndexRangeFromTheirOwnVertices) {
     dir.writeFile("data/shaders/shared_ground.shader", kArrayShader);
     dir.writeFile("data/hills.png", hillyHeightImage());
@@ -241,9 +241,21 @@ TEST_F(SharedBuffersTest, GroundTilesDrawOneIndexRangeFromTheirOwnVertices) {
     }
     ASSERT_GT(ground, GlTestContext::kWidth * GlTestContext::kHeight / 2) << "the ground fills the view";
     EXPECT_EQ(differingPixels(picture(0, false), ownArrays, 1), 0) << "buffer objects";
+    EXPECT_EQ(renderer.getDrawCalls(), 1) << "every tile in one call, each from its base vertex";
     EXPECT_EQ(differingPixels(picture(0, true), ownArrays, 1), 0) << "buffer objects through display lists";
+    EXPECT_EQ(renderer.getDrawCalls(), 256) << "a list a tile";
     EXPECT_TRUE(picture(2, false) == ownArrays) << "vertex by vertex";
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+
+    // Every third tile, as culling leaves them: each still comes from its
+    // own vertices, not from another tile's of the run.
+    renderer.clearQueue();
+    for (size_t k = 0; k < tiles.size(); k += 3) {
+        renderer.addInstance(models.getModel(tiles[k]), Matrix(), 10.0f);
+    }
+    const std::vector<uint8_t> someOwnArrays = picture(1, false);
+    EXPECT_EQ(differingPixels(picture(0, false), someOwnArrays, 1), 0) << "a third of the tiles";
+    EXPECT_EQ(renderer.getDrawCalls(), 1);
     renderer.setRenderMode(0);
     renderer.disableDisplayLists();
     renderer.clearQueue();
