@@ -259,6 +259,18 @@ protected:
         engine.renderer.addInstance(blue, upsideDown, 15.0f);
     }
 
+    // How many instances of the model the reflection (or else the
+    // refraction) of water over wet queues; the whole queue comes back after.
+    size_t queuedInPass(Model* model, const Water::WetGround& wet, bool reflection) {
+        game.water.wetGround = {wet};
+        collect();
+        reflection ? game.water.beginReflection() : game.water.beginRefraction();
+        const size_t during = engine.renderer.modelQueue[model].instances.size();
+        reflection ? game.water.endReflection() : game.water.endRefraction();
+        EXPECT_EQ(engine.renderer.modelQueue[model].instances.size(), 1u) << "the whole queue again";
+        return during;
+    }
+
     // The frame's two water stages over the collected queue.
     static void waterStages() {
         game.renderReflectionStage();
@@ -467,13 +479,7 @@ TEST_F(WaterTest, WaterIsDrawnOnlyAboveGroundThatLiesBelowIt) {
 TEST_F(WaterTest, TheReflectionDrawsOnlyWhatItsWaterCanMirror) {
     game.water.init();
     const auto redDuringReflection = [&](const Water::WetGround& wet) {
-        game.water.wetGround = {wet};
-        collect();
-        game.water.beginReflection();
-        const size_t during = engine.renderer.modelQueue[red].instances.size();
-        game.water.endReflection();
-        EXPECT_EQ(engine.renderer.modelQueue[red].instances.size(), 1u) << "the whole queue again";
-        return during;
+        return queuedInPass(red, wet, true);
     };
     // Water in front of the red box, where the camera sees its mirror image
     // but not the box itself, mirrors it.
@@ -523,12 +529,7 @@ TEST_F(WaterTest, EachPassDrawsOnlyWhatLiesOnItsSideOfTheWater) {
 TEST_F(WaterTest, TheRefractionDrawsOnlyWhatItsWaterCanShow) {
     game.water.init();
     const auto greenDuringRefraction = [&](const Water::WetGround& wet) {
-        game.water.wetGround = {wet};
-        collect();
-        game.water.beginRefraction();
-        const size_t during = engine.renderer.modelQueue[green].instances.size();
-        game.water.endRefraction();
-        return during;
+        return queuedInPass(green, wet, false);
     };
     EXPECT_EQ(greenDuringRefraction({kGreenCentre.x - 2.0f, kGreenCentre.z - 2.0f,
                                      kGreenCentre.x + 2.0f, kGreenCentre.z + 2.0f}),
