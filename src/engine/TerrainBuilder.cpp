@@ -7,8 +7,9 @@
 #include <thread>      // tiles built side by side
 #include <utility>     // std::move
 
-#include "engine/MathUtility.h"  // triangle normals
-#include "engine/Vector3.h"      // grid points
+#include "engine/MathUtility.h"       // triangle normals
+#include "engine/Vector3.h"           // grid points
+#include "platform/ProcessorCores.h"  // how many threads build tiles
 
 namespace {
 
@@ -120,7 +121,8 @@ GeometryBuffer cutTile(const HeightGrid& grid, int firstRow, int firstColumn, in
 // Runs work for every tile number on a few threads: tiles share nothing
 // but the image they read, and a large ground is seconds of arithmetic.
 void forEachTile(const std::function<void(int)>& work) {
-    const unsigned int threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+    const unsigned int threads = static_cast<unsigned int>(
+        std::clamp<size_t>(platform::usableCoreCount(), 1, kMostThreads));
     std::atomic<int> next{0};
     const auto worker = [&] {
         for (int n = next++; n < TerrainBuilder::kTileCount; n = next++) {

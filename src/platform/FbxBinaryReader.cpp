@@ -1,6 +1,5 @@
 #include "platform/FbxBinaryReader.h"
 
-#include <sched.h>  // the cores the process may run on
 #include <zlib.h>   // inflating compressed arrays
 
 #include <algorithm>     // std::min, std::max, std::reverse, std::sort
@@ -13,18 +12,10 @@
 #include <utility>       // std::move
 #include <vector>        // array values
 
+#include "platform/ProcessorCores.h"  // how many threads inflate
+
 namespace platform {
 namespace {
-
-// The cores the process may run on: fewer than the machine's when it is
-// pinned to some.
-size_t usableCoreCount() {
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-        return static_cast<size_t>(CPU_COUNT(&cores));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // Runs work on threadCount threads, the calling one among them, and returns
 // when all are done. Threads that cannot be started leave the work to the
