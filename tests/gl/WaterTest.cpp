@@ -280,14 +280,20 @@ protected:
     // The final stage with the surface alone, so that every pixel below the
     // horizon shows the water.
     static void surfaceOnly() {
+        beginFinalStage();
+        game.water.render();
+        glPopMatrix();
+    }
+
+    // The final stage's frame begun with the camera's view pushed; the
+    // caller pops it.
+    static void beginFinalStage() {
         engine.renderer.beginFrame();
         glLoadIdentity();
         game.camera.setViewport();
         game.camera.applyPerspective();
         glPushMatrix();
         game.camera.apply();
-        game.water.render();
-        glPopMatrix();
     }
 
     void frame() {
@@ -623,12 +629,7 @@ TEST_F(WaterTest, TheSurfaceDepthLaidFirstHidesWhatLiesBelowAndLeavesTheSurfaceW
     for (const float pitch : {-80.0f, -30.0f, -3.0f}) {
         const Picture alone = surfaceOver(target, pitch, 20.0f, {});
 
-        engine.renderer.beginFrame();
-        glLoadIdentity();
-        game.camera.setViewport();
-        game.camera.applyPerspective();
-        glPushMatrix();
-        game.camera.apply();
+        beginFinalStage();
         game.water.renderDepth();
         engine.renderer.clearQueue();
         engine.renderer.addInstance(floor, placedAt(below), 20.0f);
